@@ -1,0 +1,111 @@
+// Nearest-neighbour free energies and the quick dimer screen.
+#include "thermo/molpri32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Reversed(std::string s) { return {s.rbegin(), s.rend()}; }
+
+TEST(FreeEnergy, CalcDGByMode)
+{
+    struct Case { const char* run; int temp; uint8_t mode; float dg; };
+    const Case cases[] = {
+        {"CCGG", 25, 0, -5.76f}, {"CCGG", 25, 1, -5.34f}, {"CCGG", 25, 2, -5.34f}, {"CCGG", 37, 0, -4.69f},
+        {"", 25, 0, 3.22f},      {"A", 25, 0, 3.22f},     {"", 25, 1, 3.64f},     {"G", 25, 2, 3.64f},
+        {"CCGG", 25, 7, -5.76f}, // an unknown mode counts as a dimer
+        {"ccgg", 25, 0, 3.22f},  // lower case finds no stacks
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(CalcDG(c.run, c.temp, c.mode), c.dg, 0.005f) << c.run << " mode " << int(c.mode);
+    EXPECT_NEAR(CalcDG("", 25, 0), 3.2184f, 1e-5f);
+    EXPECT_NEAR(CalcDG("", 25, 1), 3.2184f + 0.4172f, 1e-5f);
+}
+
+TEST(FreeEnergy, CalcEndDG)
+{
+    const char* oligo = "AGCTTGCATGCCTGCAGGTC";
+    EXPECT_NEAR(CalcEndDG(oligo, 5, 25), -7.12f, 0.005f);
+    EXPECT_NEAR(CalcEndDG(oligo, 20, 25), -44.58f, 0.005f);
+    EXPECT_EQ(CalcEndDG(oligo, 500, 25), CalcEndDG(oligo, 20, 25));
+    for (int count : {1, 0, -3})
+        EXPECT_NEAR(CalcEndDG(oligo, count, 25), 3.22f, 0.005f) << count;
+    EXPECT_NEAR(CalcEndDG("", 5, 25), 3.22f, 0.005f);
+}
+
+TEST(FreeEnergy, IsComplementaryUpperCaseWatsonCrickOnly)
+{
+    const std::string bases = "ACGTacgtN-";
+    for (char a : bases)
+        for (char b : bases) {
+            bool expect = (a == 'A' && b == 'T') || (a == 'T' && b == 'A') || (a == 'C' && b == 'G') ||
+                          (a == 'G' && b == 'C');
+            EXPECT_EQ(IsComplementary(a, b), expect) << a << b;
+        }
+}
+
+TEST(DimerScreen, WorkedValues)
+{
+    EXPECT_EQ(CalcMinDimerDG("AAAAAAAA", "AAAAAAAA", 25, -100), 100.0f);
+    // The run CCGG wins over the longer palindrome GAATTC.
+    EXPECT_NEAR(CalcMinDimerDG("GAATTCCGG", Reversed("GAATTCCGG"), 25, -100), -5.76f, 0.005f);
+    EXPECT_NEAR(CalcDG("GAATTC", 25, 0), -5.54f, 0.005f);
+    EXPECT_EQ(CalcMinDimerDG("", "ACGT", 25, -100), 100.0f);
+    EXPECT_EQ(CalcMinDimerDG("ACGT", "", 25, -100), 100.0f);
+}
+
+// A literal version of the screen: collect every run of 2+ facing
+// complementary bases overlap by overlap, score it with CalcDG and stop at
+// the first best value below the limit.
+float LiteralMinDimer(const std::string& s1, const std::string& s2, int temp, float stopBelow)
+{
+    float best = 100.0f;
+    const int l1 = int(s1.size()), l2 = int(s2.size());
+    for (int shift = 1; shift <= l1 + l2 - 3; ++shift) {
+        std::string run;
+        auto close = [&] {
+            bool stop = false;
+            if (run.size() >= 2) {
+                best = std::min(best, CalcDG(run, temp, 0));
+                stop = best < stopBelow;
+            }
+            run.clear();
+            return stop;
+        };
+        for (int t = 0; t <= shift; ++t) {
+            int i1 = l1 - shift + t, i2 = 1 + t;
+            if (i1 < 1 || i1 > l1 || i2 < 1 || i2 > l2)
+                continue;
+            if (IsComplementary(s1[size_t(i1 - 1)], s2[size_t(i2 - 1)]))
+                run.push_back(s1[size_t(i1 - 1)]);
+            else if (close())
+                return best;
+        }
+        if (close())
+            return best;
+    }
+    return best;
+}
+
+TEST(DimerScreen, MatchesLiteralScanOnRandomOligos)
+{
+    uint32_t state = 12345;
+    auto next = [&] { state = state * 1664525u + 1013904223u; return state >> 8; };
+    const char alphabet[] = "ACGTACGTACGTN";
+    for (int iter = 0; iter < 400; ++iter) {
+        std::string a, b;
+        int la = 1 + int(next() % 35), lb = 1 + int(next() % 35);
+        for (int i = 0; i < la; ++i) a.push_back(alphabet[next() % 13]);
+        for (int i = 0; i < lb; ++i) b.push_back(alphabet[next() % 13]);
+        int temp = 20 + int(next() % 40);
+        // Without a limit, a limit that cuts the scan short, and one above
+        // 100 that stops at the first scored run.
+        for (float stop : {-1000.0f, -4.0f, 1000.0f})
+            EXPECT_EQ(CalcMinDimerDG(a, b, temp, stop), LiteralMinDimer(a, b, temp, stop))
+                << a << " / " << b << " stop " << stop;
+    }
+}
+
+} // namespace

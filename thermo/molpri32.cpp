@@ -1,0 +1,665 @@
+#include "thermo/molpri32.h"
+
+#include "platform/NumberFormat.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+using ext = long double;
+
+// ---- tables ------------------------------------------------------------------
+
+constexpr char kIupac[] = "ATCGNMRWSYKVHDB";
+constexpr char kIupacCompl[] = "TAGCNMRWSYKVHDB";
+
+struct NNEntry {
+    char key[3];
+    float dH;
+    float dS;
+};
+
+// Nearest-neighbour stacks, kcal/mol and cal/(K mol), keys read 5' to 3'.
+constexpr NNEntry kNN[16] = {
+    {"AA", -6.6f, -18.4f},  {"AT", -5.7f, -15.5f},  {"TA", -8.1f, -22.6f},  {"TT", -6.6f, -18.4f},
+    {"AC", -10.2f, -26.2f}, {"CA", -10.5f, -27.8f}, {"CC", -12.2f, -29.7f}, {"AG", -7.6f, -19.2f},
+    {"GA", -13.3f, -35.5f}, {"GG", -12.2f, -29.7f}, {"TC", -13.3f, -35.5f}, {"CT", -7.6f, -19.2f},
+    {"TG", -10.5f, -27.8f}, {"GT", -10.2f, -26.2f}, {"CG", -8.0f, -19.2f},  {"GC", -14.2f, -34.9f},
+};
+
+constexpr float kInitDH = 0.0f;
+constexpr float kInitDS = -10.8f;
+constexpr float kSymDH = 0.0f;
+constexpr float kSymDS = -1.4f;
+constexpr float kR = 1.987f;
+
+// Index 0..3 of an upper-case base A, C, G, T; -1 for anything else. The
+// table lookup is case-sensitive: lower-case letters find no entry.
+constexpr int BaseIndex(char c)
+{
+    switch (c) {
+    case 'A': return 0;
+    case 'C': return 1;
+    case 'G': return 2;
+    case 'T': return 3;
+    default: return -1;
+    }
+}
+
+// kPair[i][j]: index into kNN of the stack (base i, base j), 5' to 3'.
+struct PairIndex {
+    int idx[4][4];
+    constexpr PairIndex() : idx{}
+    {
+        for (int k = 0; k < 16; ++k)
+            idx[BaseIndex(kNN[k].key[0])][BaseIndex(kNN[k].key[1])] = k;
+    }
+};
+constexpr PairIndex kPair;
+
+// The table entry of two characters, or null when they form no known pair.
+inline const NNEntry* FindPair(char a, char b)
+{
+    int i = BaseIndex(a), j = BaseIndex(b);
+    if (i < 0 || j < 0)
+        return nullptr;
+    return &kNN[kPair.idx[i][j]];
+}
+
+// Free energy of one table entry at TempC (kelvin as TempC + 273).
+inline ext EntryDG(float dH, float dS, int32_t TempC)
+{
+    return static_cast<ext>(dH) - static_cast<ext>(TempC + 273) * static_cast<ext>(dS) / 1000;
+}
+
+// Free energies of the 16 stacks at one temperature, by base indices.
+struct StackDG {
+    ext dg[4][4];
+    ext init;
+    explicit StackDG(int32_t TempC)
+    {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const NNEntry& e = kNN[kPair.idx[i][j]];
+                dg[i][j] = EntryDG(e.dH, e.dS, TempC);
+            }
+        init = EntryDG(kInitDH, kInitDS, TempC);
+    }
+};
+
+inline bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsBlankOrControl(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlankOrControl(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+inline char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Tm of a duplex from its stack sums; shared by both nearest-neighbour forms.
+float NNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM, float startDS, ext strandDivisor)
+{
+    if (seq.empty() || NaMM <= 0 || DnaNM <= 0)
+        return 0.0f;
+    float dH = kInitDH;
+    float dS = startDS;
+    for (size_t i = 0; i + 1 < seq.size(); ++i) {
+        if (const NNEntry* e = FindPair(seq[i], seq[i + 1])) {
+            dH = static_cast<float>(static_cast<ext>(dH) + e->dH);
+            dS = static_cast<float>(static_cast<ext>(dS) + e->dS);
+        }
+    }
+    ext tm = 1000 * static_cast<ext>(dH) /
+                 (static_cast<ext>(dS) + static_cast<ext>(kR) * std::log(static_cast<ext>(DnaNM) / strandDivisor)) -
+             273.15L + 16.6L * std::log10(static_cast<ext>(NaMM) / 1000);
+    float result = static_cast<float>(tm);
+    if (std::isnan(result) || result < 0)
+        return 0.0f;
+    return result;
+}
+
+} // namespace
+
+// ---- composition, filter, complement ---------------------------------------------
+
+float CalcMolWeight(std::string_view seq)
+{
+    float sum = 0.0f;
+    for (char c : seq) {
+        float w;
+        switch (c) {
+        case 'A': case 'a': w = 313.21f; break;
+        case 'G': case 'g': w = 329.21f; break;
+        case 'C': case 'c': w = 289.18f; break;
+        case 'T': case 't': w = 304.2f; break;
+        default: continue;
+        }
+        sum = static_cast<float>(static_cast<ext>(sum) + w);
+    }
+    return sum;
+}
+
+int64_t CalcExtinction(std::string_view seq)
+{
+    int64_t sum = 0;
+    for (char c : seq) {
+        switch (c) {
+        case 'A': case 'a': sum += 15200; break;
+        case 'G': case 'g': sum += 12010; break;
+        case 'C': case 'c': sum += 7050; break;
+        case 'T': case 't': sum += 8400; break;
+        default: break;
+        }
+    }
+    return sum;
+}
+
+int32_t CountGC(std::string_view seq)
+{
+    int32_t n = 0;
+    for (char c : seq)
+        if (c == 'C' || c == 'G' || c == 'c' || c == 'g')
+            ++n;
+    return n;
+}
+
+int32_t CountUnresolved(std::string_view seq)
+{
+    seq = Trim(seq);
+    int32_t resolved = 0;
+    for (char c : seq)
+        if (BaseIndex(ToUpper(c)) >= 0)
+            ++resolved;
+    return static_cast<int32_t>(seq.size()) - resolved;
+}
+
+void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std::string& filtered)
+{
+    filtered.clear();
+    compl_.clear();
+    seq = Trim(seq);
+    if (seq.empty())
+        return;
+    filtered.reserve(seq.size());
+    compl_.reserve(seq.size());
+    // Letter -> complement for the accepted IUPAC letters, 0 for the rest.
+    static const auto table = [] {
+        std::array<char, 256> t{};
+        for (int k = 0; kIupac[k]; ++k)
+            t[static_cast<unsigned char>(kIupac[k])] = kIupacCompl[k];
+        return t;
+    }();
+    for (char c : seq) {
+        char u = ToUpper(c);
+        char comp = table[static_cast<unsigned char>(u)];
+        if (!comp)
+            continue;
+        if (upperCase) {
+            filtered.push_back(u);
+            compl_.push_back(comp);
+        } else {
+            filtered.push_back(ToLower(u));
+            compl_.push_back(ToLower(comp));
+        }
+    }
+}
+
+void ComplementSeq(std::string_view seq, std::string& result)
+{
+    result.resize(seq.size());
+    for (size_t i = 0; i < seq.size(); ++i) {
+        char r;
+        switch (seq[i]) {
+        case 'A': r = 'T'; break;
+        case 'C': r = 'G'; break;
+        case 'G': r = 'C'; break;
+        case 'T': r = 'A'; break;
+        case 'a': r = 't'; break;
+        case 'c': r = 'g'; break;
+        case 'g': r = 'c'; break;
+        case 't': r = 'a'; break;
+        default: r = 'N'; break;
+        }
+        result[i] = r;
+    }
+}
+
+// ---- melting temperatures ------------------------------------------------------------
+
+float CalcBasicTm(std::string_view seq)
+{
+    if (seq.empty())
+        return -1.0f;
+    int32_t len = static_cast<int32_t>(seq.size());
+    int32_t gc = CountGC(seq);
+    return static_cast<float>(2 * (len - gc) + 4 * gc);
+}
+
+float CalcSaltTm(std::string_view seq, int32_t NaMM)
+{
+    if (seq.empty())
+        return -1.0f;
+    int32_t len = static_cast<int32_t>(seq.size());
+    if (len < 8 || NaMM <= 0)
+        return 0.0f;
+    ext gc = CountGC(seq);
+    ext salt = 16.6L * std::log10(static_cast<ext>(NaMM) / 1000);
+    ext tm;
+    if (len <= 14)
+        tm = 2 * (len - gc) + 4 * gc - std::log10(0.05L) + salt;
+    else
+        tm = 100.5L + 41 * gc / len - static_cast<ext>(820) / len + salt;
+    return static_cast<float>(tm);
+}
+
+float CalcNNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM)
+{
+    return NNTm(seq, NaMM, DnaNM, kInitDS, 4000000000.0L);
+}
+
+float CalcNNTmSelfCompl(std::string_view seq, int32_t NaMM, int32_t DnaNM)
+{
+    float startDS = static_cast<float>(static_cast<ext>(kInitDS) + kSymDS);
+    return NNTm(seq, NaMM, DnaNM, startDS, 1000000000.0L);
+}
+
+float CalcGCTm(std::string_view seq, int32_t NaMM)
+{
+    if (seq.empty() || NaMM <= 0)
+        return 0.0f;
+    ext len = static_cast<ext>(seq.size());
+    ext gc = CountGC(seq);
+    return static_cast<float>(81.5L + 16.6L * std::log10(static_cast<ext>(NaMM) / 1000) + 41 * gc / len - 675 / len);
+}
+
+// ---- free energies ---------------------------------------------------------------------
+
+float CalcDG(std::string_view run, int32_t TempC, uint8_t Mode)
+{
+    float g = 0.0f;
+    for (size_t i = 0; i + 1 < run.size(); ++i)
+        if (const NNEntry* e = FindPair(run[i], run[i + 1]))
+            g = static_cast<float>(static_cast<ext>(g) + EntryDG(e->dH, e->dS, TempC));
+    ext init = EntryDG(kInitDH, kInitDS, TempC);
+    if (Mode == ModeLoop || Mode == ModeCenterFold)
+        return static_cast<float>((init + g) + EntryDG(kSymDH, kSymDS, TempC));
+    return static_cast<float>(init + g);
+}
+
+float CalcEndDG(std::string_view oligo, int32_t Count, int32_t TempC)
+{
+    int32_t len = static_cast<int32_t>(oligo.size());
+    if (Count > len)
+        Count = len;
+    float g = 0.0f;
+    // The last Count - 1 stacks, from the 3' end backwards.
+    for (int32_t k = 0; k < Count - 1; ++k) {
+        size_t i = static_cast<size_t>(len - 2 - k);
+        if (const NNEntry* e = FindPair(oligo[i], oligo[i + 1]))
+            g = static_cast<float>(static_cast<ext>(g) + EntryDG(e->dH, e->dS, TempC));
+    }
+    return static_cast<float>(EntryDG(kInitDH, kInitDS, TempC) + g);
+}
+
+bool IsComplementary(char a, char b)
+{
+    switch (a) {
+    case 'A': return b == 'T';
+    case 'T': return b == 'A';
+    case 'C': return b == 'G';
+    case 'G': return b == 'C';
+    default: return false;
+    }
+}
+
+float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, float StopBelow)
+{
+    // The search calls this for every candidate at one temperature: keep the
+    // table of the last temperature per thread.
+    thread_local int32_t cachedTemp = INT32_MIN;
+    thread_local StackDG table(0);
+    if (cachedTemp != TempC) {
+        table = StackDG(TempC);
+        cachedTemp = TempC;
+    }
+    float best = 100.0f;
+    const int L1 = static_cast<int>(S1.size());
+    const int L2 = static_cast<int>(S2.size());
+
+    // A run is scored in place: its stack sum grows base by base in the same
+    // order in which the run's dG would add it up.
+    for (int shift = 1; shift <= L1 + L2 - 3; ++shift) {
+        // Facing pairs (S1[i1], S2[i2]) with i1 = L1 - shift + t, i2 = 1 + t
+        // (1-based), limited to positions inside both strands.
+        int tFirst = std::max(0, shift + 1 - L1);
+        int tLast = std::min(shift, L2 - 1);
+        int runLen = 0;
+        int prev = -1;
+        float g = 0.0f;
+        for (int t = tFirst; t <= tLast + 1; ++t) {
+            int cur = -1;
+            if (t <= tLast) {
+                char a = S1[static_cast<size_t>(L1 - shift + t - 1)];
+                char b = S2[static_cast<size_t>(t)];
+                if (IsComplementary(a, b))
+                    cur = BaseIndex(a);
+            }
+            if (cur >= 0) {
+                if (runLen > 0)
+                    g = static_cast<float>(static_cast<ext>(g) + table.dg[prev][cur]);
+                ++runLen;
+                prev = cur;
+                continue;
+            }
+            if (runLen >= 2) {
+                float d = static_cast<float>(table.init + g);
+                if (d < best)
+                    best = d;
+                if (best < StopBelow)
+                    return best;
+            }
+            runLen = 0;
+            g = 0.0f;
+        }
+    }
+    return best;
+}
+
+// ---- annealing structures ---------------------------------------------------------------
+
+namespace {
+
+// Scans the columns for runs of 3 or more ':' markers, keeps the lowest dG
+// (the first of equal values) and marks it with '|'.
+void ScanColumns(TAnalyzeRecord& rec, int32_t TempC, int32_t NaMM, int32_t DnaNM, bool withBasicTm)
+{
+    rec.DG = 100.0f;
+    rec.Tm = -1.0f;
+    size_t bestStart = 0, bestLen = 0;
+    std::string run;
+    const size_t n = rec.Cols.size();
+    size_t i = 0;
+    while (i < n) {
+        if (rec.Cols[i][1] != ':') {
+            ++i;
+            continue;
+        }
+        size_t start = i;
+        while (i < n && rec.Cols[i][1] == ':')
+            ++i;
+        size_t len = i - start;
+        // A run is scored when a column with another marker ends it; a run
+        // reaching the last column is never closed.
+        if (len < 3 || i == n)
+            continue;
+        run.clear();
+        for (size_t k = start; k < i; ++k)
+            run.push_back(rec.Cols[k][0]);
+        float d = CalcDG(run, TempC, rec.Mode);
+        if (d < rec.DG) {
+            rec.DG = d;
+            bestStart = start;
+            bestLen = len;
+            if (rec.Mode == ModeCenterFold)
+                rec.Tm = CalcNNTmSelfCompl(run, NaMM, DnaNM);
+            else if (withBasicTm)
+                rec.Tm = CalcBasicTm(run);
+        }
+    }
+    for (size_t k = bestStart; k < bestStart + bestLen; ++k)
+        rec.Cols[k][1] = '|';
+}
+
+inline void Score(TAnalyzeRecord& rec, int32_t TempC, TAnnealStyle style)
+{
+    ScanColumns(rec, TempC, -1, -1, style == TAnnealStyle::Design);
+}
+
+inline char Marker(char top, char bottom) { return IsComplementary(top, bottom) ? ':' : '\0'; }
+
+// Keeps the scratch record when it qualifies, leaving the scratch reusable.
+inline void Keep(TAnalyzeRecord& scratch, TAnalyzeList& list, float MaxDG)
+{
+    if (scratch.DG > MaxDG)
+        return;
+    list.push_back(scratch);
+}
+
+} // namespace
+
+int CompareByDG(const TAnalyzeRecord& a, const TAnalyzeRecord& b)
+{
+    if (a.DG < b.DG)
+        return -1;
+    if (a.DG > b.DG)
+        return 1;
+    return 0;
+}
+
+void ScanBestRun(TAnalyzeRecord& rec, int32_t TempC, int32_t NaMM, int32_t DnaNM)
+{
+    ScanColumns(rec, TempC, NaMM, DnaNM, true);
+}
+
+void ScanBestRunDG(TAnalyzeRecord& rec, int32_t TempC, int32_t NaMM, int32_t DnaNM)
+{
+    ScanColumns(rec, TempC, NaMM, DnaNM, false);
+}
+
+void SearchDimers(std::string_view A, std::string_view B, int32_t TempC, TAnalyzeList& list, float MaxDG,
+                  TAnnealStyle style)
+{
+    const int la = static_cast<int>(A.size());
+    const int lb = static_cast<int>(B.size());
+    const int n = la + lb - 6;
+    if (n <= 0)
+        return;
+    // One scratch record serves every alignment; a kept one is copied.
+    TAnalyzeRecord scratch;
+    scratch.Mode = ModeDimer;
+    scratch.Seq1 = std::string(A);
+    scratch.Seq2 = std::string(B);
+    scratch.Cols.resize(static_cast<size_t>(n));
+    auto& cols = scratch.Cols;
+
+    // Phase 1: B right-aligned, A moving in from the left.
+    for (int i = 0; i <= lb - 7; ++i) {
+        std::fill(cols.begin(), cols.end(), TTestColumn{});
+        for (int k = 0; k < lb; ++k)
+            cols[static_cast<size_t>(n - lb + k)][2] = B[static_cast<size_t>(k)];
+        for (int k = 0; k < la; ++k) {
+            auto& c = cols[static_cast<size_t>(i + k)];
+            c[0] = A[static_cast<size_t>(k)];
+            c[1] = Marker(c[0], c[2]);
+        }
+        Score(scratch, TempC, style);
+        Keep(scratch, list, MaxDG);
+    }
+    // Phase 2: A right-aligned, B moving out to the left.
+    for (int i = 0; i <= la - 6; ++i) {
+        std::fill(cols.begin(), cols.end(), TTestColumn{});
+        for (int k = 0; k < la; ++k)
+            cols[static_cast<size_t>(n - la + k)][0] = A[static_cast<size_t>(k)];
+        for (int k = 0; k < lb; ++k) {
+            auto& c = cols[static_cast<size_t>(n - 1 - i - (lb - 1) + k)];
+            c[2] = B[static_cast<size_t>(k)];
+            c[1] = Marker(c[0], c[2]);
+        }
+        Score(scratch, TempC, style);
+        Keep(scratch, list, MaxDG);
+    }
+}
+
+void SearchLoops(std::string_view D, int32_t TempC, TAnalyzeList& list, float MaxDG, TAnnealStyle style)
+{
+    const int N = static_cast<int>(D.size());
+    // Below 9 bases of oligo (15 with the decoration) the folded part has no
+    // room in the alignment: no structure.
+    if (N < 15)
+        return;
+    const int ncols = N - 7;
+    const int last = N - 8;
+    TAnalyzeRecord scratch;
+    scratch.Mode = ModeLoop;
+    scratch.Seq1 = std::string(D);
+    scratch.Cols.resize(static_cast<size_t>(ncols));
+    auto& cols = scratch.Cols;
+
+    for (int t = 0;; ++t) {
+        const int h = (t + 1) / 2;
+        const bool even = t % 2 == 0;
+        std::fill(cols.begin(), cols.end(), TTestColumn{});
+        const int topCount = N - 7 - h;
+        const int topStart = even ? h : h - 1;
+        for (int k = 0; k < topCount; ++k)
+            cols[static_cast<size_t>(topStart + k)][0] = D[static_cast<size_t>(k)];
+        for (int k = 0; k < 7 + h; ++k) {
+            auto& c = cols[static_cast<size_t>(last - 1 - k)];
+            c[2] = D[static_cast<size_t>(topCount + k)];
+            c[1] = Marker(c[0], c[2]);
+        }
+        cols[static_cast<size_t>(last - 1)][1] = '\0';
+        if (even) {
+            cols[static_cast<size_t>(last)][1] = cols[static_cast<size_t>(last)][0];
+            cols[static_cast<size_t>(last)][0] = '\0';
+        } else {
+            cols[static_cast<size_t>(last)][1] = ')';
+            cols[static_cast<size_t>(last - 2)][1] = '\0';
+        }
+        Score(scratch, TempC, style);
+        Keep(scratch, list, MaxDG);
+        if (!(7 + h < N - 8))
+            break;
+    }
+}
+
+void SearchCenterFold(std::string_view D, int32_t TempC, int32_t NaMM, TAnalyzeList& list, int32_t DnaNM)
+{
+    const int N = static_cast<int>(D.size());
+    if (N == 0)
+        return;
+    TAnalyzeRecord rec;
+    rec.Mode = ModeCenterFold;
+    rec.Seq1 = std::string(D);
+    rec.Cols.assign(static_cast<size_t>(N / 2 + 1), TTestColumn{});
+    const int minGap = (N % 2 == 1) ? 2 : 1;
+    for (int j = 1; (N + 1 - j) - j > minGap; ++j) {
+        auto& c = rec.Cols[static_cast<size_t>(j - 1)];
+        c[0] = D[static_cast<size_t>(j - 1)];
+        c[2] = D[static_cast<size_t>(N - j)];
+        c[1] = Marker(c[0], c[2]);
+    }
+    auto& lastCol = rec.Cols[static_cast<size_t>(N / 2)];
+    lastCol[1] = (N % 2 == 1) ? D[static_cast<size_t>((N + 3) / 2 - 1)] : ')';
+    ScanBestRunDG(rec, TempC, NaMM, DnaNM);
+    list.push_back(std::move(rec));
+}
+
+// ---- annealing texts -----------------------------------------------------------------------
+
+namespace {
+
+void RenderRecords(const TAnalyzeList& list, std::string& text, bool withTm)
+{
+    text.clear();
+    if (list.empty()) {
+        text = "  None!\r\n";
+        return;
+    }
+    for (const auto& rec : list) {
+        size_t first = 0;
+        while (first < rec.Cols.size() && !rec.Cols[first][0] && !rec.Cols[first][2])
+            ++first;
+        for (int row = 0; row < 3; ++row) {
+            for (size_t k = first; k < rec.Cols.size(); ++k) {
+                char c = rec.Cols[k][static_cast<size_t>(row)];
+                text.push_back(c ? c : ' ');
+            }
+            text += "\r\n";
+        }
+        text += " dG: ";
+        text += zv::FormatAnneal(rec.DG);
+        text += " kcal/mol";
+        if (withTm) {
+            text += ", Tm: ";
+            text += zv::FormatAnneal(rec.Tm);
+            text += " \u00BA" "C";
+        }
+        text += "\r\n\r\n";
+    }
+}
+
+void SortByDG(TAnalyzeList& list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TAnalyzeRecord& a, const TAnalyzeRecord& b) { return CompareByDG(a, b) < 0; });
+}
+
+inline void Render(const TAnalyzeList& list, std::string& text, TAnnealStyle style)
+{
+    RenderRecords(list, text, style == TAnnealStyle::Design);
+}
+
+} // namespace
+
+void AnnealingToText(const TAnalyzeList& list, std::string& text)
+{
+    RenderRecords(list, text, true);
+}
+
+void AnnealingToTextDG(const TAnalyzeList& list, std::string& text)
+{
+    RenderRecords(list, text, false);
+}
+
+void GetDimersText(std::string_view oligo1, std::string_view oligo2, int32_t TempC, std::string& text, float MaxDG,
+                   TAnnealStyle style)
+{
+    text.clear();
+    if (oligo1.empty() || oligo2.empty())
+        return;
+    std::string A = "5'-";
+    A += oligo1;
+    A += "-3'";
+    std::string B = "3'-";
+    B.append(oligo2.rbegin(), oligo2.rend());
+    B += "-5'";
+    TAnalyzeList list;
+    SearchDimers(A, B, TempC, list, MaxDG, style);
+    SortByDG(list);
+    Render(list, text, style);
+}
+
+void GetLoopsText(std::string_view oligo, int32_t TempC, std::string& text, float MaxDG, TAnnealStyle style)
+{
+    text.clear();
+    if (oligo.empty())
+        return;
+    std::string D = "5'-";
+    D += oligo;
+    D += "-'3";
+    TAnalyzeList list;
+    SearchLoops(D, TempC, list, MaxDG, style);
+    SortByDG(list);
+    Render(list, text, style);
+}
+
+void GetCenterFoldText(std::string_view oligo, int32_t TempC, int32_t NaMM, std::string& text, int32_t DnaNM)
+{
+    text.clear();
+    if (oligo.empty())
+        return;
+    std::string D = "5'-";
+    D += oligo;
+    D += "-'3";
+    TAnalyzeList list;
+    SearchCenterFold(D, TempC, NaMM, list, DnaNM);
+    AnnealingToTextDG(list, text);
+}

@@ -1,0 +1,102 @@
+// Oligo thermodynamics: composition, IUPAC filter and complement, melting
+// temperatures, nearest-neighbour free energies, the dimer screen, the dimer
+// and hairpin-loop searches and their annealing texts.
+//
+// Every routine is stateless and may be called from any thread. Sequences
+// are 8-bit strings, position 1 is the 5' base. Weights, Tm and dG are
+// single precision; intermediates run in extended precision (long double)
+// and running sums are rounded to single after every addition.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- oligo length limits (bases) -------------------------------------------
+inline constexpr int32_t DefPrimerLength = 20;
+inline constexpr int32_t MinPrimerLength = 10;
+inline constexpr int32_t MaxDesignPrimerLength = 99;
+inline constexpr int32_t DefProbeLength = 20;
+inline constexpr int32_t MinProbeLength = 10;
+inline constexpr int32_t MaxProbeLength = 50;
+inline constexpr int32_t DefLoopLength = 20;
+inline constexpr int32_t MinLoopLength = 10;
+inline constexpr int32_t MaxLoopLength = 50;
+inline constexpr int32_t DefStemLength = 7;
+
+// ---- composition, filter, complement ---------------------------------------
+float CalcMolWeight(std::string_view seq);
+// Summed in 64 bits so that long products do not overflow.
+int64_t CalcExtinction(std::string_view seq);
+int32_t CountGC(std::string_view seq);
+int32_t CountUnresolved(std::string_view seq);
+// Keeps the letters "ATCGNMRWSYKVHDB" (after upper-casing and trimming) and
+// builds the per-position complement; both outputs are replaced.
+void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std::string& filtered);
+// Base-by-base complement (not reversed), case kept; other characters give N.
+void ComplementSeq(std::string_view seq, std::string& result);
+
+// ---- melting temperatures (degrees C) --------------------------------------
+// NaMM: sodium in mM, DnaNM: strand concentration in nM. A concentration of
+// 0 or below makes the salt and nearest-neighbour formulas return 0.
+float CalcBasicTm(std::string_view seq);
+float CalcSaltTm(std::string_view seq, int32_t NaMM);
+float CalcNNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM);
+float CalcNNTmSelfCompl(std::string_view seq, int32_t NaMM, int32_t DnaNM);
+float CalcGCTm(std::string_view seq, int32_t NaMM);
+
+// ---- free energies (kcal/mol) ----------------------------------------------
+// Structure kinds (TAnalyzeRecord::Mode).
+inline constexpr uint8_t ModeDimer = 0;
+inline constexpr uint8_t ModeLoop = 1;
+inline constexpr uint8_t ModeCenterFold = 2;
+
+float CalcDG(std::string_view run, int32_t TempC, uint8_t Mode);
+float CalcEndDG(std::string_view oligo, int32_t Count, int32_t TempC);
+// Lowest dG of any run of 2+ complementary bases over all overlaps of S1
+// (5'->3') and S2 (as written, read 3'->5'); 100 when none. Returns at once
+// with the first value found below StopBelow.
+float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, float StopBelow);
+bool IsComplementary(char a, char b);
+
+// ---- annealing structures ----------------------------------------------------
+// One column of an alignment: [0] top base, [1] marker, [2] bottom base;
+// NUL is an empty cell. Markers: ':' paired, '|' best run, ')' turn of a
+// loop of four, a base letter for the apex of a loop.
+using TTestColumn = std::array<char, 3>;
+using TTestArray = std::vector<TTestColumn>;
+
+struct TAnalyzeRecord {
+    uint8_t Mode = ModeDimer;
+    std::string Seq1;   // decorated top strand as searched
+    std::string Seq2;   // decorated bottom strand of a dimer, else empty
+    TTestArray Cols;
+    float DG = 100.0f;  // best run's free energy; 100 when there is no run of 3
+    float Tm = -1.0f;   // best run's Tm; -1 when there is none
+};
+
+using TAnalyzeList = std::vector<TAnalyzeRecord>;
+
+// The design program scores and renders with the basic Tm of the best run;
+// the analysis program scores without it and renders the dG only.
+enum class TAnnealStyle { Design, Analyzer };
+
+int CompareByDG(const TAnalyzeRecord& a, const TAnalyzeRecord& b);
+void ScanBestRun(TAnalyzeRecord& rec, int32_t TempC, int32_t NaMM, int32_t DnaNM);
+void ScanBestRunDG(TAnalyzeRecord& rec, int32_t TempC, int32_t NaMM, int32_t DnaNM);
+void SearchDimers(std::string_view A, std::string_view B, int32_t TempC, TAnalyzeList& list, float MaxDG,
+                  TAnnealStyle style = TAnnealStyle::Design);
+void SearchLoops(std::string_view D, int32_t TempC, TAnalyzeList& list, float MaxDG,
+                 TAnnealStyle style = TAnnealStyle::Design);
+void SearchCenterFold(std::string_view D, int32_t TempC, int32_t NaMM, TAnalyzeList& list, int32_t DnaNM);
+
+// ---- annealing texts (CR LF line ends) ---------------------------------------
+void AnnealingToText(const TAnalyzeList& list, std::string& text);
+void AnnealingToTextDG(const TAnalyzeList& list, std::string& text);
+void GetDimersText(std::string_view oligo1, std::string_view oligo2, int32_t TempC, std::string& text, float MaxDG,
+                   TAnnealStyle style = TAnnealStyle::Design);
+void GetLoopsText(std::string_view oligo, int32_t TempC, std::string& text, float MaxDG,
+                  TAnnealStyle style = TAnnealStyle::Design);
+void GetCenterFoldText(std::string_view oligo, int32_t TempC, int32_t NaMM, std::string& text, int32_t DnaNM);
