@@ -1,0 +1,794 @@
+#include "documents/MolInfo.h"
+
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
+#include "thermo/molpri32.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace zv {
+
+DocumentError::DocumentError(std::vector<std::string> messages)
+    : std::runtime_error(messages.empty() ? std::string() : messages.front()), messages_(std::move(messages))
+{
+}
+
+FileNotLoadedError::FileNotLoadedError() : DocumentError({kFileNotLoadedText, kNotRecognizedText}) {}
+
+NotRecognizedError::NotRecognizedError() : DocumentError({kNotRecognizedText}) {}
+
+NoWriterError::NoWriterError(const std::string& extension)
+    : DocumentError({"Files of type \"" + extension + "\" cannot be written. Use .fst, .fs, .txt, .seq or .zvx."})
+{
+}
+
+} // namespace zv
+
+namespace {
+
+constexpr float kUnfilled = std::numeric_limits<float>::quiet_NaN();
+
+// True when the filter would keep at least one base of `text`.
+bool HasBases(std::string_view text)
+{
+    static const auto table = [] {
+        std::array<bool, 256> t{};
+        for (char c : std::string_view("ATCGNMRWSYKVHDB")) {
+            t[static_cast<unsigned char>(c)] = true;
+            t[static_cast<unsigned char>(c - 'A' + 'a')] = true;
+        }
+        return t;
+    }();
+    return std::any_of(text.begin(), text.end(), [](char c) { return table[static_cast<unsigned char>(c)]; });
+}
+
+bool OnlyBases(std::string_view text)
+{
+    static constexpr std::string_view kBases = "ATCGNMRWSYKVHDBatcgnmrwsykvhdb";
+    return std::all_of(text.begin(), text.end(), [](char c) { return kBases.find(c) != std::string_view::npos; });
+}
+
+// The `len` bases of `s` from the 1-based `pos`, clipped to the string.
+std::string ClippedCopy(const std::string& s, int64_t pos, int64_t len)
+{
+    if (pos < 1 || len <= 0 || pos > static_cast<int64_t>(s.size()))
+        return {};
+    const int64_t avail = static_cast<int64_t>(s.size()) - pos + 1;
+    return s.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(std::min(len, avail)));
+}
+
+// Whether an oligo of `len` bases fits on the sequence at `pos`.
+bool Fits(int64_t pos, int64_t len, int64_t seqLength)
+{
+    return pos >= 1 && seqLength > 0 && len >= 1 && pos + len - 1 <= seqLength;
+}
+
+std::string Reversed(std::string_view s)
+{
+    return std::string(s.rbegin(), s.rend());
+}
+
+// A primer of the project file before it goes to the setters: lengths no
+// longer than a primer can be, and a typed-in primer only when its text is
+// made of bases.
+void CheckProjectPrimer(TPrimerRecord& rec)
+{
+    rec.Length = std::min(rec.Length, MaxDesignPrimerLength);
+    if (rec.Fixed && rec.Pos <= 0 && !OnlyBases(zv::TrimText(rec.Sequence)))
+        rec.Sequence.clear();
+}
+
+} // namespace
+
+// ---- TMolInfo --------------------------------------------------------------------
+
+TMolInfo::TMolInfo() = default;
+
+void TMolInfo::FilterSequence(std::string_view text)
+{
+    std::string filtered;
+    std::string complement;
+    FilterIUPAC(text, complement, UpperCaseSeq, filtered);
+    Sequence = std::move(filtered);
+    Complement = std::move(complement);
+    SeqLength = static_cast<int32_t>(Sequence.size());
+    GCCount = CountGC(Sequence);
+}
+
+void TMolInfo::SetSequence(std::string_view text)
+{
+    Updating = true;
+    FilterSequence(text);
+    Updating = false;
+    DoSeqChange();
+}
+
+void TMolInfo::ChangeMolName(std::string_view value)
+{
+    MolName = std::string(value);
+    DoChange();
+}
+
+void TMolInfo::ChangeFileName(std::string_view value)
+{
+    FileName = std::string(value);
+    DoChange();
+}
+
+void TMolInfo::ChangeUpperCaseSeq(bool value)
+{
+    UpperCaseSeq = value;
+    const std::string current = Sequence;
+    SetSequence(current);
+}
+
+void TMolInfo::FormatNew()
+{
+    Modified = false;
+    Stored = false;
+    MolName = "Untitled";
+    Sequence.clear();
+    Complement.clear();
+    FileName.clear();
+    Description.clear();
+    SeqLength = 0;
+    GCCount = 0;
+    DoSeqChange();
+}
+
+void TMolInfo::OpenFromFile(const std::string& fileName)
+{
+    const auto notRecognized = [this] {
+        SetSequence("");
+        FileName.clear();
+        MolName.clear();
+        Modified = false;
+        Stored = true;
+    };
+    if (!zv::FileExists(fileName)) {
+        Sequence.clear();
+        FileName.clear();
+        MolName.clear();
+        notRecognized();
+        throw zv::FileNotLoadedError();
+    }
+    const std::string ext = FileExtension(fileName);
+    TSeqRecord rec;
+    bool recognized = true;
+    if (ext == ".fsa" || ext == ".fst" || ext == ".fas" || ext == ".txt" || ext == ".fs" || ext.empty())
+        ReadFastaFile(fileName, rec);
+    else if (ext == ".seq")
+        ReadGcgFile(fileName, rec);
+    else if (ext == ".emb" || ext == ".gcg")
+        ReadEmblFile(fileName, rec);
+    else if (ext == ".gb")
+        ReadGenBankFile(fileName, rec);
+    else
+        recognized = false;
+
+    // A text without a single base is no sequence, whatever else it holds.
+    if (!recognized || !HasBases(rec.Sequence)) {
+        notRecognized();
+        throw zv::NotRecognizedError();
+    }
+    SetSequence(rec.Sequence);
+    ChangeFileName(fileName);
+    ChangeMolName(rec.Name);
+    Modified = false;
+    Stored = true;
+}
+
+void TMolInfo::SaveToFile(const std::string& fileName)
+{
+    const std::string ext = FileExtension(fileName);
+    void (*writer)(const std::string&, const TSeqRecord&) = nullptr;
+    bool gcg = false;
+    if (ext == ".fs" || ext == ".fst")
+        writer = WriteFastaFile;
+    else if (ext == ".txt" || ext.empty())
+        writer = WritePlainFile;
+    else if (ext == ".seq")
+        gcg = true;
+    else
+        throw zv::NoWriterError(ext);
+
+    TSeqRecord rec;
+    rec.Description = Description;
+    rec.Name = MolName;
+    rec.Sequence = Sequence;
+    rec.Length = SeqLength;
+    rec.FileName = FileName;
+    if (gcg)
+        WriteGcgFile(fileName, rec, Clock);
+    else
+        writer(fileName, rec);
+    ChangeFileName(fileName);
+    Modified = false;
+    Stored = true;
+}
+
+void TMolInfo::DoChange()
+{
+    OnChange(*this);
+}
+
+void TMolInfo::DoSeqChange()
+{
+    OnSeqChange(*this);
+    Modified = true;
+    DoChange();
+}
+
+// ---- TPrimerMolInfo -------------------------------------------------------------
+
+TPrimerMolInfo::TPrimerMolInfo()
+{
+    Reset();
+}
+
+void TPrimerMolInfo::Reset()
+{
+    FormatNew();
+    UpperFixed = false;
+    UpperPrimer.clear();
+    UpperLength = DefPrimerLength;
+    UpperPos = -1;
+    UpperGC = 0;
+    UpperPrimerRev.clear();
+    LowerFixed = false;
+    LowerPrimer.clear();
+    LowerLength = DefPrimerLength;
+    LowerGC = 0;
+    LowerPos = -1;
+    LowerPrimerRev.clear();
+    BeaconText.clear();
+    BeaconTotalLength = DefLoopLength + DefStemLength;
+    BeaconLoop.clear();
+    BeaconLength = DefLoopLength;
+    BeaconStem5.clear();
+    BeaconStem3.clear();
+    StemLength = DefStemLength;
+    BeaconStrand = 0;
+    BeaconPos = -1;
+    BeaconGC = 0;
+    TaqManProbe.clear();
+    TaqManLength = DefProbeLength;
+    TaqManPos = -1;
+    TaqManStrand = 0;
+    TaqManGC = 0;
+    ProductGC = 0;
+    ProductLength = 0;
+    ResetAllCaches();
+    dGLimit = 0.5f;
+    Temperature = 25;
+    BasesFromEnd = 7;
+    NaConc = 50;
+    DNAConc = 200;
+    for (std::string* t : {&UpperHairpinText, &PrimerDimerText, &LowerSelfDimerText, &UpperSelfDimerText,
+                           &LowerHairpinText, &TaqManSelfDimerText, &TaqManHairpinText, &TaqManUpperDimerText,
+                           &TaqManLowerDimerText, &BeaconSelfDimerText, &BeaconHairpinText,
+                           &BeaconUpperDimerText, &BeaconLowerDimerText})
+        t->clear();
+    TmMethod = 2;
+    GraphMethod = 1;
+}
+
+void TPrimerMolInfo::SetParams(int32_t dnaConc, int32_t naConc, int32_t basesFromEnd, float dgLimit,
+                               uint8_t tmMethod, uint8_t graphMethod)
+{
+    bool reset = false;
+    if (naConc != NaConc) {
+        NaConc = std::max(naConc, 1);
+        reset = true;
+    }
+    if (dnaConc != DNAConc) {
+        DNAConc = std::max(dnaConc, 1);
+        reset = true;
+    }
+    if (basesFromEnd != BasesFromEnd) {
+        // The settings allow 1 to 100; the reports need at least 2 bases and
+        // the field holds no more than 127.
+        BasesFromEnd = static_cast<int8_t>(std::clamp(basesFromEnd, 2, 100));
+    }
+    if (dgLimit != dGLimit) {
+        dGLimit = dgLimit;
+        reset = true;
+    }
+    if (tmMethod != TmMethod) {
+        TmMethod = tmMethod;
+        reset = true;
+    }
+    if (graphMethod != GraphMethod) {
+        GraphMethod = graphMethod;
+        reset = true;
+    }
+    if (reset)
+        ResetAllCaches();
+}
+
+namespace {
+
+std::string DimersText(std::string_view a, std::string_view b, int32_t temperature, float limit)
+{
+    std::string text;
+    GetDimersText(a, b, temperature, text, limit);
+    return std::string(zv::TrimRightText(text));
+}
+
+std::string LoopsText(std::string_view a, int32_t temperature, float limit)
+{
+    std::string text;
+    GetLoopsText(a, temperature, text, limit);
+    return std::string(zv::TrimRightText(text));
+}
+
+} // namespace
+
+void TPrimerMolInfo::UpdateUpperTexts()
+{
+    if (!UpperPrimer.empty()) {
+        UpperSelfDimerText = DimersText(UpperPrimer, UpperPrimer, Temperature, dGLimit);
+        UpperHairpinText = LoopsText(UpperPrimer, Temperature, dGLimit);
+    } else {
+        UpperSelfDimerText.clear();
+        UpperHairpinText.clear();
+    }
+    if (!UpperPrimer.empty() && !LowerPrimer.empty())
+        PrimerDimerText = DimersText(UpperPrimer, LowerPrimerRev, Temperature, dGLimit);
+    else
+        PrimerDimerText.clear();
+}
+
+void TPrimerMolInfo::UpdateLowerTexts()
+{
+    if (!LowerPrimer.empty()) {
+        LowerSelfDimerText = DimersText(LowerPrimerRev, LowerPrimerRev, Temperature, dGLimit);
+        LowerHairpinText = LoopsText(LowerPrimerRev, Temperature, dGLimit);
+    } else {
+        LowerSelfDimerText.clear();
+        LowerHairpinText.clear();
+    }
+    if (!UpperPrimer.empty() && !LowerPrimer.empty())
+        PrimerDimerText = DimersText(UpperPrimer, LowerPrimerRev, Temperature, dGLimit);
+    else
+        PrimerDimerText.clear();
+}
+
+void TPrimerMolInfo::SetUpperPrimer(bool fixed, int32_t pos, std::string_view seq, int32_t len)
+{
+    if (fixed) {
+        if (pos >= 1) {
+            UpperPrimer = ClippedCopy(Sequence, pos, len);
+            // A position off the sequence yields nothing to fix.
+            UpperFixed = !UpperPrimer.empty();
+            UpperPos = UpperFixed ? pos : -1;
+        } else {
+            const std::string_view typed = zv::TrimText(seq);
+            if (!typed.empty()) {
+                UpperFixed = true;
+                UpperPrimer = std::string(typed);
+            } else {
+                UpperFixed = false;
+            }
+            UpperPos = -1;  // a typed-in primer stands nowhere on the sequence
+        }
+        if (!UpperPrimer.empty())
+            UpperLength = static_cast<int32_t>(UpperPrimer.size());
+        UpperGC = CountGC(UpperPrimer);
+        UpperPrimerRev = Reversed(UpperPrimer);
+        if (UpperFixed) {
+            // Only one primer may be fixed.
+            if (LowerFixed && LowerPos == -1) {
+                Updating = true;
+                EraseLowerPrimer(false);
+                Updating = false;
+            } else {
+                LowerFixed = false;
+            }
+        }
+    } else {
+        SetUpperLength(len);
+        const int32_t l = UpperLength;
+        if (pos != -1 && Fits(pos, l, SeqLength)) {
+            UpperPrimer = Sequence.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(l));
+        } else {
+            // -1, or a position at which the primer does not fit: not placed.
+            UpperPrimer.clear();
+            pos = -1;
+        }
+        UpperPos = pos;
+        UpperGC = CountGC(UpperPrimer);
+        UpperFixed = false;
+        UpperPrimerRev = Reversed(UpperPrimer);
+    }
+    UpdateUpperTexts();
+    CalcProduct();
+    DoPrimerChange();
+}
+
+void TPrimerMolInfo::SetLowerPrimer(bool fixed, int32_t pos, std::string_view seq, int32_t len)
+{
+    if (fixed) {
+        if (pos >= 1) {
+            LowerPrimer = ClippedCopy(Complement, pos, len);
+            LowerFixed = !LowerPrimer.empty();
+            LowerPos = LowerFixed ? pos : -1;
+        } else {
+            const std::string_view typed = zv::TrimText(seq);
+            if (!typed.empty()) {
+                LowerFixed = true;
+                LowerPrimer = std::string(typed);
+            } else {
+                LowerFixed = false;
+            }
+            LowerPos = -1;
+        }
+        if (!LowerPrimer.empty())
+            LowerLength = static_cast<int32_t>(LowerPrimer.size());
+        LowerGC = CountGC(LowerPrimer);
+        LowerPrimerRev = Reversed(LowerPrimer);
+        if (LowerFixed) {
+            if (UpperFixed && UpperPos == -1) {
+                Updating = true;
+                EraseUpperPrimer(false);
+                Updating = false;
+            } else {
+                UpperFixed = false;
+            }
+        }
+    } else {
+        SetLowerLength(len);
+        const int32_t l = LowerLength;
+        if (pos != -1 && Fits(pos, l, SeqLength)) {
+            LowerPrimer = Complement.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(l));
+        } else {
+            LowerPrimer.clear();
+            pos = -1;
+        }
+        LowerPos = pos;
+        LowerGC = CountGC(LowerPrimer);
+        LowerFixed = false;
+        LowerPrimerRev = Reversed(LowerPrimer);
+    }
+    UpdateLowerTexts();
+    CalcProduct();
+    DoPrimerChange();
+}
+
+void TPrimerMolInfo::SetTaqMan(int32_t pos, int32_t len, int32_t strand)
+{
+    if (pos == -1)
+        EraseTaqMan();
+    SetTaqManLength(len);
+    if (pos != -1 && Fits(pos, len, SeqLength)) {
+        const std::string& source = strand == 1 ? Sequence : Complement;
+        TaqManProbe = source.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+    } else {
+        TaqManProbe.clear();
+        pos = -1;
+    }
+    TaqManPos = pos;
+    TaqManStrand = strand;
+    TaqManGC = CountGC(TaqManProbe);
+    if (!TaqManProbe.empty()) {
+        TaqManSelfDimerText = DimersText(TaqManProbe, TaqManProbe, Temperature, dGLimit);
+        TaqManHairpinText = LoopsText(TaqManProbe, Temperature, dGLimit);
+    } else {
+        TaqManSelfDimerText.clear();
+        TaqManHairpinText.clear();
+    }
+    TaqManUpperDimerText = !TaqManProbe.empty() && !UpperPrimer.empty()
+                               ? DimersText(TaqManProbe, UpperPrimer, Temperature, dGLimit)
+                               : std::string();
+    TaqManLowerDimerText = !TaqManProbe.empty() && !LowerPrimerRev.empty()
+                               ? DimersText(TaqManProbe, LowerPrimerRev, Temperature, dGLimit)
+                               : std::string();
+    DoPrimerChange();
+}
+
+void TPrimerMolInfo::SetBeacon(int32_t pos, int32_t len, int32_t strand)
+{
+    if (pos == -1)
+        EraseBeacon();
+    SetBeaconLength(len);
+    if (pos != -1 && Fits(pos, len, SeqLength)) {
+        BeaconText = Sequence.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+    } else {
+        BeaconText.clear();
+        pos = -1;
+    }
+    BeaconPos = pos;
+    BeaconStrand = strand;
+    BeaconGC = CountGC(BeaconText);
+    if (!BeaconText.empty()) {
+        BeaconSelfDimerText = DimersText(BeaconText, BeaconText, Temperature, dGLimit);
+        BeaconHairpinText = LoopsText(BeaconText, Temperature, dGLimit);
+    } else {
+        BeaconSelfDimerText.clear();
+        BeaconHairpinText.clear();
+    }
+    BeaconUpperDimerText = !BeaconText.empty() && !UpperPrimer.empty()
+                               ? DimersText(BeaconText, UpperPrimer, Temperature, dGLimit)
+                               : std::string();
+    BeaconLowerDimerText = !BeaconText.empty() && !LowerPrimerRev.empty()
+                               ? DimersText(BeaconText, LowerPrimerRev, Temperature, dGLimit)
+                               : std::string();
+    DoPrimerChange();
+}
+
+void TPrimerMolInfo::EraseUpperPrimer(bool keepFixed)
+{
+    UpperFixed = keepFixed;
+    UpperPrimer.clear();
+    UpperPrimerRev.clear();
+    UpperPos = -1;
+    UpperGC = 0;
+    PrimerDimerText.clear();
+    UpperSelfDimerText.clear();
+    UpperHairpinText.clear();
+    if (!Updating)
+        DoPrimerChange();
+}
+
+void TPrimerMolInfo::EraseLowerPrimer(bool keepFixed)
+{
+    LowerFixed = keepFixed;
+    LowerPrimer.clear();
+    LowerPrimerRev.clear();
+    LowerPos = -1;
+    LowerGC = 0;
+    PrimerDimerText.clear();
+    LowerSelfDimerText.clear();
+    LowerHairpinText.clear();
+    if (!Updating)
+        DoPrimerChange();
+}
+
+void TPrimerMolInfo::EraseTaqMan()
+{
+    TaqManProbe.clear();
+    TaqManStrand = 0;
+    TaqManPos = -1;
+    TaqManGC = 0;
+    TaqManSelfDimerText.clear();
+    TaqManHairpinText.clear();
+    TaqManUpperDimerText.clear();
+    TaqManLowerDimerText.clear();
+    if (!Updating)
+        DoPrimerChange();
+}
+
+void TPrimerMolInfo::EraseBeacon()
+{
+    BeaconText.clear();
+    BeaconStem5.clear();
+    BeaconStem3.clear();
+    BeaconStrand = 0;
+    BeaconPos = -1;
+    BeaconGC = 0;
+    BeaconSelfDimerText.clear();
+    BeaconHairpinText.clear();
+    BeaconUpperDimerText.clear();
+    BeaconLowerDimerText.clear();
+    if (!Updating)
+        DoPrimerChange();
+}
+
+void TPrimerMolInfo::SetUpperLength(int32_t value)
+{
+    if (value == UpperLength)
+        return;
+    UpperLength = std::clamp(value, MinPrimerLength, MaxDesignPrimerLength);
+    ResetUpperTmCache();
+    ResetUpperDGCache();
+}
+
+void TPrimerMolInfo::SetLowerLength(int32_t value)
+{
+    if (value == LowerLength)
+        return;
+    LowerLength = std::clamp(value, MinPrimerLength, MaxDesignPrimerLength);
+    ResetLowerTmCache();
+    ResetLowerDGCache();
+}
+
+void TPrimerMolInfo::SetTaqManLength(int32_t value)
+{
+    if (value == TaqManLength)
+        return;
+    TaqManLength = std::clamp(value, MinProbeLength, MaxProbeLength);
+}
+
+void TPrimerMolInfo::SetBeaconLength(int32_t value)
+{
+    if (value == BeaconLength)
+        return;
+    BeaconLength = std::clamp(value, MinLoopLength, MaxLoopLength);
+}
+
+void TPrimerMolInfo::CalcProduct()
+{
+    ProductLength = 0;
+    ProductGC = 0;
+    if (!UpperPrimer.empty() && !LowerPrimer.empty() && UpperPos != -1 && LowerPos != -1) {
+        const int64_t length = int64_t{LowerPos} + LowerLength - UpperPos;
+        if (2 * int64_t{LowerLength} < length) {
+            ProductLength = static_cast<int32_t>(length);
+            ProductGC = CountGC(ClippedCopy(Sequence, UpperPos, length));
+        }
+    }
+}
+
+// Profiles are dropped here and built again, for the present sequence and
+// primer length, by the first getter that needs them.
+void TPrimerMolInfo::ResetUpperTmCache() { UpperTmCache.clear(); }
+void TPrimerMolInfo::ResetLowerTmCache() { LowerTmCache.clear(); }
+void TPrimerMolInfo::ResetUpperDGCache() { UpperDGCache.clear(); }
+void TPrimerMolInfo::ResetLowerDGCache() { LowerDGCache.clear(); }
+
+void TPrimerMolInfo::ResetAllCaches()
+{
+    ResetUpperTmCache();
+    ResetLowerTmCache();
+    ResetUpperDGCache();
+    ResetLowerDGCache();
+}
+
+float TPrimerMolInfo::ProfileAt(std::vector<float>& cache, int32_t length, int32_t pos, bool upper, bool tm)
+{
+    if (pos < 1 || pos > SeqLength)
+        return -1.0f;
+    // A profile built for another sequence or primer length is rebuilt.
+    if (cache.size() != static_cast<std::size_t>(SeqLength) + 1 || cache[0] != static_cast<float>(length)) {
+        cache.assign(static_cast<std::size_t>(SeqLength) + 1, kUnfilled);
+        cache[0] = static_cast<float>(length);
+    }
+    float& entry = cache[static_cast<std::size_t>(pos)];
+    if (!std::isnan(entry))
+        return entry;
+    std::string oligo;
+    if (upper) {
+        if (length < 1 || pos < length)
+            return -1.0f;
+        oligo = Sequence.substr(static_cast<std::size_t>(pos - length), static_cast<std::size_t>(length));
+    } else {
+        if (!Fits(pos, length, SeqLength))
+            return -1.0f;
+        oligo = Reversed(std::string_view(Complement).substr(static_cast<std::size_t>(pos - 1),
+                                                             static_cast<std::size_t>(length)));
+    }
+    entry = tm ? CalcTm(oligo) : CalcDG(oligo);
+    return entry;
+}
+
+float TPrimerMolInfo::UpperTmAt(int32_t pos) { return ProfileAt(UpperTmCache, UpperLength, pos, true, true); }
+float TPrimerMolInfo::LowerTmAt(int32_t pos) { return ProfileAt(LowerTmCache, LowerLength, pos, false, true); }
+float TPrimerMolInfo::UpperDGAt(int32_t pos) { return ProfileAt(UpperDGCache, UpperLength, pos, true, false); }
+float TPrimerMolInfo::LowerDGAt(int32_t pos) { return ProfileAt(LowerDGCache, LowerLength, pos, false, false); }
+
+float TPrimerMolInfo::UpperValueAt(int32_t pos, uint8_t kind)
+{
+    switch (kind) {
+    case 0: return UpperDGAt(pos);
+    case 1: return UpperTmAt(pos);
+    default: return -1.0f;
+    }
+}
+
+float TPrimerMolInfo::LowerValueAt(int32_t pos, uint8_t kind)
+{
+    switch (kind) {
+    case 0: return LowerDGAt(pos);
+    case 1: return LowerTmAt(pos);
+    default: return -1.0f;
+    }
+}
+
+float TPrimerMolInfo::CalcTm(std::string_view oligo) const
+{
+    if (oligo.empty())
+        return 0.0f;
+    switch (TmMethod) {
+    case 0: return CalcBasicTm(oligo);
+    case 1: return CalcSaltTm(oligo, NaConc);
+    case 2: return CalcNNTm(oligo, NaConc, DNAConc);
+    default: return 0.0f;
+    }
+}
+
+float TPrimerMolInfo::CalcDG(std::string_view oligo) const
+{
+    if (oligo.empty())
+        return 0.0f;
+    return CalcEndDG(oligo, static_cast<int32_t>(oligo.size()), Temperature);
+}
+
+void TPrimerMolInfo::SetSequence(std::string_view text)
+{
+    Updating = true;
+    FilterSequence(text);
+    EraseUpperPrimer(UpperFixed);
+    EraseLowerPrimer(LowerFixed);
+    EraseTaqMan();
+    EraseBeacon();
+    CalcProduct();
+    ResetAllCaches();
+    Updating = false;
+    DoPrimerChange();
+    DoSeqChange();
+}
+
+void TPrimerMolInfo::OpenFromFile(const std::string& fileName)
+{
+    if (!zv::FileExists(fileName))
+        return;
+    if (FileExtension(fileName) != ".zvx") {
+        TMolInfo::OpenFromFile(fileName);
+        return;
+    }
+    OpenProject(fileName);
+}
+
+void TPrimerMolInfo::OpenProject(const std::string& fileName)
+{
+    zv::IniFile ini(fileName);
+    ini.Load();
+    TPrimerRecord upper;
+    TPrimerRecord lower;
+    TSeqRecord rec;
+    rec.FileName = fileName;
+    ReadProjectSections(ini, upper, lower, rec);
+    if (HasBases(rec.Sequence)) {
+        SetSequence(rec.Sequence);
+        ChangeFileName(fileName);
+        ChangeMolName(rec.Name);
+        CheckProjectPrimer(upper);
+        CheckProjectPrimer(lower);
+        SetUpperPrimer(upper.Fixed, upper.Pos, upper.Sequence, upper.Length);
+        SetLowerPrimer(lower.Fixed, lower.Pos, lower.Sequence, lower.Length);
+        if (ProjectSectionsReader)
+            ProjectSectionsReader(ini);
+    } else {
+        SetSequence("");
+        ChangeFileName("");
+        ChangeMolName("");
+    }
+    Modified = false;
+    Stored = true;
+}
+
+void TPrimerMolInfo::SaveToFile(const std::string& fileName)
+{
+    if (FileExtension(fileName) != ".zvx") {
+        TMolInfo::SaveToFile(fileName);
+        return;
+    }
+    TSeqRecord rec;
+    rec.Name = MolName;
+    rec.Sequence = Sequence;
+    rec.Length = SeqLength;
+    TPrimerRecord upper;
+    upper.Fixed = UpperFixed;
+    upper.Sequence = UpperPrimer;
+    upper.Pos = UpperPos;
+    upper.Length = UpperLength;
+    TPrimerRecord lower;
+    lower.Fixed = LowerFixed;
+    lower.Sequence = LowerPrimer;
+    lower.Pos = LowerPos;
+    lower.Length = LowerLength;
+    WriteProjectFile(fileName, rec, upper, lower, ProjectSectionsWriter);
+    ChangeFileName(fileName);
+    Modified = false;
+    Stored = true;
+}
+
+void TPrimerMolInfo::DoPrimerChange()
+{
+    OnPrimerChange(*this);
+    CalcProduct();
+    DoChange();
+}

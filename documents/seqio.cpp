@@ -1,0 +1,325 @@
+#include "documents/seqio.h"
+
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
+
+#include <algorithm>
+
+namespace {
+
+using zv::TrimText;
+
+bool StartsWith(std::string_view line, std::string_view prefix)
+{
+    return line.size() >= prefix.size() && line.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Common frame of the readers: the trimmed text, line by line. `header` is
+// called for each line until it returns true (the boundary line, which is
+// not part of the sequence); every later line is appended to the sequence
+// until `stop` says the entry ends there.
+template <typename Header, typename Stop>
+void ParseText(std::string_view text, TSeqRecord& rec, Header&& header, Stop&& stop)
+{
+    rec.Sequence.clear();
+    text = TrimText(text);
+    rec.Sequence.reserve(text.size());
+    bool inSequence = false;
+    bool done = false;
+    zv::ForEachLine(text, [&](std::string_view line) {
+        if (done)
+            return;
+        if (!inSequence) {
+            inSequence = header(line);
+            return;
+        }
+        if (stop(line)) {
+            done = true;
+            return;
+        }
+        rec.Sequence.append(line);
+    });
+}
+
+void ReadFile(const std::string& fileName, TSeqRecord& rec, void (*parse)(std::string_view, TSeqRecord&))
+{
+    rec.Sequence.clear();
+    if (!zv::FileExists(fileName))
+        return;
+    const std::string text = zv::ReadTextFile(fileName);
+    parse(text, rec);
+}
+
+std::string_view TakeBases(const TSeqRecord& rec)
+{
+    const std::size_t n =
+        std::min(rec.Sequence.size(), static_cast<std::size_t>(std::max<int32_t>(rec.Length, 0)));
+    return std::string_view(rec.Sequence).substr(0, n);
+}
+
+void AppendInLines(std::string& out, std::string_view bases)
+{
+    constexpr std::size_t kLine = 60;
+    std::size_t pos = 0;
+    while (bases.size() - pos >= kLine) {
+        out.append(bases.substr(pos, kLine));
+        out += '\n';
+        pos += kLine;
+    }
+    // The remaining bases as one last line, also when none remain.
+    out.append(bases.substr(pos));
+    out += '\n';
+}
+
+void PadNumber(std::string& out, std::size_t number)
+{
+    const std::string digits = std::to_string(number);
+    out += digits;
+    if (digits.size() < 11)
+        out.append(11 - digits.size(), ' ');
+}
+
+std::string BaseName(std::string_view fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    return std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
+}
+
+constexpr const char* kPrimerPair = "PrimerPair";
+constexpr const char* kSequence = "Sequence";
+constexpr std::size_t kProjectPiece = 50;
+
+} // namespace
+
+// ---- readers -------------------------------------------------------------------
+
+void ParseFastaText(std::string_view text, TSeqRecord& rec)
+{
+    rec.Sequence.clear();
+    text = TrimText(text);
+    rec.Sequence.reserve(text.size());
+    zv::ForEachLine(text, [&](std::string_view line) {
+        if (!line.empty() && line.front() == '>')
+            rec.Name = std::string(line.substr(1));
+        else
+            rec.Sequence.append(line);
+    });
+}
+
+void ParseEmblText(std::string_view text, TSeqRecord& rec)
+{
+    ParseText(
+        text, rec,
+        [&](std::string_view line) {
+            if (StartsWith(line, "SQ"))
+                return true;
+            if (StartsWith(line, "DE"))
+                rec.Name = line.size() > 4 ? std::string(line.substr(4)) : std::string();
+            return false;
+        },
+        // Several entries in one file: the first one only.
+        [](std::string_view line) { return StartsWith(line, "//"); });
+}
+
+void ParseGenBankText(std::string_view text, TSeqRecord& rec)
+{
+    ParseText(
+        text, rec,
+        [&](std::string_view line) {
+            if (StartsWith(line, "ORIGIN"))
+                return true;
+            if (StartsWith(line, "DEFINITION"))
+                rec.Name = line.size() > 12 ? std::string(line.substr(12)) : std::string();
+            return false;
+        },
+        [](std::string_view line) { return StartsWith(line, "//"); });
+}
+
+void ParseGcgText(std::string_view text, TSeqRecord& rec)
+{
+    ParseText(
+        text, rec, [](std::string_view line) { return line.find("Length:") != std::string_view::npos; },
+        [](std::string_view) { return false; });
+}
+
+void ReadFastaFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, ParseFastaText); }
+void ReadEmblFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, ParseEmblText); }
+void ReadGenBankFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, ParseGenBankText); }
+void ReadGcgFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, ParseGcgText); }
+
+// ---- writers -------------------------------------------------------------------
+
+std::string FastaText(const TSeqRecord& rec)
+{
+    const std::string_view bases = TakeBases(rec);
+    std::string out;
+    out.reserve(rec.Name.size() + 2 + bases.size() + bases.size() / 60 + 2);
+    out += '>';
+    out += rec.Name;
+    out += '\n';
+    AppendInLines(out, bases);
+    return out;
+}
+
+std::string PlainText(const TSeqRecord& rec)
+{
+    const std::string_view bases = TakeBases(rec);
+    std::string out;
+    out.reserve(bases.size() + bases.size() / 60 + 2);
+    AppendInLines(out, bases);
+    return out;
+}
+
+std::string GcgText(const TSeqRecord& rec, std::string_view name, std::string_view date)
+{
+    const std::string_view bases = TakeBases(rec);
+    std::string out;
+    out.reserve(bases.size() + bases.size() / 3 + 256);
+    out.append("File: ").append(name).append("\n");
+    out.append("Analysed by: \n");
+    out.append("Method: \n");
+    out.append("Date: ").append(date).append("\n");
+    out.append("\n\n");
+    out.append(name).append("  Length: ").append(std::to_string(bases.size())).append("  ");
+    out.append(date).append("  Type: N  Check: \n");
+    out.append("\n");
+    constexpr std::size_t kBlock = 50;
+    constexpr std::size_t kGroup = 10;
+    std::size_t pos = 0;
+    while (bases.size() - pos >= kBlock) {
+        PadNumber(out, pos + 1);
+        for (std::size_t g = 0; g < kBlock; g += kGroup) {
+            out.append(bases.substr(pos + g, kGroup));
+            out += ' ';
+        }
+        out += "\n\n";
+        pos += kBlock;
+    }
+    // The bases that fill no full block, also when none remain.
+    PadNumber(out, pos + 1);
+    for (std::size_t g = pos; g < bases.size(); g += kGroup) {
+        const std::string_view group = bases.substr(g, kGroup);
+        out.append(group);
+        if (group.size() == kGroup)
+            out += ' ';
+    }
+    out += '\n';
+    return out;
+}
+
+std::string ShortDateText(std::time_t t)
+{
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[128];
+    const std::size_t n = std::strftime(buf, sizeof buf, "%x", &local);
+    return std::string(buf, n);
+}
+
+void WriteFastaFile(const std::string& fileName, const TSeqRecord& rec)
+{
+    if (rec.Sequence.empty())
+        return;
+    zv::WriteFileAtomic(fileName, FastaText(rec));
+}
+
+void WritePlainFile(const std::string& fileName, const TSeqRecord& rec)
+{
+    if (rec.Sequence.empty())
+        return;
+    zv::WriteFileAtomic(fileName, PlainText(rec));
+}
+
+void WriteGcgFile(const std::string& fileName, const TSeqRecord& rec, const TDateClock& clock)
+{
+    if (rec.Sequence.empty())
+        return;
+    const std::time_t now = clock ? clock() : std::time(nullptr);
+    zv::WriteFileAtomic(fileName, GcgText(rec, BaseName(fileName), ShortDateText(now)));
+}
+
+std::string FileExtension(std::string_view fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
+
+// ---- project file ----------------------------------------------------------------
+
+void WriteProjectSections(zv::IniFile& ini, const TSeqRecord& seq, const TPrimerRecord& upper,
+                          const TPrimerRecord& lower)
+{
+    if (ini.SectionExists(kPrimerPair))
+        ini.EraseSection(kPrimerPair);
+    ini.WriteBool(kPrimerPair, "Primer1Fixed", upper.Fixed);
+    ini.WriteString(kPrimerPair, "Primer1", TrimText(upper.Sequence));
+    ini.WriteInteger(kPrimerPair, "Primer1Pos", upper.Pos);
+    ini.WriteInteger(kPrimerPair, "Primer1Length", upper.Length);
+    ini.WriteBool(kPrimerPair, "Primer2Fixed", lower.Fixed);
+    ini.WriteString(kPrimerPair, "Primer2", TrimText(lower.Sequence));
+    ini.WriteInteger(kPrimerPair, "Primer2Pos", lower.Pos);
+    ini.WriteInteger(kPrimerPair, "Primer2Length", lower.Length);
+
+    if (ini.SectionExists(kSequence))
+        ini.EraseSection(kSequence);
+    const std::string_view bases = seq.Sequence;
+    std::string key;
+    for (std::size_t pos = 0, n = 0; pos < bases.size(); pos += kProjectPiece, ++n) {
+        key = "Line" + std::to_string(n);
+        ini.WriteString(kSequence, key, bases.substr(pos, kProjectPiece));
+    }
+}
+
+void ReadProjectSections(const zv::IniFile& ini, TPrimerRecord& upper, TPrimerRecord& lower, TSeqRecord& seq)
+{
+    // Without the section every key gives its default, as with a missing key.
+    upper.Fixed = ini.ReadBool(kPrimerPair, "Primer1Fixed", false);
+    upper.Sequence = ini.ReadString(kPrimerPair, "Primer1", "");
+    upper.Pos = ini.ReadInteger(kPrimerPair, "Primer1Pos", -1);
+    upper.Length = ini.ReadInteger(kPrimerPair, "Primer1Length", -1);
+    lower.Fixed = ini.ReadBool(kPrimerPair, "Primer2Fixed", false);
+    lower.Sequence = ini.ReadString(kPrimerPair, "Primer2", "");
+    lower.Pos = ini.ReadInteger(kPrimerPair, "Primer2Pos", -1);
+    lower.Length = ini.ReadInteger(kPrimerPair, "Primer2Length", -1);
+
+    seq.Sequence.clear();
+    if (!ini.SectionExists(kSequence))
+        return;
+    // Every key in file order; the names are not examined.
+    bool first = true;
+    for (const auto& [key, value] : ini.ReadSectionValues(kSequence)) {
+        if (!first)
+            seq.Sequence += '\n';
+        seq.Sequence += value;
+        first = false;
+    }
+}
+
+void WriteProjectFile(const std::string& fileName, const TSeqRecord& seq, const TPrimerRecord& upper,
+                      const TPrimerRecord& lower, const TProjectSectionsWriter& moreSections)
+{
+    if (seq.Sequence.empty())
+        return;
+    zv::IniFile ini(fileName);
+    ini.Load();
+    WriteProjectSections(ini, seq, upper, lower);
+    if (moreSections)
+        moreSections(ini);
+    ini.Save();
+}
+
+void ReadProjectFile(const std::string& fileName, TPrimerRecord& upper, TPrimerRecord& lower, TSeqRecord& seq,
+                     const TProjectSectionsReader& moreSections)
+{
+    seq.Sequence.clear();
+    if (!zv::FileExists(fileName))
+        return;
+    seq.FileName = fileName;
+    zv::IniFile ini(fileName);
+    ini.Load();
+    ReadProjectSections(ini, upper, lower, seq);
+    if (moreSections)
+        moreSections(ini);
+}

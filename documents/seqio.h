@@ -1,0 +1,73 @@
+// Sequence files (FASTA, EMBL, GenBank, GCG, plain text) and the project
+// file of the primer-design program.
+//
+// Readers keep the sequence text raw (line breaks dropped, blanks, digits
+// and terminator lines kept); the document filters it to the IUPAC letters.
+// A reader that cannot open an existing file throws zv::FileError; a writer
+// that cannot write throws zv::FileWriteError. Files are written with LF.
+#pragma once
+
+#include "documents/TypeDefs.h"
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zv {
+class IniFile;
+}
+
+// ---- readers: the record's Sequence is emptied first; a missing file leaves
+// it empty; other fields keep what they held unless the format sets them.
+void ReadFastaFile(const std::string& fileName, TSeqRecord& rec);
+void ReadEmblFile(const std::string& fileName, TSeqRecord& rec);
+void ReadGenBankFile(const std::string& fileName, TSeqRecord& rec);
+void ReadGcgFile(const std::string& fileName, TSeqRecord& rec);
+
+// The same on a text already in memory.
+void ParseFastaText(std::string_view text, TSeqRecord& rec);
+void ParseEmblText(std::string_view text, TSeqRecord& rec);
+void ParseGenBankText(std::string_view text, TSeqRecord& rec);
+void ParseGcgText(std::string_view text, TSeqRecord& rec);
+
+// ---- writers: nothing is written when the record's sequence is empty; the
+// first `Length` bases of `Sequence` are written; an existing file is replaced.
+void WriteFastaFile(const std::string& fileName, const TSeqRecord& rec);
+void WritePlainFile(const std::string& fileName, const TSeqRecord& rec);
+
+// The date of the GCG header comes from this clock; empty: the system clock.
+using TDateClock = std::function<std::time_t()>;
+// The system's short date format (the C library's "%x" of the local time).
+std::string ShortDateText(std::time_t t);
+void WriteGcgFile(const std::string& fileName, const TSeqRecord& rec, const TDateClock& clock = {});
+
+std::string FastaText(const TSeqRecord& rec);
+std::string PlainText(const TSeqRecord& rec);
+// `name`: the file's name without its folder; `date`: the header's date.
+std::string GcgText(const TSeqRecord& rec, std::string_view name, std::string_view date);
+
+// The file name's text from its last dot, dot included; empty when the name
+// (the part after the last "/") has no dot.
+std::string FileExtension(std::string_view fileName);
+
+// ---- project file ------------------------------------------------------------
+// Sections "PrimerPair" and "Sequence". Further sections (the search
+// parameters "PCRWizard" and "Uniqueness") are written by their owners into
+// the same file object through `moreSections`, before the one write, and
+// read from it after the document's sections.
+using TProjectSectionsWriter = std::function<void(zv::IniFile&)>;
+using TProjectSectionsReader = std::function<void(const zv::IniFile&)>;
+
+// Erases and rewrites the two sections in memory; other sections stay.
+void WriteProjectSections(zv::IniFile& ini, const TSeqRecord& seq, const TPrimerRecord& upper,
+                          const TPrimerRecord& lower);
+// Fills the primer records (Fixed, Sequence, Pos, Length) and seq.Sequence.
+void ReadProjectSections(const zv::IniFile& ini, TPrimerRecord& upper, TPrimerRecord& lower, TSeqRecord& seq);
+
+// Nothing is written when the sequence is empty. Throws zv::IniWriteError.
+void WriteProjectFile(const std::string& fileName, const TSeqRecord& seq, const TPrimerRecord& upper,
+                      const TPrimerRecord& lower, const TProjectSectionsWriter& moreSections = {});
+// A missing file leaves the records empty (and calls nothing).
+void ReadProjectFile(const std::string& fileName, TPrimerRecord& upper, TPrimerRecord& lower, TSeqRecord& seq,
+                     const TProjectSectionsReader& moreSections = {});

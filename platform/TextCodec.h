@@ -1,0 +1,73 @@
+// Reading and writing text files.
+//
+// Texts are UTF-8 in memory. A file that is not valid UTF-8 is taken as
+// Windows-1252 (files carried over from Windows) and converted. Readers
+// accept CR LF, LF and CR line ends; files are written with LF, replaced
+// atomically (temporary file in the same folder, then rename).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// A file that cannot be opened, read or written.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writing failed; the message is "Unable to write to <path>".
+class FileWriteError : public FileError {
+public:
+    explicit FileWriteError(const std::string& path);
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+bool IsValidUtf8(std::string_view bytes);
+std::string Cp1252ToUtf8(std::string_view bytes);
+// UTF-8 as it is (a leading byte-order mark dropped), otherwise Windows-1252.
+std::string DecodeText(std::string bytes);
+
+// True for an existing regular file (a folder is not a file).
+bool FileExists(const std::string& path);
+
+// The whole file, decoded. Throws FileError ("Cannot open file "<path>"")
+// when the file cannot be opened or read.
+std::string ReadTextFile(const std::string& path);
+
+// Replaces (or creates) the file with `bytes`. An existing file keeps its
+// permissions; a read-only file is not replaced. Throws FileWriteError.
+void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// Characters at or below the blank removed at both ends / at the end.
+std::string_view TrimText(std::string_view text);
+std::string_view TrimRightText(std::string_view text);
+
+// Calls `fn(line)` for every line of `text`; a line ends at CR LF, LF or CR.
+// A terminator at the very end opens no further (empty) line.
+template <typename Fn>
+void ForEachLine(std::string_view text, Fn&& fn)
+{
+    std::size_t pos = 0;
+    const std::size_t n = text.size();
+    while (pos < n) {
+        std::size_t end = pos;
+        while (end < n && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        fn(text.substr(pos, end - pos));
+        if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n')
+            pos = end + 2;
+        else
+            pos = end + 1;
+    }
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+} // namespace zv

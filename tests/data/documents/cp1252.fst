@@ -1,0 +1,2 @@
+>5 µM at 60°
+ACGTACGT

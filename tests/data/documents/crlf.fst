@@ -1,0 +1,4 @@
+>  Test clone 1 (partial)
+ACGTACGTAC GTACGTACGT
+ttggccaaNN
+
