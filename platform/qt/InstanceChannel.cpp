@@ -1,0 +1,324 @@
+#include "platform/qt/InstanceChannel.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtEndian>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zv {
+
+namespace {
+
+constexpr int kHeaderBytes = 8;
+constexpr quint32 kStatusHandled = 0;
+constexpr quint32 kStatusRefused = 1;
+constexpr int kStartPollMs = 50;
+
+// The text of a message: its bytes up to the first zero byte, as UTF-8.
+QString payloadText(const QByteArray& payload)
+{
+    const qsizetype zero = payload.indexOf('\0');
+    return QString::fromUtf8(zero < 0 ? payload : payload.left(zero));
+}
+
+bool peerIsSameUser(QLocalSocket* socket)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    const int fd = static_cast<int>(socket->socketDescriptor());
+    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == ::geteuid();
+}
+
+bool isSocketFile(const QString& path)
+{
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
+QString instanceSocketPath(const QString& program)
+{
+    QString name;
+    for (QChar c : program)
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            name += c;
+        else if (c == QLatin1Char('-') || c == QLatin1Char('_'))
+            name += c;
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(runtime).filePath(QStringLiteral("zentrovia-%1.sock").arg(name));
+}
+
+HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QString& text,
+                            int timeoutMs)
+{
+    QString sent = text;
+    if (kind == HandOverKind::OpenFile && !sent.isEmpty())
+        sent = QDir::cleanPath(QFileInfo(sent).absoluteFilePath());
+    const QByteArray payload = sent.toUtf8();
+    if (payload.size() > static_cast<qsizetype>(kMaxHandOverBytes))
+        return HandOverStatus::Failed;
+
+    QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(instanceSocketPath(program));
+    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+        switch (socket.error()) {
+        case QLocalSocket::ServerNotFoundError:
+        case QLocalSocket::ConnectionRefusedError:
+            return HandOverStatus::NoReceiver;
+        case QLocalSocket::SocketTimeoutError:
+            return HandOverStatus::TimedOut;
+        default:
+            return HandOverStatus::Failed;
+        }
+    }
+
+    QByteArray frame(kHeaderBytes, '\0');
+    qToLittleEndian<quint32>(static_cast<quint32>(kind), frame.data());
+    qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), frame.data() + 4);
+    frame += payload;
+    if (socket.write(frame) != frame.size())
+        return HandOverStatus::Failed;
+    while (socket.bytesToWrite() > 0) {
+        if (deadline.hasExpired())
+            return HandOverStatus::TimedOut;
+        if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+            return socket.state() == QLocalSocket::ConnectedState ? HandOverStatus::TimedOut
+                                                                  : HandOverStatus::Failed;
+    }
+
+    while (socket.bytesAvailable() < 4) {
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return HandOverStatus::Failed;
+        if (deadline.hasExpired())
+            return HandOverStatus::TimedOut;
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            if (socket.bytesAvailable() >= 4)
+                break;
+            return socket.state() == QLocalSocket::ConnectedState ? HandOverStatus::TimedOut
+                                                                  : HandOverStatus::Failed;
+        }
+    }
+    char answer[4];
+    if (socket.read(answer, 4) != 4)
+        return HandOverStatus::Failed;
+    socket.abort();
+    return qFromLittleEndian<quint32>(answer) == kStatusHandled ? HandOverStatus::Handled
+                                                                 : HandOverStatus::Refused;
+}
+
+HandOverStatus sendHandOverStarting(const QString& program, HandOverKind kind,
+                                    const QString& text, const std::function<bool()>& start,
+                                    int startTimeoutMs, int timeoutMs)
+{
+    HandOverStatus status = sendHandOver(program, kind, text, timeoutMs);
+    if (status != HandOverStatus::NoReceiver)
+        return status;
+    if (!start || !start())
+        return HandOverStatus::StartFailed;
+    // The new instance listens once its main window exists; try until then.
+    QDeadlineTimer deadline(startTimeoutMs);
+    for (;;) {
+        status = sendHandOver(program, kind, text, timeoutMs);
+        if (status != HandOverStatus::NoReceiver || deadline.hasExpired())
+            return status;
+        QThread::msleep(kStartPollMs);
+    }
+}
+
+std::optional<PrimerHandOver> splitPrimerHandOver(const QString& text)
+{
+    const qsizetype p = text.indexOf(QLatin1String(" + "));
+    if (p < 0)
+        return std::nullopt;
+    return PrimerHandOver{text.left(p), text.mid(p + 3)};
+}
+
+QString stripControlCharacters(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            out += c;
+    return out;
+}
+
+StartArguments parseStartArguments(const QStringList& applicationArguments)
+{
+    StartArguments result;
+    for (qsizetype i = 1; i < applicationArguments.size(); ++i) {
+        if (applicationArguments[i] == QLatin1String(kNewInstanceSwitch))
+            result.newInstance = true;
+        else
+            result.arguments.append(applicationArguments[i]);
+    }
+    return result;
+}
+
+// --- InstanceServer ---------------------------------------------------------
+
+InstanceServer::InstanceServer(const QString& program, QObject* parent)
+    : QObject(parent), program_(program), path_(instanceSocketPath(program)),
+      server_(new QLocalServer(this))
+{
+    connect(server_, &QLocalServer::newConnection, this, &InstanceServer::onNewConnection);
+}
+
+InstanceServer::~InstanceServer()
+{
+    close();
+}
+
+bool InstanceServer::listen()
+{
+    if (server_->isListening())
+        return true;
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    if (QFileInfo(path_).exists() || QFileInfo(path_).isSymLink()) {
+        QLocalSocket probe;
+        probe.connectToServer(path_);
+        if (probe.waitForConnected(1000)) {
+            probe.abort();
+            return false;  // a live instance owns the socket
+        }
+        if (!isSocketFile(path_))
+            return false;  // not ours to remove
+        QLocalServer::removeServer(path_);
+    }
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    return server_->listen(path_);
+}
+
+void InstanceServer::close()
+{
+    if (server_ && server_->isListening())
+        server_->close();  // also removes the socket file
+}
+
+bool InstanceServer::isListening() const
+{
+    return server_->isListening();
+}
+
+void InstanceServer::hold()
+{
+    ++holds_;
+}
+
+void InstanceServer::release()
+{
+    if (holds_ > 0 && --holds_ == 0)
+        scheduleDispatch();
+}
+
+void InstanceServer::onNewConnection()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsSameUser(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        if (socket->bytesAvailable() > 0)
+            onReadyRead(socket);
+    }
+}
+
+void InstanceServer::onReadyRead(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() < kHeaderBytes)
+        return;
+    char header[kHeaderBytes];
+    socket->peek(header, kHeaderBytes);
+    const quint32 kind = qFromLittleEndian<quint32>(header);
+    const quint32 length = qFromLittleEndian<quint32>(header + 4);
+    if (length > kMaxHandOverBytes) {
+        socket->disconnect(this);
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < kHeaderBytes + static_cast<qint64>(length))
+        return;
+    socket->read(header, kHeaderBytes);
+    Pending item;
+    item.socket = socket;
+    item.kind = kind;
+    item.payload = socket->read(length);
+    socket->disconnect(this);  // one message per connection
+    queue_.append(item);
+    scheduleDispatch();
+}
+
+void InstanceServer::scheduleDispatch()
+{
+    if (dispatchScheduled_)
+        return;
+    dispatchScheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] { dispatchPending(); }, Qt::QueuedConnection);
+}
+
+void InstanceServer::dispatchPending()
+{
+    dispatchScheduled_ = false;
+    if (dispatching_)
+        return;
+    QPointer<InstanceServer> self(this);
+    dispatching_ = true;
+    while (!queue_.isEmpty() && holds_ == 0) {
+        const Pending item = queue_.takeFirst();
+        const quint32 status = handle(item);
+        if (!self)
+            return;  // the handler ended this server
+        if (QLocalSocket* socket = item.socket.data()) {
+            char answer[4];
+            qToLittleEndian<quint32>(status, answer);
+            socket->write(answer, 4);
+            socket->flush();
+            socket->disconnectFromServer();
+        }
+    }
+    dispatching_ = false;
+}
+
+quint32 InstanceServer::handle(const Pending& item)
+{
+    switch (item.kind) {
+    case static_cast<quint32>(HandOverKind::OpenFile): {
+        emit activationRequested();
+        const QString path = payloadText(item.payload);
+        if (path.isEmpty())
+            return kStatusHandled;  // only come to the front
+        const QFileInfo info(path);
+        if (!QDir::isAbsolutePath(path) || !info.isFile() || !handler_)
+            return kStatusRefused;
+        handler_(HandOverMessage{HandOverKind::OpenFile, QDir::cleanPath(path)});
+        return kStatusHandled;
+    }
+    case static_cast<quint32>(HandOverKind::Primer): {
+        emit activationRequested();
+        if (!handler_)
+            return kStatusRefused;
+        handler_(HandOverMessage{HandOverKind::Primer,
+                                 stripControlCharacters(payloadText(item.payload))});
+        return kStatusHandled;
+    }
+    default:
+        return kStatusRefused;
+    }
+}
+
+}  // namespace zv

@@ -1,0 +1,166 @@
+// Hand-over messages between the programs and their instances.
+//
+// Each program listens on one local socket per user, named after the program
+// ("zentrovia-<program>.sock" in the user's runtime folder, user-only
+// access). A second start of a program hands its file over to the running
+// instance, and the primer-design program hands primers to the analysis
+// program.
+//
+// A message on the wire, all integers unsigned 32-bit little-endian:
+//   kind (0 open a file, 1 a primer), byte length n, n bytes of UTF-8 text.
+// The receiver answers with one 32-bit status once it has handled the
+// message (0 handled, 1 refused or ignored); the sender waits for it with a
+// time-out. One message per connection.
+//
+// Senders make file paths absolute. Receivers check every message before the
+// program sees it:
+//   - kind 0: an empty text only asks the running instance to come to the
+//     front; otherwise the text must be an absolute path to an existing
+//     regular file, or the message is refused;
+//   - kind 1: the text ends at the message length (or at a zero byte) and its
+//     control characters are removed;
+//   - other kinds are ignored; a length above kMaxHandOverBytes, a short
+//     message or a peer of another user ends the connection unread.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace zv {
+
+enum class HandOverKind : quint32 {
+    OpenFile = 0,  // text: a file path
+    Primer = 1,    // text: primer + " + " + description
+};
+
+inline constexpr quint32 kMaxHandOverBytes = 64 * 1024;
+inline constexpr int kDefaultHandOverTimeoutMs = 30000;
+
+// Program names of the two programs (they pick the socket).
+inline constexpr char kDesignProgram[] = "zentrex";
+inline constexpr char kAnalysisProgram[] = "analyze";
+
+// The command-line switch that makes a start skip the hand-over.
+inline constexpr char kNewInstanceSwitch[] = "--new-instance";
+
+struct HandOverMessage {
+    HandOverKind kind = HandOverKind::OpenFile;
+    QString text;
+};
+
+enum class HandOverStatus {
+    Handled,      // the receiver handled the message
+    Refused,      // the receiver refused or ignored it
+    NoReceiver,   // nobody listens for that program
+    TimedOut,     // the receiver did not answer in time
+    Failed,       // the message could not be sent (too long, broken connection)
+    StartFailed,  // sendHandOverStarting: the program could not be started
+};
+
+// Full path of the socket of a program ("analyze", "zentrex") in the user's
+// runtime folder. Program names are plain words (letters, digits, '-', '_').
+QString instanceSocketPath(const QString& program);
+
+// Sends one message to the running instance of a program and waits for its
+// answer. The text of kind 0 is made an absolute path first.
+HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QString& text,
+                            int timeoutMs = kDefaultHandOverTimeoutMs);
+
+// Sends a message; when nobody listens, calls start() (which starts the
+// program and returns whether it started) and then sends the message as soon
+// as the new instance listens, waiting at most startTimeoutMs for it.
+HandOverStatus sendHandOverStarting(const QString& program, HandOverKind kind,
+                                    const QString& text, const std::function<bool()>& start,
+                                    int startTimeoutMs = 10000,
+                                    int timeoutMs = kDefaultHandOverTimeoutMs);
+
+// The primer text of a hand-over split at its first " + ": the sequence
+// before it and the description after it; nothing when it holds no " + ".
+struct PrimerHandOver {
+    QString sequence;
+    QString name;
+};
+std::optional<PrimerHandOver> splitPrimerHandOver(const QString& text);
+
+// Removes control characters (C0, DEL, C1) from a text.
+QString stripControlCharacters(const QString& text);
+
+// The start-up arguments of a program: whether --new-instance was given, and
+// the other arguments in order (the program's own path left out).
+struct StartArguments {
+    bool newInstance = false;
+    QStringList arguments;
+};
+StartArguments parseStartArguments(const QStringList& applicationArguments);
+
+// The receiving end: listens for a program and hands each checked message to
+// the handler, one at a time, in the order they arrived.
+//
+// Messages never interrupt each other: one that arrives while the handler
+// runs (for instance while it asks a question) waits until the handler has
+// returned. hold() makes messages wait as well, until the matching release()
+// (the program holds while a command of its own runs). The handler is always
+// called from the event loop, never from inside hold()/release() or a socket
+// signal. The sender's answer goes out when the handler returns.
+class InstanceServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const HandOverMessage&)>;
+
+    explicit InstanceServer(const QString& program, QObject* parent = nullptr);
+    ~InstanceServer() override;
+
+    void setHandler(Handler handler) { handler_ = std::move(handler); }
+
+    // Starts listening. A socket file that nobody listens on any more (left by
+    // a process that died) is removed first; false when a live instance
+    // already listens or the socket cannot be made.
+    bool listen();
+    void close();
+    bool isListening() const;
+    QString socketPath() const { return path_; }
+
+    void hold();
+    void release();
+    bool isHeld() const { return holds_ > 0; }
+    int pendingCount() const { return static_cast<int>(queue_.size()); }
+
+signals:
+    // Every kind 0 or kind 1 message, handled or refused, first asks the
+    // running instance to come to the front.
+    void activationRequested();
+
+private:
+    struct Pending {
+        QPointer<QLocalSocket> socket;
+        quint32 kind = 0;
+        QByteArray payload;
+    };
+
+    void onNewConnection();
+    void onReadyRead(QLocalSocket* socket);
+    void scheduleDispatch();
+    void dispatchPending();
+    quint32 handle(const Pending& item);
+
+    QString program_;
+    QString path_;
+    QLocalServer* server_ = nullptr;
+    Handler handler_;
+    QList<Pending> queue_;
+    int holds_ = 0;
+    bool dispatching_ = false;
+    bool dispatchScheduled_ = false;
+};
+
+}  // namespace zv

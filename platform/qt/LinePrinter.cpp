@@ -1,0 +1,148 @@
+#include "platform/qt/LinePrinter.h"
+
+#include <QPrintDialog>
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+
+// Tabs become blanks up to the next multiple of 8 columns: the font is
+// fixed-pitch, and Qt's own tab expansion misplaces text on printers.
+QString ExpandTabs(const std::string& utf8)
+{
+    const QString text = QString::fromStdString(utf8);
+    if (!text.contains(QLatin1Char('\t')))
+        return text;
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\t'))
+            out += QString(8 - out.size() % 8, QLatin1Char(' '));
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QFont PrinterFont(int fontSizePt)
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(std::max(1, fontSizePt));
+    return font;
+}
+
+PageSetup PageSetupOf(const QPrinter& printer, int fontSizePt)
+{
+    PageSetup setup;
+    setup.dpiY = printer.logicalDpiY();
+    setup.pageWidth = printer.width();
+    setup.pageHeight = printer.height();
+    setup.fontSizePt = fontSizePt;
+    setup.leftMargin = PrintLeftMargin;
+    return setup;
+}
+
+PrintMetrics PrintMetricsOf(const QPrinter& printer, int fontSizePt)
+{
+    const PageSetup setup = PageSetupOf(printer, fontSizePt);
+    return ComputePrintMetrics(setup.fontSizePt, setup.dpiY, setup.pageHeight);
+}
+
+std::vector<std::string> DocumentLines(const QTextDocument* document)
+{
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(document->blockCount()));
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QString text = block.text();
+        text.replace(QChar::LineSeparator, QLatin1Char(' '));
+        text.remove(QChar::ObjectReplacementCharacter);
+        lines.push_back(text.toStdString());
+    }
+    return lines;
+}
+
+PrintRange SelectionLines(const QTextCursor& cursor)
+{
+    const QTextDocument* document = cursor.document();
+    if (document == nullptr)
+        return PrintRange::Lines(0, 0);
+    const int first = document->findBlock(cursor.selectionStart()).blockNumber();
+    const int last = document->findBlock(cursor.selectionEnd()).blockNumber();
+    return PrintRange::Lines(static_cast<size_t>(std::max(0, first)), static_cast<size_t>(std::max(0, last)));
+}
+
+void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetrics& metrics)
+{
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
+                      | QAbstractPrintDialog::PrintSelection);
+    const int pages = std::max(1, PrintPageCount(lineCount, metrics));
+    dialog.setMinMax(1, pages);
+    dialog.setFromTo(1, pages);
+}
+
+PrintRange PrintRangeOf(const QPrinter& printer, const QTextCursor& cursor)
+{
+    switch (printer.printRange()) {
+    case QPrinter::Selection:
+        return SelectionLines(cursor);
+    case QPrinter::PageRange:
+        if (printer.fromPage() > 0)
+            return PrintRange::Pages(printer.fromPage(), printer.toPage() > 0 ? printer.toPage() : printer.fromPage());
+        return PrintRange::All();
+    case QPrinter::AllPages:
+    case QPrinter::CurrentPage:
+        break;
+    }
+    return PrintRange::All();
+}
+
+bool PrintPagination(QPrinter& printer, const Pagination& pagination, int fontSizePt,
+                     const QString& jobTitle)
+{
+    if (pagination.pages.empty())
+        return true;
+    printer.setDocName(jobTitle);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.setFont(PrinterFont(fontSizePt));
+    painter.setPen(QPen(Qt::black, 0));
+    const int h = pagination.metrics.lineHeight;
+    const int width = printer.width();
+    for (size_t k = 0; k < pagination.pages.size(); ++k) {
+        if (k > 0 && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        const PrintedPage& page = pagination.pages[k];
+        for (const PrintedLine& line : page.lines) {
+            painter.drawText(QRect(line.x, line.y, std::max(1, width - line.x), h),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ExpandTabs(line.text));
+        }
+        const PageFooter& f = page.footer;
+        painter.drawText(QRect(f.left, f.top, std::max(1, f.right - f.left), std::max(1, f.bottom - f.top)),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                         QString::fromStdString(f.text));
+        painter.drawLine(f.ruleLeft, f.ruleY, f.ruleRight, f.ruleY);
+    }
+    return painter.end();
+}
+
+bool PrintLines(QPrinter& printer, std::span<const std::string> lines, int fontSizePt,
+                const PrintRange& range, const QString& jobTitle)
+{
+    const Pagination pagination = Paginate(lines, PageSetupOf(printer, fontSizePt), range);
+    return PrintPagination(printer, pagination, fontSizePt, jobTitle);
+}
+
+} // namespace zv

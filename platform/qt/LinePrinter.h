@@ -1,0 +1,57 @@
+// Line printing of a text pane through QPrinter and QPainter: the pages laid
+// out by zv::Paginate are drawn one printer line per pane line, in one
+// fixed-pitch font, with "Page %d" and a rule at the foot of every page.
+// Used by the print preview and by the analysis program's results printing.
+#pragma once
+
+#include "platform/Pagination.h"
+
+#include <QString>
+
+#include <span>
+#include <string>
+#include <vector>
+
+class QPrintDialog;
+class QFont;
+class QPrinter;
+class QTextCursor;
+class QTextDocument;
+
+namespace zv {
+
+// The printer font: "Courier New" (or the system's fixed-pitch stand-in) at
+// the given size.
+QFont PrinterFont(int fontSizePt);
+
+// Resolution and printable area of the printer, with the font size.
+PageSetup PageSetupOf(const QPrinter& printer, int fontSizePt);
+PrintMetrics PrintMetricsOf(const QPrinter& printer, int fontSizePt);
+
+// The pane's lines: one per block of the document (the panes do not wrap).
+std::vector<std::string> DocumentLines(const QTextDocument* document);
+
+// The lines from the one that holds the selection start to the one that
+// holds the selection end, both inclusive; without a selection the caret's
+// line.
+PrintRange SelectionLines(const QTextCursor& cursor);
+
+// Before the print dialog opens: print to file, page numbers and selection
+// enabled; pages 1 to the page count of the lines (at least 1).
+void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetrics& metrics);
+
+// The range chosen in the print dialog (all pages, page numbers or the
+// selection of `cursor`).
+PrintRange PrintRangeOf(const QPrinter& printer, const QTextCursor& cursor);
+
+// Draws the pages on the printer under the job title. Returns false when
+// the printer cannot be opened or a page cannot be started; a pagination
+// without pages prints nothing and returns true.
+bool PrintPagination(QPrinter& printer, const Pagination& pagination, int fontSizePt,
+                     const QString& jobTitle);
+
+// Paginates the lines for this printer and prints them.
+bool PrintLines(QPrinter& printer, std::span<const std::string> lines, int fontSizePt,
+                const PrintRange& range, const QString& jobTitle);
+
+} // namespace zv

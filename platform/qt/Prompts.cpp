@@ -1,0 +1,195 @@
+#include "platform/qt/Prompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <memory>
+
+namespace zv {
+
+namespace {
+
+Prompter* g_installed = nullptr;
+
+struct ButtonMap {
+    PromptButton ours;
+    QMessageBox::StandardButton qt;
+};
+
+// Also the order in which defaultPromptButton falls back to "the first one".
+constexpr ButtonMap kButtons[] = {
+    {PromptButton::Ok, QMessageBox::Ok},         {PromptButton::Yes, QMessageBox::Yes},
+    {PromptButton::No, QMessageBox::No},         {PromptButton::Cancel, QMessageBox::Cancel},
+    {PromptButton::Abort, QMessageBox::Abort},   {PromptButton::Retry, QMessageBox::Retry},
+    {PromptButton::Ignore, QMessageBox::Ignore},
+};
+
+QMessageBox::StandardButton toQt(PromptButton b)
+{
+    for (const auto& m : kButtons)
+        if (m.ours == b)
+            return m.qt;
+    return QMessageBox::NoButton;
+}
+
+PromptButton fromQt(int qt)
+{
+    for (const auto& m : kButtons)
+        if (m.qt == qt)
+            return m.ours;
+    return PromptButton::NoButton;
+}
+
+PromptButtons offered(PromptButtons buttons)
+{
+    return buttons ? buttons : PromptButtons(PromptButton::Ok);
+}
+
+}  // namespace
+
+QString defaultPromptCaption(PromptIcon icon)
+{
+    switch (icon) {
+    case PromptIcon::Information:
+        return QStringLiteral("Information");
+    case PromptIcon::Warning:
+        return QStringLiteral("Warning");
+    case PromptIcon::Error:
+        return QStringLiteral("Error");
+    case PromptIcon::Confirmation:
+        return QStringLiteral("Confirm");
+    case PromptIcon::None:
+        break;
+    }
+    return QCoreApplication::applicationName();
+}
+
+PromptButton defaultPromptButton(PromptButtons buttons)
+{
+    buttons = offered(buttons);
+    if (buttons & PromptButton::Ok)
+        return PromptButton::Ok;
+    if (buttons & PromptButton::Yes)
+        return PromptButton::Yes;
+    for (const auto& m : kButtons)
+        if (buttons & m.ours)
+            return m.ours;
+    return PromptButton::Ok;
+}
+
+PromptButton escapePromptButton(PromptButtons buttons)
+{
+    buttons = offered(buttons);
+    if (buttons & PromptButton::Cancel)
+        return PromptButton::Cancel;
+    if (buttons & PromptButton::No)
+        return PromptButton::No;
+    if (buttons & PromptButton::Ok)
+        return PromptButton::Ok;
+    return defaultPromptButton(buttons);
+}
+
+QMessageBox* buildMessageBox(const PromptRequest& request)
+{
+    auto* box = new QMessageBox(request.parent);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (request.icon) {
+    case PromptIcon::Information:
+        icon = QMessageBox::Information;
+        break;
+    case PromptIcon::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case PromptIcon::Error:
+        icon = QMessageBox::Critical;
+        break;
+    case PromptIcon::Confirmation:
+        icon = QMessageBox::Question;
+        break;
+    case PromptIcon::None:
+        break;
+    }
+    box->setIcon(icon);
+    box->setWindowTitle(request.caption.isEmpty() ? defaultPromptCaption(request.icon)
+                                                  : request.caption);
+    // Names typed by the user end up in messages: never read them as markup.
+    box->setTextFormat(Qt::PlainText);
+    QString shown = request.text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box->setText(shown);
+
+    const PromptButtons buttons = offered(request.buttons);
+    QMessageBox::StandardButtons qtButtons;
+    for (const auto& m : kButtons)
+        if (buttons & m.ours)
+            qtButtons |= m.qt;
+    box->setStandardButtons(qtButtons);
+    box->setDefaultButton(toQt(defaultPromptButton(buttons)));
+    box->setEscapeButton(box->button(toQt(escapePromptButton(buttons))));
+    return box;
+}
+
+PromptButton MessageBoxPrompter::ask(const PromptRequest& request)
+{
+    std::unique_ptr<QMessageBox> box(buildMessageBox(request));
+    const int result = box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    if (clicked)
+        return fromQt(box->standardButton(clicked));
+    const PromptButton b = fromQt(result);
+    return b == PromptButton::NoButton ? escapePromptButton(request.buttons) : b;
+}
+
+void MessageBoxPrompter::beep()
+{
+    QApplication::beep();
+}
+
+Prompter& prompter()
+{
+    static MessageBoxPrompter real;
+    return g_installed ? *g_installed : real;
+}
+
+void setPrompter(Prompter* p)
+{
+    g_installed = p;
+}
+
+PromptButton ask(const QString& text, PromptIcon icon, PromptButtons buttons, QWidget* parent,
+                 const QString& caption)
+{
+    return prompter().ask(PromptRequest{text, icon, buttons, caption, parent});
+}
+
+void showMessage(const QString& text, PromptIcon icon, QWidget* parent, const QString& caption)
+{
+    prompter().ask(PromptRequest{text, icon, PromptButton::Ok, caption, parent});
+}
+
+void beep()
+{
+    prompter().beep();
+}
+
+PromptButton RecordingPrompter::ask(const PromptRequest& request)
+{
+    requests.append(request);
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return defaultPromptButton(request.buttons);
+}
+
+ScopedPrompter::ScopedPrompter(Prompter* p) : previous_(g_installed)
+{
+    g_installed = p;
+}
+
+ScopedPrompter::~ScopedPrompter()
+{
+    g_installed = previous_;
+}
+
+}  // namespace zv

@@ -1,0 +1,103 @@
+#include "platform/qt/ShellOpener.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace zv {
+
+namespace {
+ShellOpener* g_installed = nullptr;
+}
+
+bool DesktopShellOpener::openDocument(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+bool DesktopShellOpener::openAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+void prepareProgramProcess(QProcess& process, const QString& program,
+                           const QStringList& arguments, const QString& workingDirectory)
+{
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+}
+
+int programStartError(const QString& program)
+{
+    if (program.isEmpty())
+        return kShellErrorFileNotFound;
+    QString path = program;
+    if (!program.contains(QLatin1Char('/'))) {
+        path = QStandardPaths::findExecutable(program);
+        if (path.isEmpty())
+            return kShellErrorFileNotFound;
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return kShellErrorFileNotFound;
+    if (!info.isFile() || !info.isExecutable())
+        return kShellErrorAccessDenied;
+    return -1;
+}
+
+ProgramStart DesktopShellOpener::startProgram(const QString& program, const QStringList& arguments,
+                                              const QString& workingDirectory)
+{
+    ProgramStart result;
+    const int error = programStartError(program);
+    if (error >= 0) {
+        result.errorCode = error;
+        return result;
+    }
+    QProcess process;
+    prepareProgramProcess(process, program, arguments, workingDirectory);
+    result.started = process.startDetached(&result.pid);
+    if (!result.started)
+        result.errorCode = kShellErrorOther;
+    return result;
+}
+
+QString programBesideThis(const QString& fileName)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+}
+
+QString chooseProgramPath(const QString& configuredPath, const QString& fileName)
+{
+    if (!configuredPath.isEmpty()) {
+        const QFileInfo info(configuredPath);
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+    }
+    const QString beside = programBesideThis(fileName);
+    return QFileInfo::exists(beside) ? beside : fileName;
+}
+
+ShellOpener& shellOpener()
+{
+    static DesktopShellOpener real;
+    return g_installed ? *g_installed : real;
+}
+
+void setShellOpener(ShellOpener* opener)
+{
+    g_installed = opener;
+}
+
+}  // namespace zv

@@ -1,0 +1,72 @@
+// Opening documents and web addresses with the desktop's default
+// application, and starting programs.
+//
+// Documents and addresses go through QDesktopServices. Programs are started
+// directly with QProcess from a program path and a list of arguments: no
+// shell runs and no command string is ever parsed, so an argument reaches the
+// program exactly as given.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+
+namespace zv {
+
+// Codes of a failed start, the values the shell of the original platform
+// reports, so messages that show "ErrorCode = %d" keep their meaning.
+inline constexpr int kShellErrorOther = 0;         // the start failed for another reason
+inline constexpr int kShellErrorFileNotFound = 2;  // no such program
+inline constexpr int kShellErrorAccessDenied = 5;  // present but not an executable file
+
+struct ProgramStart {
+    bool started = false;
+    int errorCode = kShellErrorOther;  // meaningful when !started
+    qint64 pid = 0;                    // when started
+};
+
+class ShellOpener {
+public:
+    virtual ~ShellOpener() = default;
+    // A local file, opened with the desktop's application for its type.
+    virtual bool openDocument(const QString& path) = 0;
+    // A web address ("https://...").
+    virtual bool openAddress(const QString& address) = 0;
+    // Starts a program detached from this one. A program name without a
+    // folder is looked up on the search path.
+    virtual ProgramStart startProgram(const QString& program, const QStringList& arguments = {},
+                                      const QString& workingDirectory = {}) = 0;
+};
+
+class DesktopShellOpener : public ShellOpener {
+public:
+    bool openDocument(const QString& path) override;
+    bool openAddress(const QString& address) override;
+    ProgramStart startProgram(const QString& program, const QStringList& arguments = {},
+                              const QString& workingDirectory = {}) override;
+};
+
+// Sets up a process for a direct start: program, argument list and working
+// folder, each taken unchanged.
+void prepareProgramProcess(QProcess& process, const QString& program,
+                           const QStringList& arguments, const QString& workingDirectory);
+
+// The shell-style code for a program that cannot be started, or -1 when the
+// program is there and executable.
+int programStartError(const QString& program);
+
+// A program that lies in the same folder as the running one.
+QString programBesideThis(const QString& fileName);
+
+// The configured program path when it names an executable file, otherwise
+// the program of that file name beside the running one, otherwise the bare
+// file name (looked up on the search path when started).
+QString chooseProgramPath(const QString& configuredPath, const QString& fileName);
+
+// The opener every window uses: a DesktopShellOpener until a test installs
+// another one; setShellOpener(nullptr) restores the real one.
+ShellOpener& shellOpener();
+void setShellOpener(ShellOpener* opener);
+
+}  // namespace zv

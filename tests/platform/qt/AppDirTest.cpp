@@ -1,0 +1,142 @@
+#include "platform/qt/AppDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content,
+               QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    QFile::setPermissions(path, perms);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class AppDirTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        exeDir = root.filePath("bin");
+        shareDir = root.filePath("share/zentrovia");
+        configHome = root.filePath("config");
+        QDir().mkpath(exeDir);
+    }
+    zv::AppDirSources sources() const
+    {
+        return zv::AppDirSources{{}, exeDir, configHome, {exeDir, shareDir}};
+    }
+    QString userDir() const { return configHome + "/zentrovia/"; }
+
+    QTemporaryDir root;
+    QString exeDir, shareDir, configHome;
+};
+
+TEST_F(AppDirTest, ExplicitHomeWinsOverEverything)
+{
+    writeFile(exeDir + "/Config.ini", "[Application]\n");
+    auto s = sources();
+    s.explicitHome = root.filePath("home");
+    EXPECT_EQ(zv::resolveAppDir(s), root.filePath("home") + "/");
+    EXPECT_FALSE(QFileInfo::exists(userDir()));
+}
+
+TEST_F(AppDirTest, ExecutableFolderWithWritableConfigIni)
+{
+    writeFile(exeDir + "/Config.ini", "[Application]\n");
+    EXPECT_EQ(zv::resolveAppDir(sources()), exeDir + "/");
+    EXPECT_FALSE(QFileInfo::exists(userDir()));
+}
+
+TEST_F(AppDirTest, InstalledFilesSeedTheUserFolderWritable)
+{
+    // Installed read-only under share/, nothing beside the executable.
+    writeFile(shareDir + "/Config.ini", "[Analyze]\nTemp=25\n", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    writeFile(shareDir + "/Defaults.ini", "[Analyze]\nTailLength=7\n", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    EXPECT_EQ(zv::resolveAppDir(sources()), userDir());
+    EXPECT_EQ(readFile(userDir() + "Config.ini"), "[Analyze]\nTemp=25\n");
+    EXPECT_EQ(readFile(userDir() + "Defaults.ini"), "[Analyze]\nTailLength=7\n");
+    EXPECT_TRUE(QFile::permissions(userDir() + "Config.ini") & QFile::WriteOwner);
+    EXPECT_TRUE(QFile::permissions(userDir() + "Defaults.ini") & QFile::WriteOwner);
+}
+
+TEST_F(AppDirTest, SeedingKeepsTheUsersFilesAndFillsOnlyGaps)
+{
+    writeFile(shareDir + "/Config.ini", "installed config\n");
+    writeFile(shareDir + "/Defaults.ini", "installed defaults\n");
+    writeFile(userDir() + "Config.ini", "user config\n");
+
+    EXPECT_EQ(zv::resolveAppDir(sources()), userDir());
+    EXPECT_EQ(readFile(userDir() + "Config.ini"), "user config\n");
+    EXPECT_EQ(readFile(userDir() + "Defaults.ini"), "installed defaults\n");
+}
+
+TEST_F(AppDirTest, WithoutAnyConfigIniTheUserFolderIsStillTheProgramFolder)
+{
+    EXPECT_EQ(zv::resolveAppDir(sources()), userDir());
+    EXPECT_TRUE(QFileInfo(userDir()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(userDir() + "Config.ini"));
+}
+
+TEST_F(AppDirTest, ReadOnlyConfigBesideTheExecutableSeedsTheUserFolder)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write every file";
+    writeFile(exeDir + "/Config.ini", "beside\n", QFile::ReadOwner);
+    writeFile(exeDir + "/Defaults.ini", "beside defaults\n", QFile::ReadOwner);
+    EXPECT_EQ(zv::resolveAppDir(sources()), userDir());
+    EXPECT_EQ(readFile(userDir() + "Config.ini"), "beside\n");
+    EXPECT_EQ(readFile(userDir() + "Defaults.ini"), "beside defaults\n");
+}
+
+TEST(AppDirEnvironment, ReadsHomeAndConfigFolderFromTheEnvironment)
+{
+    const QByteArray oldHome = qgetenv("ZENTROVIA_HOME");
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+
+    struct Case {
+        const char* home;
+        const char* xdg;
+        QString expectedConfigHome;
+    } cases[] = {
+        {"/srv/zv", "/tmp/xdg", "/tmp/xdg"},
+        {"", "relative/xdg", QDir::homePath() + "/.config"},  // not absolute: ignored
+        {"", "", QDir::homePath() + "/.config"},
+    };
+    for (const Case& c : cases) {
+        qputenv("ZENTROVIA_HOME", c.home);
+        qputenv("XDG_CONFIG_HOME", c.xdg);
+        const zv::AppDirSources s = zv::appDirSourcesFromEnvironment();
+        EXPECT_EQ(s.explicitHome, QString(c.home));
+        EXPECT_EQ(s.configHome, c.expectedConfigHome) << c.xdg;
+        ASSERT_EQ(s.seedDirs.size(), 2);
+        EXPECT_EQ(s.seedDirs[0], s.executableDir);
+        EXPECT_TRUE(s.seedDirs[1].endsWith("/share/zentrovia"));
+    }
+    qputenv("ZENTROVIA_HOME", oldHome);
+    if (oldHome.isEmpty())
+        qunsetenv("ZENTROVIA_HOME");
+    if (hadXdg)
+        qputenv("XDG_CONFIG_HOME", oldXdg);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace

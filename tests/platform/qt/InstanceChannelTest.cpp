@@ -1,0 +1,379 @@
+// The instance channel between two real processes: this test process on one
+// end, the instance_peer helper on the other.
+#include "platform/qt/InstanceChannel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kBoundMs = 20000;
+
+// A private runtime folder for the sockets of each test.
+class InstanceChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(runtime.isValid());
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        program = QStringLiteral("zvtest-%1-%2").arg(::getpid()).arg(info->name());
+    }
+    void TearDown() override
+    {
+        if (hadRuntime)
+            qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    // Runs the helper to its end while this process keeps its event loop
+    // going (so a server here can answer); returns its exit code.
+    int runPeer(const QStringList& args, const QString& workingDir = {})
+    {
+        QProcess peer;
+        peer.setProgram(ZV_INSTANCE_PEER);
+        peer.setArguments(args);
+        if (!workingDir.isEmpty())
+            peer.setWorkingDirectory(workingDir);
+        QSignalSpy finished(&peer, &QProcess::finished);
+        peer.start();
+        EXPECT_TRUE(finished.wait(kBoundMs)) << "peer did not end";
+        return peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1;
+    }
+
+    int sendFromPeer(zv::HandOverKind kind, const QString& text, const QString& workingDir = {},
+                     int timeoutMs = zv::kDefaultHandOverTimeoutMs)
+    {
+        return runPeer({"send", program, QString::number(static_cast<unsigned>(kind)), text,
+                        QString::number(timeoutMs)},
+                       workingDir);
+    }
+
+    // Starts the helper as a receiver and waits until it listens.
+    void startServingPeer(QProcess& peer)
+    {
+        peer.setProgram(ZV_INSTANCE_PEER);
+        peer.setArguments({"serve", program});
+        peer.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peer.canReadLine(); }, kBoundMs));
+        ASSERT_EQ(peer.readLine().trimmed(), "listening");
+    }
+
+    QTemporaryDir runtime;
+    bool hadRuntime = false;
+    QByteArray oldRuntime;
+    QString program;
+};
+
+int code(zv::HandOverStatus s)
+{
+    return static_cast<int>(s);
+}
+
+TEST_F(InstanceChannelTest, SocketLivesInTheUsersRuntimeFolder)
+{
+    EXPECT_EQ(zv::instanceSocketPath("analyze"), runtime.path() + "/zentrovia-analyze.sock");
+    // Anything but a plain word is dropped from the name.
+    EXPECT_EQ(zv::instanceSocketPath("../x y"), runtime.path() + "/zentrovia-xy.sock");
+
+    zv::InstanceServer server(program);
+    ASSERT_TRUE(server.listen());
+    const QFileInfo socket(server.socketPath());
+    EXPECT_TRUE(socket.exists());
+    EXPECT_FALSE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                         QFile::WriteOther));
+    server.close();
+    EXPECT_FALSE(QFileInfo::exists(server.socketPath()));
+}
+
+TEST_F(InstanceChannelTest, OpenFileMessagesFromAnotherProcess)
+{
+    QTemporaryDir work;
+    QFile existing(work.filePath("my project.qrw"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QDir(work.path()).mkdir("folder.qrw");
+
+    zv::InstanceServer server(program);
+    QList<zv::HandOverMessage> got;
+    server.setHandler([&](const zv::HandOverMessage& m) { got.append(m); });
+    QSignalSpy activations(&server, &zv::InstanceServer::activationRequested);
+    ASSERT_TRUE(server.listen());
+
+    struct Case {
+        QString sent;         // as given on the sender's command line (run in work/)
+        int status;
+        QString received;     // empty: the handler is not called
+    } cases[] = {
+        // A relative path is made absolute by the sender.
+        {"my project.qrw", code(zv::HandOverStatus::Handled), work.filePath("my project.qrw")},
+        {work.filePath("my project.qrw"), code(zv::HandOverStatus::Handled),
+         work.filePath("my project.qrw")},
+        {"missing.qrw", code(zv::HandOverStatus::Refused), {}},
+        {"folder.qrw", code(zv::HandOverStatus::Refused), {}},  // not a regular file
+        {"", code(zv::HandOverStatus::Handled), {}},             // only come to the front
+    };
+    int expectedActivations = 0;
+    for (const Case& c : cases) {
+        got.clear();
+        EXPECT_EQ(sendFromPeer(zv::HandOverKind::OpenFile, c.sent, work.path()), c.status)
+            << c.sent.toStdString();
+        EXPECT_EQ(activations.count(), ++expectedActivations) << c.sent.toStdString();
+        if (c.received.isEmpty()) {
+            EXPECT_TRUE(got.isEmpty()) << c.sent.toStdString();
+        } else {
+            ASSERT_EQ(got.size(), 1) << c.sent.toStdString();
+            EXPECT_EQ(got[0].kind, zv::HandOverKind::OpenFile);
+            EXPECT_EQ(got[0].text, c.received);
+        }
+    }
+
+    // Other kinds are ignored without bringing anything to the front.
+    got.clear();
+    EXPECT_EQ(runPeer({"send", program, "7", work.filePath("my project.qrw")}),
+              code(zv::HandOverStatus::Refused));
+    EXPECT_TRUE(got.isEmpty());
+    EXPECT_EQ(activations.count(), expectedActivations);
+}
+
+TEST_F(InstanceChannelTest, PrimerTextLosesControlCharacters)
+{
+    zv::InstanceServer server(program);
+    QList<zv::HandOverMessage> got;
+    server.setHandler([&](const zv::HandOverMessage& m) { got.append(m); });
+    ASSERT_TRUE(server.listen());
+
+    const QString sent = QString("ACGTTGCA\r\n + demo.fst\t -  Upper primer\x1b[2J") + QChar(0x85) +
+                         QString::fromUtf8(" \xc2\xb5");
+    EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, sent), code(zv::HandOverStatus::Handled));
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].kind, zv::HandOverKind::Primer);
+    EXPECT_EQ(got[0].text, QString::fromUtf8("ACGTTGCA + demo.fst -  Upper primer[2J \xc2\xb5"));
+
+    const auto split = zv::splitPrimerHandOver(got[0].text);
+    ASSERT_TRUE(split.has_value());
+    EXPECT_EQ(split->sequence, "ACGTTGCA");
+    EXPECT_EQ(split->name, QString::fromUtf8("demo.fst -  Upper primer[2J \xc2\xb5"));
+    EXPECT_FALSE(zv::splitPrimerHandOver("ACGT+name").has_value());
+    const auto leading = zv::splitPrimerHandOver(" + demo.fst -  Upper primer");
+    ASSERT_TRUE(leading.has_value());
+    EXPECT_EQ(leading->sequence, "");
+}
+
+TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
+{
+    // Written by hand: a length shorter than what follows, and a zero byte
+    // inside the counted bytes.
+    zv::InstanceServer server(program);
+    QList<zv::HandOverMessage> got;
+    server.setHandler([&](const zv::HandOverMessage& m) { got.append(m); });
+    ASSERT_TRUE(server.listen());
+
+    struct Case {
+        QByteArray body;
+        quint32 length;
+        QString expected;
+    } cases[] = {
+        {"ACGT + P1 and more that is not counted", 9, "ACGT + P1"},
+        {QByteArray("ACGT + P2\0hidden", 16), 16, "ACGT + P2"},
+    };
+    for (const Case& c : cases) {
+        got.clear();
+        QLocalSocket socket;
+        socket.connectToServer(server.socketPath());
+        ASSERT_TRUE(socket.waitForConnected(kBoundMs));
+        QByteArray frame(8, '\0');
+        frame[0] = 1;  // kind 1, little-endian
+        frame[4] = static_cast<char>(c.length);
+        socket.write(frame + c.body);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socket.bytesAvailable() >= 4; }, kBoundMs));
+        EXPECT_EQ(socket.read(4), QByteArray(4, '\0'));
+        ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got[0].text, c.expected);
+    }
+
+    // A length over the bound ends the connection unread.
+    QLocalSocket socket;
+    socket.connectToServer(server.socketPath());
+    ASSERT_TRUE(socket.waitForConnected(kBoundMs));
+    QByteArray frame(8, '\0');
+    frame[0] = 1;
+    frame[7] = 0x7f;
+    socket.write(frame + "ACGT");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; },
+                                kBoundMs));
+    EXPECT_EQ(got.size(), 1);
+}
+
+TEST_F(InstanceChannelTest, PeerReceivesWhatThisProcessSends)
+{
+    QProcess peer;
+    startServingPeer(peer);
+    EXPECT_EQ(zv::sendHandOver(program, zv::HandOverKind::Primer, "GATTACA + x.fst -  Lower primer",
+                               kBoundMs),
+              zv::HandOverStatus::Handled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.canReadLine(); }, kBoundMs));
+    EXPECT_EQ(peer.readLine().trimmed(),
+              "1 " + QByteArray("GATTACA + x.fst -  Lower primer").toHex());
+
+    // A second receiver for the same program does not take over a live one.
+    zv::InstanceServer second(program);
+    EXPECT_FALSE(second.listen());
+    EXPECT_EQ(zv::sendHandOver(program, zv::HandOverKind::Primer, "A + B", kBoundMs),
+              zv::HandOverStatus::Handled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.canReadLine(); }, kBoundMs));
+    EXPECT_EQ(peer.readLine().trimmed(), "1 " + QByteArray("A + B").toHex());
+
+    peer.kill();
+    peer.waitForFinished(kBoundMs);
+}
+
+TEST_F(InstanceChannelTest, StaleSocketOfADeadInstanceIsReplaced)
+{
+    QProcess peer;
+    startServingPeer(peer);
+    const QString path = zv::instanceSocketPath(program);
+    peer.kill();  // SIGKILL: the socket file stays behind
+    ASSERT_TRUE(peer.waitForFinished(kBoundMs));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(zv::sendHandOver(program, zv::HandOverKind::OpenFile, "", kBoundMs),
+              zv::HandOverStatus::NoReceiver);
+
+    zv::InstanceServer server(program);
+    int handled = 0;
+    server.setHandler([&](const zv::HandOverMessage&) { ++handled; });
+    ASSERT_TRUE(server.listen());
+    EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, "ACGT + P"), code(zv::HandOverStatus::Handled));
+    EXPECT_EQ(handled, 1);
+}
+
+TEST_F(InstanceChannelTest, AFileThatIsNoSocketIsLeftAlone)
+{
+    QFile plain(zv::instanceSocketPath(program));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("keep");
+    plain.close();
+    zv::InstanceServer server(program);
+    EXPECT_FALSE(server.listen());
+    EXPECT_TRUE(QFileInfo(plain.fileName()).isFile());
+}
+
+TEST_F(InstanceChannelTest, NobodyListeningAndNobodyAnswering)
+{
+    EXPECT_EQ(zv::sendHandOver(program, zv::HandOverKind::OpenFile, "", 1000),
+              zv::HandOverStatus::NoReceiver);
+
+    // A held receiver reads the message but answers only after release: the
+    // sender gives up at its time-out, and the message is still handled.
+    zv::InstanceServer server(program);
+    QStringList got;
+    server.setHandler([&](const zv::HandOverMessage& m) { got.append(m.text); });
+    ASSERT_TRUE(server.listen());
+    server.hold();
+    EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, "ACGT + late", {}, 300),
+              code(zv::HandOverStatus::TimedOut));
+    EXPECT_TRUE(got.isEmpty());
+    EXPECT_EQ(server.pendingCount(), 1);
+    server.release();
+    EXPECT_TRUE(got.isEmpty());  // never from inside release()
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !got.isEmpty(); }, kBoundMs));
+    EXPECT_EQ(got, QStringList{"ACGT + late"});
+}
+
+TEST_F(InstanceChannelTest, MessagesWaitWhileTheHandlerRuns)
+{
+    zv::InstanceServer server(program);
+    QStringList log;
+    QProcess second;
+    server.setHandler([&](const zv::HandOverMessage& m) {
+        log.append("begin " + m.text);
+        if (m.text == "A + first") {
+            // While a question is open (a nested event loop), a second
+            // message arrives; it must wait until this one is done.
+            second.setProgram(ZV_INSTANCE_PEER);
+            second.setArguments({"send", program, "1", "A + second"});
+            second.start();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.pendingCount() == 1; }, kBoundMs));
+            QCoreApplication::sendPostedEvents();  // a queued dispatch gets its chance
+            EXPECT_EQ(server.pendingCount(), 1);
+        }
+        log.append("end " + m.text);
+    });
+    ASSERT_TRUE(server.listen());
+    EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, "A + first"), code(zv::HandOverStatus::Handled));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, kBoundMs));
+    EXPECT_EQ(second.exitCode(), code(zv::HandOverStatus::Handled));
+    EXPECT_EQ(log, (QStringList{"begin A + first", "end A + first", "begin A + second",
+                                "end A + second"}));
+}
+
+TEST_F(InstanceChannelTest, StartingTheReceiverWhenNobodyAnswers)
+{
+    QProcess peer;
+    int starts = 0;
+    const auto status = zv::sendHandOverStarting(
+        program, zv::HandOverKind::Primer, "TTT + started", [&] {
+            ++starts;
+            peer.setProgram(ZV_INSTANCE_PEER);
+            peer.setArguments({"serve", program});
+            peer.start();
+            return peer.waitForStarted(kBoundMs);
+        },
+        kBoundMs, kBoundMs);
+    EXPECT_EQ(status, zv::HandOverStatus::Handled);
+    EXPECT_EQ(starts, 1);
+    QByteArray out;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            out += peer.readAll();
+            return out.contains("1 " + QByteArray("TTT + started").toHex());
+        },
+        kBoundMs))
+        << out.toStdString();
+
+    // Already running: sent at once, no start.
+    EXPECT_EQ(zv::sendHandOverStarting(program, zv::HandOverKind::Primer, "A + B",
+                                       [&] { ++starts; return true; }, kBoundMs, kBoundMs),
+              zv::HandOverStatus::Handled);
+    EXPECT_EQ(starts, 1);
+    peer.kill();
+    peer.waitForFinished(kBoundMs);
+
+    EXPECT_EQ(zv::sendHandOverStarting(program + "-none", zv::HandOverKind::Primer, "A + B",
+                                       [] { return false; }),
+              zv::HandOverStatus::StartFailed);
+}
+
+TEST(StartArguments, NewInstanceSwitchIsTakenOutAnywhere)
+{
+    struct Case {
+        QStringList args;
+        bool newInstance;
+        QStringList rest;
+    } cases[] = {
+        {{"analyze"}, false, {}},
+        {{"analyze", "p.qrw"}, false, {"p.qrw"}},
+        {{"analyze", "--new-instance", "p.qrw"}, true, {"p.qrw"}},
+        {{"analyze", "p.qrw", "--new-instance"}, true, {"p.qrw"}},
+    };
+    for (const Case& c : cases) {
+        const zv::StartArguments a = zv::parseStartArguments(c.args);
+        EXPECT_EQ(a.newInstance, c.newInstance) << c.args.join(' ').toStdString();
+        EXPECT_EQ(a.arguments, c.rest) << c.args.join(' ').toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Second process for the instance-channel and shell tests.
+//
+//   instance_peer send <program> <kind> <text> [timeout-ms]
+//       sends one message; the exit code is the HandOverStatus.
+//   instance_peer serve <program>
+//       listens; prints "listening" (or "refused") once, then one line
+//       "<kind> <hex of the UTF-8 text>" per message it handles.
+//   instance_peer args <file> <argument>...
+//       writes its arguments, each followed by a zero byte, to <file>
+//       (through a temporary name, so the file appears complete).
+#include "platform/qt/InstanceChannel.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return 100;
+    const QString mode = args[1];
+
+    if (mode == QLatin1String("send") && args.size() >= 5) {
+        const int timeout = args.size() >= 6 ? args[5].toInt() : zv::kDefaultHandOverTimeoutMs;
+        return static_cast<int>(zv::sendHandOver(
+            args[2], static_cast<zv::HandOverKind>(args[3].toUInt()), args[4], timeout));
+    }
+
+    if (mode == QLatin1String("serve")) {
+        zv::InstanceServer server(args[2]);
+        server.setHandler([](const zv::HandOverMessage& m) {
+            std::printf("%u %s\n", static_cast<unsigned>(m.kind), m.text.toUtf8().toHex().constData());
+            std::fflush(stdout);
+        });
+        if (!server.listen()) {
+            std::printf("refused\n");
+            return 1;
+        }
+        std::printf("listening\n");
+        std::fflush(stdout);
+        return app.exec();
+    }
+
+    if (mode == QLatin1String("args")) {
+        QSaveFile out(args[2]);
+        if (!out.open(QIODevice::WriteOnly))
+            return 101;
+        for (qsizetype i = 3; i < args.size(); ++i) {
+            out.write(args[i].toUtf8());
+            out.write("", 1);
+        }
+        return out.commit() ? 0 : 102;
+    }
+    return 100;
+}
