@@ -1,0 +1,371 @@
+#include "controls/SeqEdit.h"
+
+#include "controls/ControlHooks.h"
+#include "thermo/molpri32.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <string>
+
+namespace {
+
+bool IsShortcut(const QKeyEvent* e) { return e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier); }
+
+bool IsTypedChar(QChar c) { return c == QLatin1Char('\b') || (c.unicode() >= 0x20 && c.unicode() != 0x7f); }
+
+// Trims blanks and control characters from both ends.
+QString TrimText(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= ' ')
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= ' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+void SetTextColor(QWidget* w, const QColor& color)
+{
+    QPalette pal = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Text, color);
+        pal.setColor(group, QPalette::Base, Qt::white);
+    }
+    w->setPalette(pal);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TSeqMemo
+
+TSeqMemo::TSeqMemo(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    viewport()->setMouseTracking(true);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TSeqMemo::OnVScroll);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TSeqMemo::OnHScroll);
+}
+
+QString TSeqMemo::FilterTyped(const QString& text)
+{
+    QString kept;
+    for (QChar c : text) {
+        QChar key = c;
+        if (OnKeyPress)
+            OnKeyPress(this, key);
+        if (!key.isNull())
+            kept.append(key);
+    }
+    return kept;
+}
+
+void TSeqMemo::keyPressEvent(QKeyEvent* e)
+{
+    emit OnKeyDown(e);
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->ignore();  // returns are not taken; the window may use the key
+        emit OnVScroll();
+        return;
+    }
+    const QString text = e->text();
+    if (!IsShortcut(e) && !text.isEmpty() && IsTypedChar(text.front())) {
+        const QString kept = FilterTyped(text);
+        if (kept != text) {
+            if (!kept.isEmpty() && kept != QStringLiteral("\b"))
+                insertPlainText(kept);
+            e->accept();
+            emit OnVScroll();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(e);
+    emit OnVScroll();
+}
+
+void TSeqMemo::keyReleaseEvent(QKeyEvent* e)
+{
+    QTextEdit::keyReleaseEvent(e);
+    emit OnVScroll();
+}
+
+void TSeqMemo::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (e->commitString().isEmpty()) {
+        QTextEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent filtered(e->preeditString(), e->attributes());
+    filtered.setCommitString(FilterTyped(e->commitString()), e->replacementStart(), e->replacementLength());
+    QTextEdit::inputMethodEvent(&filtered);
+    e->accept();
+}
+
+void TSeqMemo::mouseMoveEvent(QMouseEvent* e)
+{
+    QTextEdit::mouseMoveEvent(e);
+    emit OnMouseMove(e);
+    emit OnHScroll();
+}
+
+void TSeqMemo::mousePressEvent(QMouseEvent* e)
+{
+    QTextEdit::mousePressEvent(e);
+    emit OnMouseDown(e);
+}
+
+void TSeqMemo::resizeEvent(QResizeEvent* e)
+{
+    QTextEdit::resizeEvent(e);
+    emit OnResize();
+}
+
+void TSeqMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText() || isReadOnly())
+        return;
+    const bool fromClipboard = source == QGuiApplication::clipboard()->mimeData();
+    std::string complement;
+    std::string cleaned;
+    FilterIUPAC(source->text().toStdString(), complement, true, cleaned);
+    const QString text = QString::fromLatin1(cleaned.data(), static_cast<qsizetype>(cleaned.size()));
+    // `source` belongs to the clipboard: it is not touched once the
+    // clipboard is given the cleaned text.
+    textCursor().insertText(text);
+    if (fromClipboard)
+        QGuiApplication::clipboard()->setText(text);
+    emit OnVScroll();
+}
+
+// ---------------------------------------------------------------------------
+// TBaseSeqEdit
+
+const QString TBaseSeqEdit::ExtendedKeys = QStringLiteral("AacgtTCGmMrRwWsSyYkKvVhHdDbBnN");
+const QString TBaseSeqEdit::BasicKeys = QStringLiteral("aAtTcCgGnN");
+
+TBaseSeqEdit::TBaseSeqEdit(QWidget* parent)
+    : QFrame(parent), memoN_(new QTextEdit(this)), memoS_(new TSeqMemo(this))
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    QFont f(QStringLiteral("Courier"), 12);
+    f.setStyleHint(QFont::TypeWriter);
+    setFont(f);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(memoN_);
+    layout->addWidget(memoS_, 1);
+
+    // Gutter.
+    memoN_->setFixedWidth(60);
+    memoN_->setEnabled(false);
+    memoN_->setFrameShape(QFrame::NoFrame);
+    memoN_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoN_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoN_->setLineWrapMode(QTextEdit::NoWrap);
+    memoN_->setTabChangesFocus(true);
+    memoN_->setReadOnly(true);
+    memoN_->setAcceptRichText(false);
+    memoN_->setUndoRedoEnabled(false);
+    SetTextColor(memoN_, Qt::blue);
+    {
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        QTextCursor c(memoN_->document());
+        c.setBlockFormat(right);
+    }
+
+    // Pane.
+    memoS_->setFrameShape(QFrame::NoFrame);
+    memoS_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoS_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoS_->setLineWrapMode(QTextEdit::WidgetWidth);
+    memoS_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    SetTextColor(memoS_, Qt::black);
+
+    connect(memoS_, &TSeqMemo::OnVScroll, this, &TBaseSeqEdit::SyncronizeMemo);
+    connect(memoS_, &TSeqMemo::OnKeyDown, this, &TBaseSeqEdit::MemoSOnKeyDown);
+    memoS_->OnKeyPress = [this](TSeqMemo*, QChar& key) { MemoSOnKeyPRess(key); };
+    connect(memoS_, &TSeqMemo::OnMouseMove, this, &TBaseSeqEdit::MemoSMouseMove);
+    connect(memoS_, &TSeqMemo::OnMouseDown, this, &TBaseSeqEdit::MemoSMouseDown);
+    connect(memoS_, &QTextEdit::textChanged, this, &TBaseSeqEdit::MemoSChange);
+    connect(memoS_, &QTextEdit::selectionChanged, this, &TBaseSeqEdit::MemoSSelectionChange);
+    connect(memoS_, &QTextEdit::cursorPositionChanged, this, &TBaseSeqEdit::MemoSSelectionChange);
+    connect(memoS_, &TSeqMemo::OnResize, this, &TBaseSeqEdit::MemoSResize);
+
+    blockSize_ = 10;
+    ChangeUpperCaseSeq(true);
+    widthNum_ = memoN_->width();
+}
+
+void TBaseSeqEdit::ChangeWidthNum(int width)
+{
+    widthNum_ = width;
+    memoN_->setFixedWidth(width);
+}
+
+QString TBaseSeqEdit::Text() const { return memoS_->toPlainText(); }
+
+void TBaseSeqEdit::SetText(const QString& text)
+{
+    QTextCursor c(memoS_->document());
+    c.select(QTextCursor::Document);
+    c.insertText(text);
+}
+
+void TBaseSeqEdit::ChangeUpperCaseSeq(bool upper)
+{
+    if (upper == upperCaseSeq_)
+        return;
+    upperCaseSeq_ = upper;
+    const QString text = Text();
+    const QString cased = upper ? text.toUpper() : text.toLower();
+    if (cased != text)
+        SetText(cased);
+}
+
+void TBaseSeqEdit::SetGutterText(const QString& text)
+{
+    // The gutter's paragraph format (right-justified, any indents the
+    // owner gave it) survives the rebuild.
+    const QTextBlockFormat format = memoN_->document()->begin().blockFormat();
+    memoN_->setPlainText(text);
+    QTextCursor c(memoN_->document());
+    c.select(QTextCursor::Document);
+    c.setBlockFormat(format);
+    // Lay the gutter out now, so that its scroll range is complete.
+    QTextDocument* doc = memoN_->document();
+    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+}
+
+QList<int> TBaseSeqEdit::DisplayedLineLengths() const
+{
+    QList<int> lengths;
+    QTextDocument* doc = memoS_->document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        layout->blockBoundingRect(b);  // lays the block out when it is not yet
+        const QTextLayout* tl = b.layout();
+        if (!tl || tl->lineCount() == 0) {
+            lengths.append(b.length() - 1);
+            continue;
+        }
+        for (int i = 0; i < tl->lineCount(); ++i)
+            lengths.append(tl->lineAt(i).textLength());
+    }
+    return lengths;
+}
+
+void TBaseSeqEdit::Clear()
+{
+    SetText(QString());
+    SetGutterText(QString());
+}
+
+void TBaseSeqEdit::SyncronizeMemo()
+{
+    // The whole thumb position is passed: no 16-bit limit on long sequences.
+    memoN_->verticalScrollBar()->setValue(memoS_->verticalScrollBar()->value());
+}
+
+void TBaseSeqEdit::SequenceNumbers()
+{
+    if (memoS_->document()->isEmpty()) {
+        SetGutterText(QString());
+        return;
+    }
+    QString numbers;
+    long long position = 1;
+    for (int length : DisplayedLineLengths()) {
+        if (!numbers.isEmpty())
+            numbers.append(QLatin1Char('\n'));
+        numbers.append(QString::number(position));
+        position += length;
+    }
+    SetGutterText(numbers);
+}
+
+void TBaseSeqEdit::SequenceBlock()
+{
+    const QString text = Text();
+    if (text.isEmpty()) {
+        Clear();
+        return;
+    }
+    const QString trimmed = TrimText(text);
+    const QString cased = upperCaseSeq_ ? trimmed.toUpper() : trimmed.toLower();
+    if (cased != text)
+        SetText(cased);
+    SequenceNumbers();
+}
+
+void TBaseSeqEdit::MemoSChange()
+{
+    SequenceNumbers();
+    SyncronizeMemo();
+    emit OnChange();
+}
+
+void TBaseSeqEdit::MemoSSelectionChange() { emit OnSelChange(); }
+
+void TBaseSeqEdit::MemoSMouseMove(QMouseEvent*)
+{
+    SyncronizeMemo();
+    if (memoS_->textCursor().hasSelection())
+        emit OnSelChange();
+}
+
+void TBaseSeqEdit::MemoSMouseDown(QMouseEvent*)
+{
+    SyncronizeMemo();
+    emit OnSelChange();
+}
+
+void TBaseSeqEdit::MemoSOnKeyDown(QKeyEvent*)
+{
+    SequenceNumbers();
+    SyncronizeMemo();
+    emit OnSelChange();
+}
+
+void TBaseSeqEdit::MemoSOnKeyPRess(QChar& key)
+{
+    const QString& keys = extendedBases_ ? ExtendedKeys : BasicKeys;
+    if (key != QLatin1Char('\b') && !keys.contains(key)) {
+        key = QChar();
+        zv::controls::Beep();
+    }
+    SyncronizeMemo();
+}
+
+void TBaseSeqEdit::MemoSResize()
+{
+    SequenceNumbers();
+    SyncronizeMemo();
+}
+
+void TBaseSeqEdit::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    MemoSResize();
+}

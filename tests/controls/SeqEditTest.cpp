@@ -1,0 +1,207 @@
+#include "controls/SeqEdit.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EditorWindow {
+    QWidget window;
+    TBaseSeqEdit* editor;
+
+    EditorWindow()
+    {
+        editor = new TBaseSeqEdit(&window);
+        editor->setGeometry(0, 0, 400, 200);
+        window.resize(400, 200);
+        window.show();
+    }
+    bool Ready() { return QTest::qWaitForWindowExposed(&window); }
+
+    // Narrows the editor until the pane's first line holds `bases` letters.
+    bool WrapAt(int bases)
+    {
+        for (int w = 60; w < 3000; ++w) {
+            editor->resize(w, editor->height());
+            const QList<int> lines = editor->DisplayedLineLengths();
+            if (!lines.isEmpty() && lines.front() == bases)
+                return true;
+        }
+        return false;
+    }
+};
+
+QString Bases(int n)
+{
+    const QString unit = QStringLiteral("ACGTTGCAAC");
+    QString s;
+    while (s.size() < n)
+        s += unit;
+    return s.left(n);
+}
+
+TEST(SeqEdit, StartsWithItsDefaults)
+{
+    TBaseSeqEdit editor;
+    EXPECT_TRUE(editor.ExtendedBases());
+    EXPECT_TRUE(editor.UpperCaseSeq());
+    EXPECT_EQ(editor.BlockSize(), 10);
+    EXPECT_EQ(editor.WidthNum(), 60);
+    EXPECT_EQ(editor.MemoN()->width(), 60);
+    EXPECT_FALSE(editor.MemoN()->isEnabled());
+    EXPECT_TRUE(editor.MemoN()->isReadOnly());
+    EXPECT_EQ(editor.MemoN()->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_EQ(editor.MemoS()->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_TRUE(editor.MemoS()->isEnabled());
+    EXPECT_FALSE(editor.MemoS()->acceptRichText());
+    EXPECT_EQ(editor.font().pointSize(), 12);
+    editor.ChangeWidthNum(55);
+    EXPECT_EQ(editor.WidthNum(), 55);
+    EXPECT_EQ(editor.MemoN()->maximumWidth(), 55);
+}
+
+TEST(SeqEdit, KeyFilterFromTable)
+{
+    struct Case { bool extended; char key; const char* text; int beeps; };
+    const Case cases[] = {
+        {true, 'x', "", 1},  {true, 'n', "n", 0}, {true, 'R', "R", 0},  {false, 'R', "", 1},
+        {false, 'a', "a", 0}, {false, 'N', "N", 0}, {true, 'y', "y", 0}, {true, ' ', "", 1},
+        {true, '1', "", 1},  {false, 'u', "", 1}, {true, 'E', "", 1},
+    };
+    for (const auto& c : cases) {
+        HookRecorder hooks;
+        TBaseSeqEdit editor;
+        editor.SetExtendedBases(c.extended);
+        QTest::keyClick(editor.MemoS(), c.key);
+        EXPECT_EQ(editor.Text().toStdString(), c.text) << c.key << " extended " << c.extended;
+        EXPECT_EQ(hooks.beeps, c.beeps) << c.key << " extended " << c.extended;
+    }
+}
+
+TEST(SeqEdit, BackspacePassesAndReturnsAreNotTaken)
+{
+    HookRecorder hooks;
+    TBaseSeqEdit editor;
+    QTest::keyClicks(editor.MemoS(), "acgt");
+    QTest::keyClick(editor.MemoS(), Qt::Key_Backspace);
+    QTest::keyClick(editor.MemoS(), Qt::Key_Return);
+    EXPECT_EQ(editor.Text(), "acg") << "typed letters keep their case";
+    EXPECT_EQ(hooks.beeps, 0);
+}
+
+TEST(SeqEdit, PasteKeepsOnlyBasesUpperCasedAndLeavesThemOnTheClipboard)
+{
+    TBaseSeqEdit editor;
+    editor.SetText("AA");
+    QTextCursor c = editor.MemoS()->textCursor();
+    c.setPosition(1);
+    editor.MemoS()->setTextCursor(c);
+    QApplication::clipboard()->setText("acg t\r\n12tt");
+    QTest::keyClick(editor.MemoS(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.Text(), "AACGTTTA");
+    EXPECT_EQ(QApplication::clipboard()->text(), "ACGTTT");
+
+    // The edit action's paste goes the same way.
+    QApplication::clipboard()->setText(" x n\tr ");
+    editor.MemoS()->selectAll();
+    editor.MemoS()->paste();
+    EXPECT_EQ(editor.Text(), "NR");
+    EXPECT_EQ(QApplication::clipboard()->text(), "NR");
+}
+
+TEST(SeqEdit, GutterNumbersThePositionOfEachLinesFirstBase)
+{
+    EditorWindow w;
+    ASSERT_TRUE(w.Ready());
+    QSignalSpy changes(w.editor, &TBaseSeqEdit::OnChange);
+    EXPECT_EQ(w.editor->MemoN()->toPlainText(), "") << "an empty pane shows an empty gutter";
+    w.editor->SetText(Bases(150));
+    EXPECT_GE(changes.count(), 1);
+    ASSERT_TRUE(w.WrapAt(60));
+    EXPECT_EQ(w.editor->DisplayedLineLengths(), (QList<int>{60, 60, 30}));
+    EXPECT_EQ(w.editor->MemoN()->toPlainText(), "1\n61\n121");
+
+    // The gutter keeps its right-justified paragraph format and any indent
+    // its owner gave it.
+    QTextBlockFormat indent;
+    indent.setRightMargin(5);
+    QTextCursor(w.editor->MemoN()->document()).mergeBlockFormat(indent);
+    QTest::keyClick(w.editor->MemoS(), 'g');
+    for (QTextBlock b = w.editor->MemoN()->document()->begin(); b.isValid(); b = b.next()) {
+        EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        EXPECT_EQ(b.blockFormat().rightMargin(), 5);
+    }
+
+    w.editor->Clear();
+    EXPECT_EQ(w.editor->Text(), "");
+    EXPECT_EQ(w.editor->MemoN()->toPlainText(), "");
+}
+
+TEST(SeqEdit, GutterScrollsWithThePane)
+{
+    EditorWindow w;
+    ASSERT_TRUE(w.Ready());
+    w.editor->SetText(Bases(100));
+    ASSERT_TRUE(w.WrapAt(40));
+    w.editor->SetText(Bases(6000));
+    QScrollBar* pane = w.editor->MemoS()->verticalScrollBar();
+    QScrollBar* gutter = w.editor->MemoN()->verticalScrollBar();
+    ASSERT_GT(pane->maximum(), 1000);
+
+    for (int value : {pane->maximum() / 3, pane->maximum(), 0, pane->maximum() / 2 + 7}) {
+        pane->setValue(value);
+        EXPECT_EQ(gutter->value(), pane->value());
+        // The number beside the pane's top line is the position of that line's first base.
+        const QString topNumber = w.editor->MemoN()->cursorForPosition(QPoint(2, 2)).block().text();
+        const QTextCursor topOfPane = w.editor->MemoS()->cursorForPosition(QPoint(0, 2));
+        QTextCursor lineStart = topOfPane;
+        lineStart.movePosition(QTextCursor::StartOfLine);
+        EXPECT_EQ(topNumber, QString::number(lineStart.position() + 1)) << value;
+    }
+
+    // Moving the caret to the end from the keyboard scrolls both.
+    pane->setValue(0);
+    w.editor->MemoS()->setFocus();
+    QTest::keyClick(w.editor->MemoS(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GT(pane->value(), pane->maximum() / 2);
+    EXPECT_EQ(gutter->value(), pane->value());
+}
+
+TEST(SeqEdit, CaseFollowsUpperCaseSeqOnlyWhenItChanges)
+{
+    TBaseSeqEdit editor;
+    editor.SetText("AcGt");
+    QSignalSpy changes(&editor, &TBaseSeqEdit::OnChange);
+    editor.ChangeUpperCaseSeq(true);
+    EXPECT_EQ(editor.Text(), "AcGt") << "setting the value it already has changes nothing";
+    EXPECT_EQ(changes.count(), 0);
+    editor.ChangeUpperCaseSeq(false);
+    EXPECT_EQ(editor.Text(), "acgt");
+    editor.ChangeUpperCaseSeq(true);
+    EXPECT_EQ(editor.Text(), "ACGT");
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(SeqEdit, SequenceBlockTrimsAndCases)
+{
+    TBaseSeqEdit editor;
+    editor.SetText("  acgtn ");
+    editor.SequenceBlock();
+    EXPECT_EQ(editor.Text(), "ACGTN");
+    editor.ChangeUpperCaseSeq(false);
+    editor.SetText("\tACGT\n");
+    editor.SequenceBlock();
+    EXPECT_EQ(editor.Text(), "acgt");
+    EXPECT_EQ(editor.MemoN()->toPlainText(), "1");
+    editor.SetText("");
+    editor.SequenceBlock();
+    EXPECT_EQ(editor.MemoN()->toPlainText(), "");
+}
+
+} // namespace
