@@ -78,14 +78,18 @@ inline ext EntryDG(float dH, float dS, int32_t TempC)
 struct StackDG {
     ext dg[4][4];
     ext init;
+    float firstSum[4][4];  // the stack sum after one stack: dg rounded to single
+    float twoBaseRun[4][4]; // dG of a run of two bases (dimer terms)
     explicit StackDG(int32_t TempC)
     {
+        init = EntryDG(kInitDH, kInitDS, TempC);
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) {
                 const NNEntry& e = kNN[kPair.idx[i][j]];
                 dg[i][j] = EntryDG(e.dH, e.dS, TempC);
+                firstSum[i][j] = static_cast<float>(static_cast<ext>(0.0f) + dg[i][j]);
+                twoBaseRun[i][j] = static_cast<float>(init + firstSum[i][j]);
             }
-        init = EntryDG(kInitDH, kInitDS, TempC);
     }
 };
 
@@ -319,16 +323,24 @@ bool IsComplementary(char a, char b)
     }
 }
 
-float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, float StopBelow)
+namespace {
+
+const StackDG& StackTable(int32_t TempC)
 {
-    // The search calls this for every candidate at one temperature: keep the
-    // table of the last temperature per thread.
+    // The search calls the screen for every candidate at one temperature:
+    // keep the table of the last temperature per thread.
     thread_local int32_t cachedTemp = INT32_MIN;
     thread_local StackDG table(0);
     if (cachedTemp != TempC) {
         table = StackDG(TempC);
         cachedTemp = TempC;
     }
+    return table;
+}
+
+// The screen base by base, for strands of any length.
+float MinDimerScalar(std::string_view S1, std::string_view S2, const StackDG& table, float StopBelow)
+{
     float best = 100.0f;
     const int L1 = static_cast<int>(S1.size());
     const int L2 = static_cast<int>(S2.size());
@@ -370,6 +382,97 @@ float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, fl
         }
     }
     return best;
+}
+
+constexpr int kMaxPackedBases = 32;
+constexpr uint64_t kEvenBits = 0x5555555555555555ULL;
+
+// A strand of at most 32 bases packed two bits a base (A 0, C 1, G 2, T 3,
+// so two bases pair exactly when their codes XOR to 3), with a mask of the
+// bases that are A, C, G or T (on the low bit of each base's pair of bits).
+struct PackedStrand {
+    uint64_t codes = 0;
+    uint64_t valid = 0;
+    uint8_t base[kMaxPackedBases] = {};
+
+    explicit PackedStrand(std::string_view s)
+    {
+        for (size_t i = 0; i < s.size(); ++i) {
+            int b = BaseIndex(s[i]);
+            if (b < 0)
+                continue;
+            base[i] = static_cast<uint8_t>(b);
+            codes |= static_cast<uint64_t>(b) << (2 * i);
+            valid |= uint64_t{1} << (2 * i);
+        }
+    }
+};
+
+// The same screen for strands of up to 32 bases: each overlap's pairing is
+// one XOR of the packed strands, and only overlaps holding two adjacent
+// pairs are walked. Runs are scored in the same order and with the same
+// rounding as base by base.
+float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& table, float StopBelow)
+{
+    const PackedStrand p1(S1), p2(S2);
+    const int L1 = static_cast<int>(S1.size());
+    const int L2 = static_cast<int>(S2.size());
+    float best = 100.0f;
+    for (int shift = 1; shift <= L1 + L2 - 3; ++shift) {
+        // S1 base i1 faces S2 base i1 - d (0-based). Bit positions below
+        // count along S2 when d >= 0 and along S1 otherwise; either way in
+        // the order of the overlap.
+        const int d = L1 - shift - 1;
+        uint64_t x, v;
+        int s1Offset;
+        if (d >= 0) {
+            x = (p1.codes >> (2 * d)) ^ p2.codes;
+            v = (p1.valid >> (2 * d)) & p2.valid;
+            s1Offset = d;
+        } else {
+            x = p1.codes ^ (p2.codes >> (-2 * d));
+            v = p1.valid & (p2.valid >> (-2 * d));
+            s1Offset = 0;
+        }
+        uint64_t pairs = x & (x >> 1) & v & kEvenBits;
+        if ((pairs & (pairs >> 2)) == 0)
+            continue;
+        while (pairs) {
+            const int bit = __builtin_ctzll(pairs);
+            const uint64_t rest = pairs >> bit;
+            const uint64_t gaps = ~rest & kEvenBits;
+            const int runBits = gaps ? __builtin_ctzll(gaps) : 64 - bit;
+            const int len = (runBits + 1) / 2;
+            pairs = runBits + bit >= 64 ? 0 : pairs & ~(((uint64_t{1} << runBits) - 1) << bit);
+            if (len < 2)
+                continue;
+            const uint8_t* b = p1.base + bit / 2 + s1Offset;
+            float dg;
+            if (len == 2) {
+                dg = table.twoBaseRun[b[0]][b[1]];
+            } else {
+                float g = table.firstSum[b[0]][b[1]];
+                for (int k = 1; k + 1 < len; ++k)
+                    g = static_cast<float>(static_cast<ext>(g) + table.dg[b[k]][b[k + 1]]);
+                dg = static_cast<float>(table.init + g);
+            }
+            if (dg < best)
+                best = dg;
+            if (best < StopBelow)
+                return best;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, float StopBelow)
+{
+    const StackDG& table = StackTable(TempC);
+    if (S1.size() <= kMaxPackedBases && S2.size() <= kMaxPackedBases)
+        return MinDimerPacked(S1, S2, table, StopBelow);
+    return MinDimerScalar(S1, S2, table, StopBelow);
 }
 
 // ---- annealing structures ---------------------------------------------------------------

@@ -94,9 +94,11 @@ TEST(DimerScreen, MatchesLiteralScanOnRandomOligos)
     uint32_t state = 12345;
     auto next = [&] { state = state * 1664525u + 1013904223u; return state >> 8; };
     const char alphabet[] = "ACGTACGTACGTN";
-    for (int iter = 0; iter < 400; ++iter) {
+    // Lengths on both sides of 32 bases, where the packed screen hands over
+    // to the base-by-base one.
+    for (int iter = 0; iter < 3000; ++iter) {
         std::string a, b;
-        int la = 1 + int(next() % 35), lb = 1 + int(next() % 35);
+        int la = 1 + int(next() % 40), lb = 1 + int(next() % 40);
         for (int i = 0; i < la; ++i) a.push_back(alphabet[next() % 13]);
         for (int i = 0; i < lb; ++i) b.push_back(alphabet[next() % 13]);
         int temp = 20 + int(next() % 40);
