@@ -1,0 +1,114 @@
+// The whole search on reproducible random sequences (fixed seed) of 10 kb,
+// 100 kb and 1 Mb:
+//   Defaults  - the parameters of a new installation, one region over the
+//               whole sequence (product 300-1000)
+//   TaqMan    - TaqMan probes on, probe Tm offsets 5-10, product 100-300
+//   MaxCounts - 10000 primers per strand and 10000 pairs
+// Reports wall time, candidates examined, pairs found and the process's peak
+// resident memory. Run by hand:  search_bench --benchmark_counters_tabular=true
+#include "search/PrimerWizThread.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string RandomSequence(std::size_t n)
+{
+    std::mt19937 rng(1234567);
+    std::uniform_int_distribution<int> d(0, 3);
+    static const char bases[] = "ACGT";
+    std::string s(n, 'A');
+    for (char& c : s)
+        c = bases[d(rng)];
+    return s;
+}
+
+std::string Complement(const std::string& s)
+{
+    std::string c(s);
+    for (char& ch : c)
+        ch = ch == 'A' ? 'T' : ch == 'T' ? 'A' : ch == 'C' ? 'G' : 'C';
+    return c;
+}
+
+enum Scenario { Defaults = 0, TaqMan = 1, MaxCounts = 2 };
+
+TSearchParams Params(std::size_t n, int scenario)
+{
+    TSearchParams p;
+    p.SeqText = RandomSequence(n);
+    p.ComplText = Complement(p.SeqText);
+    p.FileName = "random.fasta";
+    p.LogDateTime = [] { return std::string(); };
+    p.PCRStart = 1;
+    p.PCRStop = static_cast<int32_t>(n);
+    if (scenario == TaqMan) {
+        p.CBSearchTaqMans = true;
+        p.TProbeLowestTm = 5;
+        p.TProbeHighestTm = 10;
+        p.PCRLowestLength = 100;
+        p.PCRHighestLength = 300;
+    }
+    if (scenario == MaxCounts) {
+        p.PrimerCountLimit = 10000;
+        p.PrimerPairCountLimit = 10000;
+    }
+    return p;
+}
+
+long PeakRssKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+void BM_Search(benchmark::State& state)
+{
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const TSearchParams p = Params(n, static_cast<int>(state.range(1)));
+    std::atomic<bool> term{false};
+    TSearchSink sink;
+    int64_t candidates = 0, pairsFound = 0;
+    for (auto _ : state) {
+        TPrimerPairList pairs;
+        const TSearchResult r = RunPrimerWizard(p, term, sink, pairs);
+        candidates = r.CandidatesExamined;
+        pairsFound = pairs.Count();
+        benchmark::DoNotOptimize(pairsFound);
+    }
+    state.counters["candidates"] = static_cast<double>(candidates);
+    state.counters["pairs"] = static_cast<double>(pairsFound);
+    state.counters["peak_MB"] = static_cast<double>(PeakRssKb()) / 1024.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_Search)
+    ->ArgNames({"bases", "scenario"})
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {Defaults, TaqMan, MaxCounts}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// "search_bench --sequence N" prints the N-base sequence of the benchmarks
+// (for the comparison script); anything else runs the benchmarks.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--sequence") {
+        std::fputs(RandomSequence(static_cast<std::size_t>(std::stoul(argv[2]))).c_str(), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,9 @@
+// The plain, literal search the fast engine is compared with: every stage
+// written as directly as the rules read, with string copies and whole-text
+// searches. Slow; for small sequences in the tests only.
+#pragma once
+
+#include "search/PrimerWizThread.h"
+
+TSearchResult RunReferenceSearch(const TSearchParams& params, const std::atomic<bool>& terminated, TSearchSink& sink,
+                                 TPrimerPairList& pairs);
