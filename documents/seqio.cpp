@@ -17,7 +17,8 @@ bool StartsWith(std::string_view line, std::string_view prefix)
 // Common frame of the readers: the trimmed text, line by line. `header` is
 // called for each line until it returns true (the boundary line, which is
 // not part of the sequence); every later line is appended to the sequence
-// until `stop` says the entry ends there.
+// until `stop` says the entry ends there. An entry that ends before its
+// boundary line has no sequence, and later entries are not read.
 template <typename Header, typename Stop>
 void ParseText(std::string_view text, TSeqRecord& rec, Header&& header, Stop&& stop)
 {
@@ -29,15 +30,14 @@ void ParseText(std::string_view text, TSeqRecord& rec, Header&& header, Stop&& s
     zv::ForEachLine(text, [&](std::string_view line) {
         if (done)
             return;
-        if (!inSequence) {
-            inSequence = header(line);
-            return;
-        }
         if (stop(line)) {
             done = true;
             return;
         }
-        rec.Sequence.append(line);
+        if (!inSequence)
+            inSequence = header(line);
+        else
+            rec.Sequence.append(line);
     });
 }
 

@@ -66,12 +66,14 @@ bool IniFile::Load()
     preamble_.clear();
     sections_.clear();
     sectionIndex_.clear();
+    unreadable_ = false;
     if (!FileExists(path_))
         return false;
     std::string text;
     try {
         text = ReadTextFile(path_);
     } catch (const FileError&) {
+        unreadable_ = true;
         return false;
     }
     LoadFromText(text);
@@ -309,6 +311,8 @@ std::string IniFile::Text() const
 
 void IniFile::Save() const
 {
+    if (unreadable_)
+        throw IniWriteError(path_);
     try {
         WriteFileAtomic(path_, Text());
     } catch (const FileError&) {

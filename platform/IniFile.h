@@ -34,7 +34,8 @@ public:
     const std::string& FileName() const { return path_; }
 
     // Reads the file, replacing what is held. A missing or unreadable file
-    // leaves the object empty and returns false.
+    // leaves the object empty and returns false; an existing file that could
+    // not be read is then never replaced by Save, which would lose its lines.
     bool Load();
     // Replaces what is held by `text` (the contents of a file).
     void LoadFromText(std::string_view text);
@@ -63,7 +64,8 @@ public:
 
     // The file's text as Save writes it.
     std::string Text() const;
-    // Writes the file (atomically). Throws IniWriteError.
+    // Writes the file (atomically). Throws IniWriteError, also when Load met
+    // an existing file that it could not read.
     void Save() const;
     void UpdateFile() const { Save(); }
 
@@ -88,6 +90,7 @@ private:
     const Line* FindLine(std::string_view section, std::string_view key) const;
 
     std::string path_;
+    bool unreadable_ = false;  // Load met an existing file it could not read
     std::vector<std::string> preamble_;  // lines before the first section
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> sectionIndex_;  // first section of each name

@@ -105,6 +105,24 @@ TEST(PrimerDocument, EventOrderAndModified)
     EXPECT_EQ(log.Take(), "C");
     doc.SetParams(100, 60, 5, 1.0f, 1, 0);
     EXPECT_EQ(log.Take(), "");
+    // Each eraser fires once; SetTaqMan(-1) erases (firing) and then fires again.
+    doc.EraseUpperPrimer(false);
+    EXPECT_EQ(log.Take(), "PC");
+    doc.EraseLowerPrimer(false);
+    EXPECT_EQ(log.Take(), "PC");
+    doc.EraseBeacon();
+    EXPECT_EQ(log.Take(), "PC");
+    doc.SetTaqMan(-1, 20, 1);
+    EXPECT_EQ(log.Take(), "PCPC");
+    doc.EraseTaqMan();
+    EXPECT_EQ(log.Take(), "PC");
+    // Fixing a typed-in primer erases the other typed-in one without an event of its own.
+    doc.SetLowerPrimer(true, -1, "GGGGGAAAAACCCCCTTTTT", 0);
+    log.Take();
+    doc.SetUpperPrimer(true, -1, "ACACACACACACACAC", 0);
+    EXPECT_EQ(log.Take(), "PC");
+    EXPECT_EQ(doc.LowerPrimer, "");
+    EXPECT_FALSE(doc.Updating);
     EXPECT_FALSE(doc.Modified);  // primers, names and parameters leave it alone
 
     doc.ChangeUpperCaseSeq(false);

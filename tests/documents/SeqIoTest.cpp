@@ -108,6 +108,16 @@ TEST(SeqIoReaders, FirstEntryEndsAtDoubleSlash)
     ParseGenBankText("DEFINITION  one\nORIGIN\n 1 gggg\n// end\nORIGIN\n 1 tttt\n", rec);
     EXPECT_EQ(rec.Name, "one");
     EXPECT_EQ(rec.Sequence, " 1 gggg");
+
+    // A first entry without a sequence: nothing of the next entry is read.
+    rec.Name.clear();
+    ParseEmblText("ID   a\nDE   one\n//\nID   b\nSQ   y\nCCCC\n//\n", rec);
+    EXPECT_EQ(rec.Name, " one");
+    EXPECT_EQ(rec.Sequence, "");
+    rec.Name.clear();
+    ParseGenBankText("LOCUS a\nDEFINITION  one\n//\nLOCUS b\nORIGIN\n 1 tttt\n//\n", rec);
+    EXPECT_EQ(rec.Name, "one");
+    EXPECT_EQ(rec.Sequence, "");
 }
 
 TEST(SeqIoWriters, FastaAndPlainLayout)

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -226,6 +228,49 @@ TEST_F(IniFileTest, FailedWriteRaisesUnableToWrite)
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + elsewhere);
     }
+}
+
+// Load then Save of a file that could not be read: Save must fail with
+// "Unable to write to <path>" and leave the file as it was. Returns a
+// description of what went wrong, or an empty text.
+std::string LoadEditSave(const std::string& path)
+{
+    IniFile ini(path);
+    if (ini.Load())
+        return "the file was read";
+    ini.WriteString("PCRWizard", "PrimerLowestTm", "55");
+    try {
+        ini.Save();
+    } catch (const zv::IniWriteError& e) {
+        return std::string(e.what()) == "Unable to write to " + path ? "" : "wrong message: " + std::string(e.what());
+    }
+    return "no error";
+}
+
+TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNotOverwritten)
+{
+    Put("[Other]\nkeep=1\n");
+    ::chmod(path_.c_str(), 0200);  // writable, not readable
+    if (::geteuid() != 0) {
+        EXPECT_EQ(LoadEditSave(path_), "");
+    } else {
+        // Permissions do not hold for root: run the check as an ordinary user.
+        ::chmod(dir_.c_str(), 0777);
+        ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            ::_exit(LoadEditSave(path_).empty() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    ::chmod(path_.c_str(), 0644);
+    EXPECT_EQ(Get(), "[Other]\nkeep=1\n");
 }
 
 TEST_F(IniFileTest, LinesBeforeTheFirstSectionAndOddLinesStay)
