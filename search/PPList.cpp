@@ -20,9 +20,16 @@ int CompareSingle(float a, float b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// The probe keys take a record to carry a probe when its text is set and
+// its position is above 1.
+bool SortsAsProbe(const TPrimerPairsRecord& r)
+{
+    return !r.TaqManSeq.empty() && r.TaqManPos > 1;
+}
+
 int CompareProbe(const TPrimerPairsRecord& a, const TPrimerPairsRecord& b, int64_t va, int64_t vb)
 {
-    const bool ha = a.HasTaqMan(), hb = b.HasTaqMan();
+    const bool ha = SortsAsProbe(a), hb = SortsAsProbe(b);
     if (ha != hb)
         return ha ? -1 : 1;
     if (!ha)

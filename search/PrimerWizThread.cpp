@@ -866,7 +866,10 @@ private:
                 // The 3'-tail: the last characters of P (upper) or of R (lower).
                 const int32_t k = std::clamp(p_.PrimerTailLength, 0, len);
                 const int32_t tailGCCount = upper ? facts.GC(len - k, len) : facts.GC(0, k);
-                const long double tailGC = k > 0 ? static_cast<long double>(tailGCCount) / k * 100 : 0.0L;
+                // A percentage in single precision, as the whole-primer GC, so
+                // that a tail of exactly 60 % (3 of 5) meets a bound of 60.
+                const float tailGC =
+                    k > 0 ? static_cast<float>(static_cast<long double>(tailGCCount) / k * 100) : 0.0f;
                 if (p_.CB3tailGCChecked && (tailGC < p_.PrimerLowestTailGC || tailGC > p_.PrimerHigestTailGC)) {
                     ++st_.Rej[RejTailGC];
                     continue;
@@ -1085,11 +1088,13 @@ private:
             ++st_.Rej[RejLong];
             return false;
         }
-        if (std::fabs(U.Tm - L.Tm) > p_.PCRPrimersTmDifference) {
+        // Differences of singles are compared exactly (a double holds them),
+        // not rounded back to a single.
+        if (std::fabs(double{U.Tm} - double{L.Tm}) > p_.PCRPrimersTmDifference) {
             ++st_.Rej[RejTmDiff];
             return false;
         }
-        if (p_.CBGCDifferenceChecked && std::fabs(U.GC - L.GC) > p_.PCRPrimersGCDifference) {
+        if (p_.CBGCDifferenceChecked && std::fabs(double{U.GC} - double{L.GC}) > p_.PCRPrimersGCDifference) {
             ++st_.Rej[RejGCDiff];
             return false;
         }
@@ -1131,7 +1136,8 @@ private:
                     break;
                 if (!(upperEnd < pr.Pos && int64_t{pr.Pos} + pr.Length < L.Pos))
                     continue;
-                if (p_.TProbeLowestTm + pr.Tm < tmMin || p_.TProbeHighestTm + pr.Tm < tmMax) {
+                // Offset plus probe Tm exactly, not rounded to a single.
+                if (p_.TProbeLowestTm + double{pr.Tm} < tmMin || p_.TProbeHighestTm + double{pr.Tm} < tmMax) {
                     ++st_.Rej[RejProbeTm];
                     continue;
                 }

@@ -67,6 +67,16 @@ TEST(PPList, ProbeKeysAreATotalOrder)
     EXPECT_EQ(Numbers(l), (std::vector<int32_t>{4, 1, 2, 0, 3}));
     l.SortBy(10);  // descending is the mirror
     EXPECT_EQ(Numbers(l), (std::vector<int32_t>{0, 3, 4, 1, 2}));
+    // A probe at position 1 does not count as a probe for these keys (its
+    // position must be above 1): it sorts with the pairs without one.
+    l.Add(Rec(5, 1, 1, 1, 1, 30, 1));
+    l.SortAscending = true;
+    l.SortBy(9);
+    EXPECT_EQ(Numbers(l)[0], 4);
+    EXPECT_EQ(Numbers(l)[1], 1);
+    EXPECT_EQ(Numbers(l)[2], 2);
+    EXPECT_EQ(TPrimerPairList::CompareAscending(9, *l.Items(3), *l.Items(4)), 0);
+    EXPECT_EQ(TPrimerPairList::CompareAscending(9, *l.Items(4), *l.Items(5)), 0);
     for (int key = 8; key <= 10; ++key)
         for (int32_t i = 0; i < l.Count(); ++i)
             for (int32_t j = 0; j < l.Count(); ++j)

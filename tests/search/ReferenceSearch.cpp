@@ -197,7 +197,10 @@ private:
                     }
                     const int64_t tl = std::min<int64_t>(std::max(p.PrimerTailLength, 0), len);
                     const std::string tail = LastChars(upper ? P : R, tl);
-                    const long double TailGC = tl > 0 ? static_cast<long double>(CountGC(tail)) / tl * 100 : 0.0L;
+                    // A percentage in single precision, as the whole-primer GC:
+                    // 3 of 5 is exactly 60, inside a bound of 60.
+                    const float TailGC =
+                        tl > 0 ? static_cast<float>(static_cast<long double>(CountGC(tail)) / tl * 100) : 0.0f;
                     if (p.CB3tailGCChecked && (TailGC < p.PrimerLowestTailGC || TailGC > p.PrimerHigestTailGC)) {
                         ++st.Rej[RejTailGC];
                         continue;
@@ -372,11 +375,14 @@ private:
                     ++st.Rej[RejLong];
                     continue;
                 }
-                if (std::fabs(U.Tm - L.Tm) > p.PCRPrimersTmDifference) {
+                // Differences and sums of singles are compared exactly, not
+                // rounded back to a single.
+                if (std::fabs(static_cast<long double>(U.Tm) - L.Tm) > p.PCRPrimersTmDifference) {
                     ++st.Rej[RejTmDiff];
                     continue;
                 }
-                if (p.CBGCDifferenceChecked && std::fabs(U.GC - L.GC) > p.PCRPrimersGCDifference) {
+                if (p.CBGCDifferenceChecked &&
+                    std::fabs(static_cast<long double>(U.GC) - L.GC) > p.PCRPrimersGCDifference) {
                     ++st.Rej[RejGCDiff];
                     continue;
                 }
@@ -405,8 +411,8 @@ private:
                     for (const TTaqManRecord& Pr : ProbeList) {
                         if (!(U.Pos + U.Length < Pr.Pos && Pr.Pos + Pr.Length < L.Pos))
                             continue;
-                        if (p.TProbeLowestTm + Pr.Tm < std::min(U.Tm, L.Tm) ||
-                            p.TProbeHighestTm + Pr.Tm < std::max(U.Tm, L.Tm)) {
+                        if (p.TProbeLowestTm + static_cast<long double>(Pr.Tm) < std::min(U.Tm, L.Tm) ||
+                            p.TProbeHighestTm + static_cast<long double>(Pr.Tm) < std::max(U.Tm, L.Tm)) {
                             ++st.Rej[RejProbeTm];
                             continue;
                         }

@@ -189,6 +189,82 @@ TEST(SearchLog, OptionalLinesFollowTheSnapshotAsTheSearchRanIt)
     EXPECT_TRUE(has("---|  Primer-Probe gap not in range            -0"));
 }
 
+// Separate regions print the windows with the longest primer added to the
+// last start; a fixed stage prints its window 1 .. 1. Beacons alone print
+// their own section, with their Tm bounds added to the primer Tm bounds.
+TEST(SearchLog, RegionAndBeaconLines)
+{
+    zv::SetDecimalSeparator('.');
+    auto logOf = [](const TSearchParams& p) {
+        RecordingSink sink;
+        TPrimerPairList pairs;
+        std::atomic<bool> term{false};
+        RunPrimerWizard(p, term, sink, pairs);
+        return sink.logLines;
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+
+    TSearchParams p = PolyASearch();  // 30 bases, primers of 10
+    p.RBBothPrimersChecked = false;
+    p.PCRUpperStart = 3;
+    p.PCRUpperStop = 15;  // starts 3 .. 5
+    p.PCRLowerStart = 16;
+    p.PCRLowerStop = 29;  // starts 16 .. 19
+    p.PrimerShouldEndGC = false;
+    p.PrimerShouldEndAT = true;
+    p.CBSearchBeacons = true;
+    p.BProbeLowestLength = 25;
+    p.BProbeHighestLength = 30;
+    p.BProbeLowestTm = 3;
+    p.BProbeHighestTm = 7;
+    p.BProbeLowestGC = 20;
+    p.BProbeHighestGC = 80;
+    p.BProbeMaxPrimerProbeGap = 12;
+    p.BProbeHighestRepeat = 6;
+    p.BStemShouldNotBeginG = false;
+    std::vector<std::string> log = logOf(p);
+    const std::vector<std::string> expected = {
+        "B--|Primer search range",
+        "B--|",
+        "---|  Minimum PCR product length                5 bp",
+        "---|  Maximum PCR product length                1000 bp",
+        "---|  Search primers within different regions",
+        "---|         Upper primer region                3 - 15",
+        "---|         Lower primer region                16 - 29",
+        "---|",
+        "B--|Advanced options",
+    };
+    auto at = std::find(log.begin(), log.end(), expected[0]);
+    ASSERT_NE(at, log.end());
+    ASSERT_GE(log.end() - at, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(std::vector<std::string>(at, at + static_cast<std::ptrdiff_t>(expected.size())), expected);
+    EXPECT_TRUE(has(log, "---|  Last base not A or T                     -0"));
+    EXPECT_FALSE(has(log, "---|  Last base not G or C                     -0"));
+    EXPECT_TRUE(has(log, "---|  The last base in the 3'-end should be A or T"));
+    const std::vector<std::string> beacon = {
+        "---|",
+        "B--|Beacon probe options",
+        "B--|",
+        "---|  Probe length                              25 - 30 nt",
+        "---|  Melting temperature                       53 - 72 ºC",
+        "---|  GC%                                       20 - 80 %",
+        "---|  Max primer-probe gap length               12 nt",
+        "---|  Avoid repeats longer than                 6 nt",
+    };
+    ASSERT_GE(log.size(), beacon.size());
+    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(beacon.size()), log.end()), beacon);
+    EXPECT_FALSE(has(log, "B--|TaqMan probe options"));
+
+    // A fixed lower primer on the sequence leaves the lower window at 1 .. 1.
+    p.Fixed = TFixedPrimerRecord{true, "TTTTTTTTTT", "TTTTTTTTTT", 20, 10, 2};
+    log = logOf(p);
+    EXPECT_TRUE(has(log, "BU-|Lower primer search:    -     FIXED"));
+    EXPECT_TRUE(has(log, "---|         Lower primer region                1 - 11"));
+    EXPECT_TRUE(has(log, "---|         Upper primer region                3 - 15"));
+}
+
 } // namespace
 
 namespace {

@@ -107,6 +107,95 @@ TEST(SearchStages, TmAndGCBoundsAreInclusive)
     ASSERT_FALSE(r->result.UpperList.empty());
     for (const auto& c : r->result.UpperList)
         EXPECT_EQ(CountGC(c.Sequence), 10);
+
+    // 3'-tail GC bounds are inclusive too: a 5-base tail with 3 G or C is
+    // exactly 60 %, inside 60 .. 60. Upper tails are the last 5 bases of the
+    // candidate, lower tails (the 3' end on the complement) its first 5.
+    for (auto [tailLen, gcCount] : std::vector<std::pair<int32_t, int32_t>>{{5, 3}, {10, 3}, {20, 12}}) {
+        TSearchParams t = Plain(seq, 20);
+        t.CB3tailGCChecked = true;
+        t.PrimerTailLength = tailLen;
+        t.PrimerLowestTailGC = t.PrimerHigestTailGC = gcCount * 100 / tailLen;
+        int64_t upperExpected = 0, lowerExpected = 0;
+        for (std::size_t pos = 1; pos + 20 <= seq.size(); ++pos) {
+            upperExpected += CountGC(seq.substr(pos - 1 + 20 - static_cast<std::size_t>(tailLen),
+                                                static_cast<std::size_t>(tailLen))) == gcCount;
+            lowerExpected += CountGC(seq.substr(pos - 1, static_cast<std::size_t>(tailLen))) == gcCount;
+        }
+        ASSERT_GT(upperExpected, 0);
+        ASSERT_GT(lowerExpected, 0);
+        r = Search(t);
+        EXPECT_EQ(r->result.Stages[0].Found, upperExpected) << tailLen;
+        EXPECT_EQ(r->result.Stages[1].Found, lowerExpected) << tailLen;
+    }
+}
+
+// The pair filters compare the exact difference of the two singles. The
+// sequence holds one upper candidate (19 G or C at 1) and one lower
+// candidate (19 bases at 30 with k G): with 10 mM Na+ the salt-adjusted Tm
+// of the upper primer lies above 64 and that of the lower one below 32, so
+// the single nearest their difference is often not the difference itself.
+// With the limit set to that single, the pair is discarded exactly when the
+// single lies below the true difference.
+TEST(SearchStages, PairDifferencesCompareTheExactValues)
+{
+    int tmRoundedDown = 0, gcRoundedDown = 0;
+    for (int k = 0; k <= 3; ++k) {
+        std::string lower(19, 'A');
+        for (int g = 0; g < k; ++g)
+            lower[static_cast<std::size_t>(2 + 3 * g)] = 'G';
+        const std::string upper = "GCGCGCGCGCGCGCGCGCG";
+        const std::string seq = upper + std::string(10, 'T') + lower + "T";
+        TSearchParams p = Plain(seq, 19);
+        p.TmMethod = 1;
+        p.NaConc = 10;
+        p.PrimerLowestTm = 1;
+        p.PrimerHighestTm = 100;
+        p.RBBothPrimersChecked = false;
+        p.PCRUpperStart = 1;
+        p.PCRUpperStop = 20;  // upper window 1 .. 1
+        p.PCRLowerStart = 30;
+        p.PCRLowerStop = 49;  // lower window 30 .. 30
+        p.PCRPrimersLengthDifference = 0;
+
+        // The values the primer stages store: Tm of the upper primer and of
+        // the lower primer 5'->3' (composition only), GC = count / 19 * 100.
+        const float upperTm = CalcSaltTm(upper, 10);
+        const float lowerTm = CalcSaltTm(lower, 10);
+        const float upperGC = 100.0f;
+        const float lowerGC = static_cast<float>(static_cast<long double>(k) / 19 * 100);
+        ASSERT_GE(upperTm, 64.0f);
+        ASSERT_LT(lowerTm, 32.0f);
+
+        SCOPED_TRACE("k = " + std::to_string(k));
+        {
+            const long double exact = static_cast<long double>(upperTm) - lowerTm;
+            TSearchParams q = p;
+            q.CBGCDifferenceChecked = false;
+            q.PCRPrimersTmDifference = static_cast<float>(exact);
+            const bool discard = exact > q.PCRPrimersTmDifference;
+            tmRoundedDown += discard;
+            auto r = Search(q);
+            ASSERT_EQ(r->result.Stages[4].TotalActual, 1);
+            EXPECT_EQ(r->result.Stages[4].Rej[RejTmDiff], discard ? 1 : 0);
+            EXPECT_EQ(r->pairs.Count(), discard ? 0 : 1);
+        }
+        {
+            const long double exact = static_cast<long double>(upperGC) - lowerGC;
+            TSearchParams q = p;
+            q.PCRPrimersTmDifference = 100;
+            q.PCRPrimersGCDifference = static_cast<float>(exact);
+            const bool discard = exact > q.PCRPrimersGCDifference;
+            gcRoundedDown += discard;
+            auto r = Search(q);
+            ASSERT_EQ(r->result.Stages[4].TotalActual, 1);
+            EXPECT_EQ(r->result.Stages[4].Rej[RejGCDiff], discard ? 1 : 0);
+            EXPECT_EQ(r->pairs.Count(), discard ? 0 : 1);
+        }
+    }
+    // The table holds cases where the single lies below the true difference.
+    EXPECT_GT(tmRoundedDown, 0);
+    EXPECT_GT(gcRoundedDown, 0);
 }
 
 TEST(SearchStages, RepeatRunsOfTheLimitAreDiscarded)
