@@ -1,0 +1,79 @@
+// The "Primer pair search" page of the search-options dialog: the limits on a
+// primer pair, the search regions and the pair count limit. The sequence
+// window fits the region spins to its document.
+#pragma once
+
+#include "platform/IniFile.h"
+#include "search/ui/FrameSupport.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QRadioButton;
+class TSpinFloatEdit;
+
+class TFramePrimerPairParams : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFramePrimerPairParams(QWidget* parent = nullptr);
+
+    // As the primer frame: loading only when the file has `section`; saving
+    // writes every control to "PCRWizard".
+    void LoadFromIni(const QString& fileName, const QString& section);
+    void LoadFromIni(const zv::IniFile& ini, const QString& section);
+    void SaveToIni(const QString& fileName, const QString& section);
+    void SaveToIni(zv::IniFile& ini, const QString& section) const;
+
+    // The range maximum of the product-length and region spins becomes n
+    // (1000 when n is 0 or less); larger values come down to it.
+    void SetSequenceLength(int n);
+    // Product 1/3 .. 2/3 of the range maximum, common region the whole
+    // range, upper region its first half, lower region its second half.
+    void ResetRanges();
+    // Writes the six region spins from a region of s bases starting at b.
+    void SetSearchRegion(int b, int s);
+
+    // Region choice: the common-region panel is enabled exactly when
+    // RBBothPrimers is on, the two-region panel exactly when it is off.
+    void RBBothPrimersClick();
+    // Option boxes: the box's row is enabled exactly when the box is on.
+    void CBMeltingTempClick(QCheckBox* sender);
+    // The 3'-end box rule of the primer frame (no box of this frame uses it).
+    void CBShouldEndATClick(QCheckBox* sender);
+
+    // Group "  Primer pair count limits   "
+    QGroupBox* GBCountLimits;
+    TSpinFloatEdit* SpinPrimerPairCountLimit;
+
+    // Group "  Primer pair options   "
+    QGroupBox* GBPairOptions;
+    TSpinFloatEdit* SpinTmDifference;
+    TSpinFloatEdit* SpinLengthDifference;
+    QCheckBox* CBGCDifference;
+    TSpinFloatEdit* SpinGCDifference;
+
+    // Group "  Primer search range   "
+    QGroupBox* GBSearchRange;
+    QRadioButton* RBBothPrimers;
+    QRadioButton* RBUpLoPrimers;
+    QWidget* PanelBothPrimersRange;
+    TSpinFloatEdit* SpinStart;
+    TSpinFloatEdit* SpinStop;
+    QWidget* PanelPrimersRange;
+    TSpinFloatEdit* SpinUpperLowestLimit;
+    TSpinFloatEdit* SpinUpperHighestLimit;
+    TSpinFloatEdit* SpinLowerLowestLimit;
+    TSpinFloatEdit* SpinLowerHighestLimit;
+    QCheckBox* CBMinPCRLength;
+    TSpinFloatEdit* SpinPCRLowestLength;
+    QCheckBox* CBMaxPCRLength;
+    TSpinFloatEdit* SpinPCRHighestLength;
+
+private:
+    void ApplyRules();
+
+    QButtonGroup* regionChoice_;
+};

@@ -1,0 +1,102 @@
+// The search thread of a sequence window. The constructor, on the
+// user-interface thread, copies everything the search needs from the three
+// parameter frames and the document into the engine's parameter snapshot;
+// the worker then runs the engine at lower priority and hands its progress
+// and log lines to the user-interface thread, which writes them into the
+// progress window and the log editor.
+//
+// Use from the sequence window:
+//   auto* w = new TPrimerWizard(mol, pairs, SearchProgressForm, file, log, dlg);
+//   connect(w, &TPrimerWizard::OnTerminate, window, &Window::SearchDone);
+//   w->Start();
+// OnTerminate runs on the user-interface thread once the worker has ended,
+// with the pair list filled; the object deletes itself afterwards. To cancel,
+// call Terminate(): from then on nothing reaches the progress window, the log
+// or the pair list, OnTerminate is not emitted, and when Terminate returns
+// the worker has left the pair list (the pairs found so far stay in it).
+// A wizard that is never started is deleted by its creator.
+#pragma once
+
+#include "search/PrimerWizThread.h"
+
+#include <QPointer>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+class QTextEdit;
+class TMolInfo;
+class TPrimerMolInfo;
+class TSearchOptionsDlg;
+class TSearchProgressForm;
+
+class TPrimerWizard : public QThread {
+    Q_OBJECT
+
+public:
+    // Mol: the searching window's document; PairList: its result list (not
+    // owned; the search appends to it); ProgressForm and LogEdit: where the
+    // progress and log lines go (either may be null); SearchOptions: the
+    // window's dialog whose frames are read. ActiveMol is the document of the
+    // program's active sequence window, from which the Tm method and the
+    // fixed primer are taken (null: Mol). Must run on the user-interface
+    // thread. Throws std::range_error when a spin value does not fit in 32
+    // bits; the caller then treats the search as ended.
+    TPrimerWizard(const TPrimerMolInfo& Mol, TPrimerPairList& PairList, TSearchProgressForm* ProgressForm,
+                  const QString& FileName, QTextEdit* LogEdit, const TSearchOptionsDlg& SearchOptions,
+                  const TPrimerMolInfo* ActiveMol = nullptr);
+    ~TPrimerWizard() override;
+
+    // The parameters of the three frames, converted as the search takes
+    // them (integers truncated, dG limits and differences as singles).
+    static TSearchParams ReadSearchParams(const TSearchOptionsDlg& SearchOptions);
+    // The document's strings and concentrations from Mol, the Tm method and
+    // the fixed primer from Active.
+    static void ReadDocumentParams(TSearchParams& params, const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active);
+
+    // Starts the worker one step below normal priority. Call once.
+    void Start();
+    // The cancel: stops forwarding at once, asks the engine to stop and waits
+    // until the worker has left it. No OnTerminate follows.
+    void Terminate();
+    bool Terminated() const { return terminated_.load(); }
+
+    const TSearchParams& Params() const { return params_; }
+    // What the engine reported; complete when OnTerminate runs.
+    const TSearchResult& Result() const { return result_; }
+    // Text of an error that ended the worker, or empty.
+    const QString& ErrorText() const { return errorText_; }
+
+    // Options of the engine run (progress rate). Set before Start.
+    TSearchRunOptions RunOptions;
+    // Test seam: called on the worker with every progress report before it
+    // is handed on.
+    std::function<void(const TSearchProgress&)> WorkerProgressHook;
+
+signals:
+    // The end handler: the worker has ended without being cancelled.
+    void OnTerminate(TPrimerWizard* sender);
+
+protected:
+    void run() override;
+
+private:
+    class Forwarder;
+    friend class Forwarder;
+
+    void HandleFinished();
+    // UI-thread halves of the forwarded calls.
+    void ShowAddLine(const TSearchProgress& p, const QString& line);
+    void ShowFound(const TSearchProgress& p, const QString& line, bool final);
+    void ShowLogLine(const TLogStyle& style, const std::string& text);
+
+    TSearchParams params_;
+    TPrimerPairList& pairList_;
+    QPointer<TSearchProgressForm> progressForm_;
+    QPointer<QTextEdit> logEdit_;
+    std::atomic<bool> terminated_{false};
+    TSearchResult result_;
+    QString errorText_;
+};

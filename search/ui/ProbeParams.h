@@ -1,0 +1,60 @@
+// The "TagMan/Beacons search" page of the search-options dialog: whether
+// TaqMan probes or molecular beacons are searched, and their limits. No rule
+// disables anything on this page.
+#pragma once
+
+#include "platform/IniFile.h"
+#include "search/ui/FrameSupport.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class TSpinFloatEdit;
+
+class TFrameProbeParams : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFrameProbeParams(QWidget* parent = nullptr);
+
+    // As the primer frame. The four stem spins are written but never loaded.
+    void LoadFromIni(const QString& fileName, const QString& section);
+    void LoadFromIni(const zv::IniFile& ini, const QString& section);
+    void SaveToIni(const QString& fileName, const QString& section);
+    void SaveToIni(zv::IniFile& ini, const QString& section) const;
+
+    QCheckBox* CBSearchTaqMans;
+    QCheckBox* CBSearchBeacons;
+
+    // Group "  TagMan probe options   "
+    QGroupBox* GBTaqMan;
+    TSpinFloatEdit* SpinTProbeLowestLength;
+    TSpinFloatEdit* SpinTProbeHighestLength;
+    TSpinFloatEdit* SpinTProbeLowestTm;
+    TSpinFloatEdit* SpinTProbeHighestTm;
+    TSpinFloatEdit* SpinTProbeLowestGC;
+    TSpinFloatEdit* SpinTProbeHighestGC;
+    TSpinFloatEdit* SpinTProbeHighestRepeat;
+    TSpinFloatEdit* SpinTProbeMaxPrimerProbeGap;
+    QCheckBox* CBTProbeShouldNotBeginG;
+
+    // Group "  Beacon probe options   "
+    QGroupBox* GBBeacon;
+    TSpinFloatEdit* SpinBProbeLowestLength;
+    TSpinFloatEdit* SpinBProbeHighestLength;
+    TSpinFloatEdit* SpinBProbeLowestTm;
+    TSpinFloatEdit* SpinBProbeHighestTm;
+    TSpinFloatEdit* SpinBProbeLowestGC;
+    TSpinFloatEdit* SpinBProbeHighestGC;
+    TSpinFloatEdit* SpinBProbeHighestRepeat;
+    TSpinFloatEdit* SpinBProbeMaxPrimerProbeGap;
+
+    // Group "  Beacon stem options   "
+    QGroupBox* GBBeaconStem;
+    TSpinFloatEdit* SpinBStemLowestLength;
+    TSpinFloatEdit* SpinBStemHighestLength;
+    TSpinFloatEdit* SpinBStemLowestTm;
+    TSpinFloatEdit* SpinBStemHighestTm;
+    QCheckBox* CBBStemShouldNotBeginG;
+};

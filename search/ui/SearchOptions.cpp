@@ -1,0 +1,195 @@
+#include "search/ui/SearchOptions.h"
+
+#include "platform/qt/AppDir.h"
+#include "platform/qt/Prompts.h"
+#include "search/ui/FrameSupport.h"
+#include "search/ui/PrimerPairParams.h"
+#include "search/ui/PrimerParams.h"
+#include "search/ui/ProbeParams.h"
+
+#include "controls/FlEdit.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QString::fromLatin1(zv::searchui::kPCRWizardSection);
+
+QWidget* MakePage(QTabWidget* pages, const char* name, const QString& caption, QWidget* frame)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    frame->setParent(page);
+    layout->addWidget(frame);
+    pages->addTab(page, caption);
+    return page;
+}
+
+} // namespace
+
+TSearchOptionsDlg::TSearchOptionsDlg(QWidget* owner, const QString& programDir)
+    : QDialog(owner), programDir_(programDir.isEmpty() ? zv::appDir() : programDir)
+{
+    setObjectName(QStringLiteral("SearchOptionsDlg"));
+    setWindowTitle(QStringLiteral("Search parameters"));
+    setModal(false);
+    resize(693, 365);
+
+    auto* outer = new QVBoxLayout(this);
+    PageControlOptions = new QTabWidget(this);
+    PageControlOptions->setObjectName(QStringLiteral("PageControlOptions"));
+    PageControlOptions->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 150px; }"));
+    FramePrimerParams = new TFramePrimerParams;
+    FramePrimerPairParams = new TFramePrimerPairParams;
+    FrameProbeParams = new TFrameProbeParams;
+    TSPrimerSearch = MakePage(PageControlOptions, "TSPrimerSearch", QStringLiteral("Primer search"), FramePrimerParams);
+    TSPrimerPairSearch =
+        MakePage(PageControlOptions, "TSPrimerPairSearch", QStringLiteral("Primer pair search"), FramePrimerPairParams);
+    TSProbeSearch =
+        MakePage(PageControlOptions, "TSProbeSearch", QStringLiteral("TagMan/Beacons search"), FrameProbeParams);
+    outer->addWidget(PageControlOptions, 1);
+
+    auto* buttons = new QHBoxLayout;
+    BtnDefaults = new QPushButton(QStringLiteral("&Defaults"), this);
+    BtnDefaults->setObjectName(QStringLiteral("BtnDefaults"));
+    BtnDefaults->setAutoDefault(false);
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    BtnSearch = new QPushButton(QStringLiteral("Search"), this);
+    BtnSearch->setObjectName(QStringLiteral("BtnSearch"));
+    BtnSearch->setAutoDefault(false);
+    buttons->addWidget(BtnDefaults);
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(BtnSearch);
+    outer->addLayout(buttons);
+
+    connect(OKBtn, &QPushButton::clicked, this, &TSearchOptionsDlg::OKBtnClick);
+    connect(BtnSearch, &QPushButton::clicked, this, &TSearchOptionsDlg::BtnSearchClick);
+    connect(BtnDefaults, &QPushButton::clicked, this, &TSearchOptionsDlg::BtnDefaultsClick);
+
+    for (TCustomFloatEdit* spin : findChildren<TCustomFloatEdit*>())
+        spin->installEventFilter(this);
+
+    // FormCreate.
+    SettingsFile = DefaultsFile();
+    LoadParams(SettingsFile);
+    PageControlOptions->setCurrentIndex(0);
+}
+
+QString TSearchOptionsDlg::DefaultsFile() const
+{
+    return programDir_ + QString::fromLatin1(zv::kDefaultsIniName);
+}
+
+void TSearchOptionsDlg::LoadParams(const QString& fileName)
+{
+    zv::IniFile ini(fileName.toStdString());
+    ini.Load();
+    LoadParams(ini);
+}
+
+void TSearchOptionsDlg::LoadParams(const zv::IniFile& ini)
+{
+    FramePrimerParams->LoadFromIni(ini, kSection);
+    FramePrimerPairParams->LoadFromIni(ini, kSection);
+    FrameProbeParams->LoadFromIni(ini, kSection);
+}
+
+void TSearchOptionsDlg::SaveParams(const QString& fileName)
+{
+    zv::IniFile ini(fileName.toStdString());
+    ini.Load();
+    SaveParams(ini);
+    ini.Save();
+}
+
+void TSearchOptionsDlg::SaveParams(zv::IniFile& ini) const
+{
+    FramePrimerParams->SaveToIni(ini, kSection);
+    FramePrimerPairParams->SaveToIni(ini, kSection);
+    FrameProbeParams->SaveToIni(ini, kSection);
+}
+
+void TSearchOptionsDlg::LoadFromProjectFile(const QString& fileName)
+{
+    SettingsFile = fileName;
+    LoadParams(fileName);
+}
+
+void TSearchOptionsDlg::LoadFromProjectFile(const QString& fileName, const zv::IniFile& ini)
+{
+    SettingsFile = fileName;
+    LoadParams(ini);
+}
+
+bool TSearchOptionsDlg::SaveSettings()
+{
+    try {
+        SaveParams(SettingsFile);
+        return true;
+    } catch (const zv::IniWriteError& e) {
+        zv::showMessage(QString::fromUtf8(e.what()), zv::PromptIcon::Error, this);
+        return false;
+    }
+}
+
+void TSearchOptionsDlg::OKBtnClick()
+{
+    if (!SaveSettings())
+        return;
+    hide();
+}
+
+void TSearchOptionsDlg::BtnSearchClick()
+{
+    if (!SaveSettings())
+        return;
+    hide();
+    emit SearchRequested();
+}
+
+void TSearchOptionsDlg::BtnDefaultsClick()
+{
+    zv::IniFile ini(DefaultsFile().toStdString());
+    ini.Load();
+    switch (PageControlOptions->currentIndex()) {
+    case 0: FramePrimerParams->LoadFromIni(ini, kSection); break;
+    case 1: FramePrimerPairParams->LoadFromIni(ini, kSection); break;
+    case 2: FrameProbeParams->LoadFromIni(ini, kSection); break;
+    default: break;
+    }
+}
+
+void TSearchOptionsDlg::reject()
+{
+    // Closing is only hiding: the dialog lives as long as its owner.
+    hide();
+    setResult(QDialog::Rejected);
+}
+
+bool TSearchOptionsDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier)
+        QMetaObject::invokeMethod(this, &TSearchOptionsDlg::reject, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSearchOptionsDlg::showEvent(QShowEvent* event)
+{
+    if (QWidget* owner = parentWidget()) {
+        const QRect o = owner->frameGeometry();
+        move(o.left() + o.width() / 2 - width() / 2, o.top() + o.height() / 2 - height() / 2);
+    }
+    QDialog::showEvent(event);
+}
