@@ -1,0 +1,55 @@
+#include "analysis/FindDialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zv::analysis {
+
+TFindDialog::TFindDialog(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode)
+{
+    setWindowTitle(mode == Mode::Find ? QStringLiteral("Find") : QStringLiteral("Replace"));
+    setModal(false);
+    auto* grid = new QGridLayout(this);
+    findEdit_ = new QLineEdit(this);
+    grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
+    grid->addWidget(findEdit_, 0, 1);
+    auto* buttons = new QVBoxLayout;
+    findBtn_ = new QPushButton(QStringLiteral("&Find Next"), this);
+    findBtn_->setDefault(true);
+    buttons->addWidget(findBtn_);
+    connect(findBtn_, &QPushButton::clicked, this, &TFindDialog::Find);
+    if (mode == Mode::Replace) {
+        replaceEdit_ = new QLineEdit(this);
+        grid->addWidget(new QLabel(QStringLiteral("Re&place with:"), this), 1, 0);
+        grid->addWidget(replaceEdit_, 1, 1);
+        replaceBtn_ = new QPushButton(QStringLiteral("&Replace"), this);
+        replaceAllBtn_ = new QPushButton(QStringLiteral("Replace &All"), this);
+        buttons->addWidget(replaceBtn_);
+        buttons->addWidget(replaceAllBtn_);
+        // Replace all replaces one occurrence per press, as replace does.
+        connect(replaceBtn_, &QPushButton::clicked, this, &TFindDialog::Replace);
+        connect(replaceAllBtn_, &QPushButton::clicked, this, &TFindDialog::Replace);
+    }
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 0, 2, 3, 1);
+}
+
+QString TFindDialog::FindText() const { return findEdit_->text(); }
+
+void TFindDialog::SetFindText(const QString& text) { findEdit_->setText(text); }
+
+QString TFindDialog::ReplaceText() const { return replaceEdit_ ? replaceEdit_->text() : QString(); }
+
+void TFindDialog::SetReplaceText(const QString& text)
+{
+    if (replaceEdit_)
+        replaceEdit_->setText(text);
+}
+
+} // namespace zv::analysis

@@ -1,0 +1,273 @@
+// The main window of the analysis program (Brellicor): the results pane, the
+// pages of primer and beacon entry panels, the project notes and the
+// analysis options; menus, tool bar, status bar and actions; settings in
+// Config.ini and Defaults.ini (section "Analyze"); project and results files;
+// printing; find and replace; and the hand-over of projects and primers from
+// other processes.
+#pragma once
+
+#include "analysis/PrimerInsert.h"
+#include "analysis/core/AnalysisCommands.h"
+#include "analysis/core/ReportWriter.h"
+#include "platform/StyledText.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPrintDialog;
+class QPrinter;
+class QScrollArea;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+class TSpinFloatEdit;
+
+namespace zv {
+class InstanceServer;
+struct HandOverMessage;
+}
+
+namespace zv::analysis {
+
+class TFindDialog;
+
+inline constexpr char kApplicationTitle[] = "Brellicor";
+inline constexpr char kHelpFileName[] = "QRHelp.chm";
+inline constexpr char kSettingsSection[] = "Analyze";
+
+// The file dialogs the window opens; tests replace them. Each returns the
+// chosen path, or an empty text when cancelled.
+struct TFileDialogs {
+    std::function<QString(QWidget* parent, const QString& title, const QString& filter)> openFile;
+    std::function<QString(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& defaultSuffix, const QString& initialName)>
+        saveFile;
+};
+// The dialogs of the desktop.
+TFileDialogs DesktopFileDialogs();
+
+class TMainQuorinForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Reads the settings from the program folder; check ConfigMissing()
+    // before showing the window. `arguments` are the start-up arguments
+    // without the program's own path (the first names a project to open).
+    explicit TMainQuorinForm(const QStringList& arguments = {}, QWidget* parent = nullptr);
+    ~TMainQuorinForm() override;
+
+    // Creation found no Config.ini in the program folder: the message was
+    // shown and the program ends without showing the window.
+    bool ConfigMissing() const { return configMissing_; }
+
+    // The hand-over server whose messages are held while a command or a
+    // question of this window runs (set by the program block).
+    void AttachInstanceServer(InstanceServer* server);
+    // Handles one hand-over message (kind 0 open a project, kind 1 a primer).
+    void HandleHandOver(const HandOverMessage& message);
+
+    // --- settings -----------------------------------------------------------
+    void ActionReadSettingsExecute();
+    void AnalyzeReadDefaultsExecute();
+    void ActionSaveSettingsExecute();
+    const TAnalysisSettings& Settings() const { return writer_.Settings; }
+    QString AppVersion() const { return QString::fromStdString(writer_.AppVersion); }
+
+    // --- panel lists --------------------------------------------------------
+    void FileNewExecute();
+    void ActionAddPrimerExecute();
+    void ActionAddBeaconExecute();
+    TMPPrimerInsert3* AddPrimerPanel(const QString& sequence, const QString& name);
+    TBeaconInsert* AddBeaconPanel(const QString& sequence, const QString& name);
+    void ClearPrimerPanels();
+    void ClearBeaconPanels();
+    void RemovePrimerPanel(int index);
+    void RemoveBeaconPanel(int index);
+    bool PrimerNameExists(const QString& name) const;
+    bool BeaconNameExists(const QString& name) const;
+    void RefreshPairLists(QObject* sender);
+    // The close button's request: queues the removal of that very panel.
+    void PanelCloseRequest(TPrimerInsert* sender);
+
+    const QList<TMPPrimerInsert3*>& PrimerPanels() const { return primerPanels_; }
+    const QList<TBeaconInsert*>& BeaconPanels() const { return beaconPanels_; }
+    const QStringList& PrimerNames() const { return primerNames_; }
+
+    // --- analysis commands (sender: the panel whose button was pressed) ------
+    void AnalyzePrimerPairExecute(QObject* sender);
+    void AnalyzeMultiplexExecute(QObject* sender);
+    void AnalyzeAllMultiplexPrimersExecute();
+    void AnalyzeMPPrimerPropertiesExecute(QObject* sender);
+    void AnalyzeBeaconPropertiesExecute(QObject* sender);
+
+    // --- files --------------------------------------------------------------
+    // Each returns true when the file was written.
+    bool FileResultsSaveExecute();
+    bool FileResultsSaveAsExecute();
+    bool FileProjectSaveExecute();
+    bool FileProjectSaveAsExecute();
+    void FileOpenProjectExecute();
+    void FileOpenProjectAccept(const QString& fileName);
+    // Opens a project; false when the file was refused (wrong extension,
+    // missing or unreadable) and the current project was kept.
+    bool OpenProject(const QString& fileName);
+
+    QString ResultsFile() const { return resultsFile_; }
+    QString ProjectFile() const { return projectFile_; }
+    bool ResultsPresent() const { return writer_.ResultsPresent; }
+    bool ProjectModified() const { return projectModified_; }
+
+    // --- printing -----------------------------------------------------------
+    void FilePrintDlgExecute();
+    void FilePrintSetupExecute();
+    // Prints the results pane on a printer for the given range kind.
+    bool PrintResults(QPrinter& printer);
+
+    // --- find and replace ---------------------------------------------------
+    void SearchFindExecute();
+    void SearchReplaceExecute();
+    // One press of the find button: true when found (and selected).
+    bool FindInResults(const QString& text);
+    // One press of the replace button: true when one occurrence was replaced.
+    bool ReplaceInResults(const QString& text, const QString& replacement);
+    TFindDialog* FindDialog() const { return findDialog_; }
+
+    // --- help ---------------------------------------------------------------
+    void HelpHelpExecute();
+    void HelpAboutExecute();
+
+    // --- state --------------------------------------------------------------
+    void ActionUpdateUpdate();
+    // Runs ActionUpdateUpdate once from the event loop after a burst of changes.
+    void ScheduleActionUpdate();
+
+    // Controls, for the program's own pieces and tests.
+    QTextEdit* ResultsPane() const { return richEdit2_; }
+    QPlainTextEdit* MemoNotes() const { return memoNotes_; }
+    QTabWidget* PageControl() const { return pageControl_; }
+    TSpinFloatEdit* SpinTaildGLength() const { return spinTaildGLength_; }
+    TSpinFloatEdit* SpinSalt() const { return spinSalt_; }
+    TSpinFloatEdit* SpinDNAConc() const { return spinDNAConc_; }
+    TSpinFloatEdit* SpinMaxPrimerLength() const { return spinMaxPrimerLength_; }
+    QLabel* StatusPanel(int i) const { return statusPanels_[i]; }
+    QAction* Action(const QString& objectName) const;
+
+    // Test seams: the file dialogs and the print dialog.
+    TFileDialogs FileDialogs;
+    // Shows the print dialog; true on OK. Default: the dialog's exec().
+    std::function<bool(QPrintDialog& dialog)> ExecPrintDialog;
+
+    // Close query: true when the window may close (asks to save a changed
+    // project, then writes the window bounds).
+    bool FormCloseQuery();
+
+    static int PrimerCount;
+    static int BeaconCount;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // Holds the hand-over messages for its lifetime.
+    class Hold {
+    public:
+        explicit Hold(TMainQuorinForm* w) : w_(w) { w_->HoldHandOver(); }
+        ~Hold() { w_->ReleaseHandOver(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        TMainQuorinForm* w_;
+    };
+    class Prompter;
+
+    void CreateActions();
+    void CreateMenusAndToolBar();
+    QWidget* CreatePrimersPage();
+    QWidget* CreateBeaconsPage();
+    QWidget* CreateNotesPage();
+    QWidget* CreateOptionsPage();
+    void ReadSettingsFrom(const QString& iniPath);
+    void FormActivateOnce();
+
+    void WirePrimerPanel(TMPPrimerInsert3* panel);
+    void WireBeaconPanel(TBeaconInsert* panel);
+    void MarkProjectModified();
+    // The queued removal: removes that very panel when it is still listed.
+    void WMRemovePanel(QPointer<TPrimerInsert> panel);
+    void ShowPage(int index);
+
+    // Brings the command data in line with the panels.
+    void SyncCommandPanels();
+    // Runs an analysis command; renders the pane when the command wrote to it.
+    void RunCommand(const std::function<void()>& command);
+    void RenderPaneIfWritten();
+
+    void WriteProjectFile(const QString& fileName);
+    void ReadProjectFile(const QString& fileName);
+    void HoldHandOver();
+    void ReleaseHandOver();
+
+    void EditUndo();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditDelete();
+    void EditSelectAll();
+    void FormatToggle(int which);
+
+    // Settings fields and report state live in the writer.
+    StyledText pane_;
+    TReportWriter writer_;
+    std::unique_ptr<Prompter> commandPrompter_;
+    TAnalysisCommands commands_;
+    bool renderPending_ = false;  // the writer wrote since the last render
+
+    QString appDir_;
+    QStringList arguments_;
+    bool configMissing_ = false;
+    bool shownOnce_ = false;
+    bool activated_ = false;
+
+    QString resultsFile_;
+    QString projectFile_;
+    bool projectModified_ = false;
+    QStringList primerNames_;
+    QList<TMPPrimerInsert3*> primerPanels_;
+    QList<TBeaconInsert*> beaconPanels_;
+
+    QTextEdit* richEdit2_ = nullptr;
+    QTabWidget* pageControl_ = nullptr;
+    QScrollArea* sbPrimers_ = nullptr;
+    QScrollArea* sbBeacons_ = nullptr;
+    QVBoxLayout* primersLayout_ = nullptr;
+    QVBoxLayout* beaconsLayout_ = nullptr;
+    QPlainTextEdit* memoNotes_ = nullptr;
+    TSpinFloatEdit* spinTaildGLength_ = nullptr;
+    TSpinFloatEdit* spinSalt_ = nullptr;
+    TSpinFloatEdit* spinDNAConc_ = nullptr;
+    TSpinFloatEdit* spinMaxPrimerLength_ = nullptr;
+    QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
+    QTimer* updateTimer_ = nullptr;
+
+    QPointer<InstanceServer> server_;
+    int holds_ = 0;
+    std::unique_ptr<QPrinter> printer_;
+    TFindDialog* findDialog_ = nullptr;
+};
+
+} // namespace zv::analysis

@@ -1,0 +1,221 @@
+// Entry panels and the panel lists of the main window: names, tags, partner
+// boxes, removal through the queued message, and the project-changed mark.
+#include "AnalysisWindowSupport.h"
+
+#include "analysis/PrimerInsert.h"
+#include "controls/FlEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QAction>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace zv::analysis;
+using zv::analysis::test::WindowRig;
+
+namespace {
+
+QStringList Names(const TMainQuorinForm& w)
+{
+    QStringList out;
+    for (const auto* p : w.PrimerPanels())
+        out << p->PrimerName();
+    return out;
+}
+
+QList<int> Tags(const TMainQuorinForm& w)
+{
+    QList<int> out;
+    for (const auto* p : w.PrimerPanels())
+        out << p->Tag;
+    return out;
+}
+
+QStringList BoxItems(const TMPPrimerInsert3* p)
+{
+    QStringList out;
+    for (int i = 0; i < p->PartnerBox()->count(); ++i)
+        out << p->PartnerBox()->itemText(i);
+    return out;
+}
+
+} // namespace
+
+TEST(EntryPanels, SequenceNameReverseAndStem)
+{
+    TMPPrimerInsert3 primer;
+    primer.resize(320, 125);
+    primer.show();
+    primer.SequenceEdit()->setFocus();
+    QTest::keyClicks(primer.SequenceEdit(), QStringLiteral(" acg t "));
+    EXPECT_EQ(primer.SequenceEdit()->text(), QStringLiteral(" ACG T "));
+    EXPECT_EQ(primer.Sequence(), QStringLiteral(" ACG T "));
+    EXPECT_EQ(primer.LengthLabel()->text(), QStringLiteral("5 bp"));
+    EXPECT_EQ(primer.SequenceEdit()->cursorPosition(), 7);
+    // The caret stays where it was when a letter goes in the middle.
+    primer.SequenceEdit()->setCursorPosition(2);
+    QTest::keyClicks(primer.SequenceEdit(), QStringLiteral("g"));
+    EXPECT_EQ(primer.SequenceEdit()->text(), QStringLiteral(" AGCG T "));
+    EXPECT_EQ(primer.SequenceEdit()->cursorPosition(), 3);
+    EXPECT_TRUE(primer.PropertiesButton()->isEnabled());
+
+    primer.SetSequence(QStringLiteral(" ACGT "));
+    primer.ReverseButton()->click();
+    EXPECT_EQ(primer.Sequence(), QStringLiteral("TGCA"));
+
+    primer.NameEdit()->setText(QStringLiteral("  P1  "));
+    EXPECT_EQ(primer.PrimerName(), QStringLiteral("P1"));
+    EXPECT_EQ(primer.TitleCaption(), QStringLiteral("        P1"));
+
+    primer.SetSequence(QString());
+    EXPECT_FALSE(primer.PropertiesButton()->isEnabled());
+    EXPECT_EQ(primer.LengthLabel()->text(), QStringLiteral("0 bp"));
+
+    TBeaconInsert beacon;
+    EXPECT_EQ(beacon.StemLength(), 6);
+    EXPECT_TRUE(beacon.PropertiesButton()->isEnabled());  // until the first sequence change
+    beacon.StemEdit()->SetValue(3);                        // below the range
+    EXPECT_EQ(beacon.StemLength(), 4);
+    beacon.StemEdit()->SetValue(12);
+    EXPECT_EQ(beacon.StemLength(), 12);
+    beacon.SetSequence(QStringLiteral(""));
+    EXPECT_FALSE(beacon.PropertiesButton()->isEnabled());
+}
+
+TEST(PanelLists, AddRemoveAndAddAgainKeepsNamesTagsAndPartnerLists)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    ASSERT_EQ(Names(w), QStringList{QStringLiteral("Primer 1")});
+    ASSERT_EQ(w.BeaconPanels().size(), 1);
+    EXPECT_EQ(w.BeaconPanels()[0]->PrimerName(), QStringLiteral("Beacon 1"));
+
+    w.ActionAddPrimerExecute();
+    w.ActionAddPrimerExecute();
+    // The close button only asks; the panel goes after its click finished.
+    w.PrimerPanels()[1]->CloseButton()->click();
+    EXPECT_EQ(w.PrimerPanels().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.PrimerPanels().size(), 2, 5000);
+    w.ActionAddPrimerExecute();
+
+    const QStringList expected = {QStringLiteral("Primer 1"), QStringLiteral("Primer 3"), QStringLiteral("Primer 4")};
+    EXPECT_EQ(Names(w), expected);
+    EXPECT_EQ(Tags(w), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(w.PrimerNames(), expected);
+    for (const auto* p : w.PrimerPanels())
+        EXPECT_EQ(BoxItems(p), expected);
+    EXPECT_TRUE(w.ProjectModified());
+}
+
+TEST(PanelLists, QueuedRemovalsCarryTheirPanels)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    for (int i = 0; i < 3; ++i)
+        w.ActionAddPrimerExecute();  // Primer 1 .. Primer 4
+    // Two close requests before either is handled: each removes its own
+    // panel, whatever became of the other's index.
+    w.PrimerPanels()[1]->CloseButton()->click();
+    w.PrimerPanels()[2]->CloseButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w.PrimerPanels().size(), 2, 5000);
+    EXPECT_EQ(Names(w), (QStringList{QStringLiteral("Primer 1"), QStringLiteral("Primer 4")}));
+    EXPECT_EQ(Tags(w), (QList<int>{0, 1}));
+
+    // Beacons: removing the first of two leaves the second analysable.
+    w.ActionAddBeaconExecute();
+    w.BeaconPanels()[1]->SetSequence(QStringLiteral("GCGAGCAAAAAAAAAAAAAAAAAAGCTCGC"));
+    w.BeaconPanels()[0]->CloseButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w.BeaconPanels().size(), 1, 5000);
+    EXPECT_EQ(w.BeaconPanels()[0]->Tag, 0);
+    w.BeaconPanels()[0]->PropertiesButton()->click();
+    EXPECT_TRUE(w.ResultsPane()->toPlainText().contains(QStringLiteral("Beacon 2 - All loops:")));
+    EXPECT_EQ(rig.prompter.beeps, 0);
+}
+
+TEST(PanelLists, RenameKeepsEveryBoxPositionAndRemovalFollowsThePartner)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    w.ActionAddPrimerExecute();
+    w.ActionAddPrimerExecute();
+    auto panels = w.PrimerPanels();
+    panels[0]->PartnerBox()->setCurrentIndex(2);
+    panels[1]->PartnerBox()->setCurrentIndex(0);
+    panels[2]->PartnerBox()->setCurrentIndex(1);
+    panels[1]->NameEdit()->setText(QStringLiteral("Fwd"));
+    for (const auto* p : panels)
+        EXPECT_EQ(p->PartnerBox()->itemText(1), QStringLiteral("Fwd"));
+    EXPECT_EQ(panels[0]->PartnerBox()->currentIndex(), 2);
+    EXPECT_EQ(panels[1]->PartnerBox()->currentIndex(), 0);
+    EXPECT_EQ(panels[2]->PartnerBox()->currentIndex(), 1);
+
+    // Removing "Fwd": the box that chose it shows no choice, the one that
+    // chose the primer behind it still names that primer.
+    w.RemovePrimerPanel(1);
+    panels = w.PrimerPanels();
+    EXPECT_EQ(panels[0]->PartnerBox()->currentText(), QStringLiteral("Primer 3"));
+    EXPECT_EQ(panels[1]->PartnerBox()->currentIndex(), -1);
+}
+
+TEST(PanelLists, EditsOfEveryKindMarkTheProjectChanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TMainQuorinForm&)> edit;
+    };
+    const Case cases[] = {
+        {"primer sequence", [](TMainQuorinForm& w) { QTest::keyClicks(w.PrimerPanels()[0]->SequenceEdit(), "a"); }},
+        {"include box", [](TMainQuorinForm& w) { w.PrimerPanels()[0]->IncludeBox()->click(); }},
+        {"reverse", [](TMainQuorinForm& w) { w.PrimerPanels()[0]->ReverseButton()->click(); }},
+        {"primer name", [](TMainQuorinForm& w) { QTest::keyClicks(w.PrimerPanels()[0]->NameEdit(), "x"); }},
+        {"beacon sequence", [](TMainQuorinForm& w) { QTest::keyClicks(w.BeaconPanels()[0]->SequenceEdit(), "c"); }},
+        {"beacon name", [](TMainQuorinForm& w) { QTest::keyClicks(w.BeaconPanels()[0]->NameEdit(), "y"); }},
+        {"stem length", [](TMainQuorinForm& w) { w.BeaconPanels()[0]->StemEdit()->SetValue(8); }},
+        {"notes", [](TMainQuorinForm& w) { w.MemoNotes()->setPlainText("note"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowRig rig;
+        auto& w = rig.w();
+        w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGT"));
+        w.BeaconPanels()[0]->SetSequence(QStringLiteral("ACGT"));
+        const QString file = zv::analysis::test::TestHome() + QStringLiteral("marks.qrw");
+        rig.nextFile = file;
+        ASSERT_TRUE(w.FileProjectSaveExecute());
+        ASSERT_FALSE(w.ProjectModified());
+        c.edit(w);
+        EXPECT_TRUE(w.ProjectModified());
+        // The action update follows from the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(w.Action(QStringLiteral("FileProjectSave"))->isEnabled(), 5000);
+    }
+}
+
+TEST(PanelLists, ActionStatesFollowThePanels)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    w.ActionAddPrimerExecute();
+    auto* all = w.Action(QStringLiteral("AnalyzeAllMultiplexPrimers"));
+    EXPECT_FALSE(all->isEnabled());
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
+    w.PrimerPanels()[1]->SetSequence(QStringLiteral("GGGCCCAAAT"));
+    QTRY_VERIFY_WITH_TIMEOUT(all->isEnabled(), 5000);
+    EXPECT_TRUE(w.PrimerPanels()[0]->MultiplexButton()->isEnabled());
+    EXPECT_FALSE(w.PrimerPanels()[0]->PairButton()->isEnabled());  // no partner chosen
+    w.PrimerPanels()[0]->PartnerBox()->setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(w.PrimerPanels()[0]->PairButton()->isEnabled(), 5000);
+    w.PrimerPanels()[1]->IncludeBox()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!all->isEnabled(), 5000);
+    EXPECT_FALSE(w.PrimerPanels()[0]->MultiplexButton()->isEnabled());
+    EXPECT_EQ(w.StatusPanel(1)->text(), QStringLiteral("Results not saved!"));
+    EXPECT_EQ(w.StatusPanel(2)->text(), QStringLiteral(" Project: Not saved!"));
+    EXPECT_EQ(w.StatusPanel(1)->width(), 6 * 18);
+}

@@ -1,0 +1,111 @@
+// Printing the results pane to a PDF file through the print dialog's
+// accept path, checked with pdftotext.
+#include "AnalysisWindowSupport.h"
+
+#include "analysis/PrimerInsert.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace zv::analysis;
+using zv::analysis::test::TestHome;
+using zv::analysis::test::WindowRig;
+
+namespace {
+
+// The text of a PDF, or nothing when pdftotext is missing.
+std::optional<QString> PdfText(const QString& pdf)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(Printing, ResultsToPdfEveryPageWithItsFooter)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    WindowRig rig;
+    auto& w = rig.w();
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTACGGATCCGT"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    // Enough lines for more than one page.
+    QTextCursor end(w.ResultsPane()->document());
+    end.movePosition(QTextCursor::End);
+    for (int i = 0; i < 150; ++i)
+        end.insertText(QStringLiteral("\nfiller line %1").arg(i));
+
+    const QString pdf = TestHome() + QStringLiteral("results.pdf");
+    QFile::remove(pdf);
+    int dialogPages = 0;
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        dialogPages = dialog.maxPage();
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(pdf);
+        dialog.printer()->setPrintRange(QPrinter::AllPages);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const auto text = PdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    const QStringList pages = text->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    // Every page printed carries lines and its number; none is empty.
+    int printed = 0;
+    for (const QString& page : pages) {
+        if (page.trimmed().isEmpty())
+            continue;
+        ++printed;
+        EXPECT_TRUE(page.contains(QStringLiteral("Page %1").arg(printed))) << page.toStdString();
+        EXPECT_GT(page.trimmed().split(QLatin1Char('\n')).size(), 2);
+    }
+    EXPECT_EQ(printed, dialogPages);
+    EXPECT_GE(printed, 2);
+    EXPECT_TRUE(pages.front().contains(QStringLiteral("Brellicor - 2.1")));
+    EXPECT_TRUE(pages.front().contains(QStringLiteral("Tm (basic)")));
+    EXPECT_TRUE(text->contains(QStringLiteral("filler line 149")));
+    EXPECT_TRUE(rig.prompter.requests.isEmpty());
+}
+
+TEST(Printing, SelectionStartsOnTheFirstPage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    WindowRig rig;
+    auto& w = rig.w();
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    QTextEdit* pane = w.ResultsPane();
+    QTextCursor c(pane->document());
+    c.setPosition(static_cast<int>(pane->toPlainText().indexOf(QStringLiteral("Length"))));
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    pane->setTextCursor(c);
+
+    const QString pdf = TestHome() + QStringLiteral("selection.pdf");
+    QFile::remove(pdf);
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(pdf);
+        dialog.printer()->setPrintRange(QPrinter::Selection);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    const auto text = PdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QRegularExpression(QStringLiteral("Length +: 10 nt")))) << text->toStdString();
+    EXPECT_FALSE(text->contains(QStringLiteral("Brellicor")));
+    EXPECT_TRUE(text->contains(QStringLiteral("Page 1")));
+    EXPECT_FALSE(text->contains(QStringLiteral("Page 2")));
+}
