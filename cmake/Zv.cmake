@@ -1,5 +1,19 @@
 # Shared helpers for the per-folder CMake files.
 
+# zv_add_folders(): adds every folder of ZV_CORE_DIRS, then (unless only the
+# core is built) of ZV_QT_DIRS, below the calling folder, where one exists.
+macro(zv_add_folders)
+  set(_zv_dirs ${ZV_CORE_DIRS})
+  if(NOT ZV_CORE_ONLY)
+    list(APPEND _zv_dirs ${ZV_QT_DIRS})
+  endif()
+  foreach(_zv_dir IN LISTS _zv_dirs)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_zv_dir}/CMakeLists.txt)
+      add_subdirectory(${_zv_dir})
+    endif()
+  endforeach()
+endmacro()
+
 # zv_core_library(name [LIBS ...]): a static library of every .cpp in the
 # calling folder (not its sub-folders), plain C++.
 function(zv_core_library name)

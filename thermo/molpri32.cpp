@@ -710,6 +710,16 @@ inline void Render(const TAnalyzeList& list, std::string& text, TAnnealStyle sty
     RenderRecords(list, text, style == TAnnealStyle::Design);
 }
 
+// The strand a loop or a fold is searched on; its tail is written "-'3" so
+// that, laid leftwards in the bottom row, it reads "3'-".
+std::string FoldStrand(std::string_view oligo)
+{
+    std::string D = "5'-";
+    D += oligo;
+    D += "-'3";
+    return D;
+}
+
 } // namespace
 
 void AnnealingToText(const TAnalyzeList& list, std::string& text)
@@ -745,11 +755,8 @@ void GetLoopsText(std::string_view oligo, int32_t TempC, std::string& text, floa
     text.clear();
     if (oligo.empty())
         return;
-    std::string D = "5'-";
-    D += oligo;
-    D += "-'3";
     TAnalyzeList list;
-    SearchLoops(D, TempC, list, MaxDG, style);
+    SearchLoops(FoldStrand(oligo), TempC, list, MaxDG, style);
     SortByDG(list);
     Render(list, text, style);
 }
@@ -759,10 +766,7 @@ void GetCenterFoldText(std::string_view oligo, int32_t TempC, int32_t NaMM, std:
     text.clear();
     if (oligo.empty())
         return;
-    std::string D = "5'-";
-    D += oligo;
-    D += "-'3";
     TAnalyzeList list;
-    SearchCenterFold(D, TempC, NaMM, list, DnaNM);
+    SearchCenterFold(FoldStrand(oligo), TempC, NaMM, list, DnaNM);
     AnnealingToTextDG(list, text);
 }
