@@ -6,6 +6,27 @@
 
 namespace zv::analysis {
 
+namespace {
+
+// The panels hold UTF-8 text; a letter typed outside ASCII takes several
+// bytes but is one character to the user. The checks count characters.
+int32_t ContinuationBytes(std::string_view s)
+{
+    int32_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80)
+            ++n;
+    return n;
+}
+
+long long CharacterLength(std::string_view s) { return static_cast<long long>(s.size()) - ContinuationBytes(s); }
+
+// Continuation bytes are never trimmed and never a base, so each one was
+// counted as an unresolved byte of its character.
+int32_t UnresolvedCharacters(std::string_view s) { return CountUnresolved(s) - ContinuationBytes(s); }
+
+} // namespace
+
 TAnalysisCommands::TAnalysisCommands(TReportWriter& writer, TAnalysisPrompter& prompter)
     : writer_(writer), prompter_(prompter)
 {
@@ -50,10 +71,10 @@ bool TAnalysisCommands::CheckPrimer(const std::string& Seq, const std::string& N
 {
     const int maxLength = writer_.Settings.MaxPrimerLength;
     bool result = true;
-    if (static_cast<long long>(Seq.size()) > maxLength)
+    if (CharacterLength(Seq) > maxLength)
         result = prompter_.AskOk(LongPrimerQuestion(Name, maxLength));
     if (result) {
-        const int32_t unresolved = CountUnresolved(Seq);
+        const int32_t unresolved = UnresolvedCharacters(Seq);
         if (unresolved != 0) {
             prompter_.Inform(PrimerCharactersMessage(Name, unresolved));
             result = false;
@@ -66,15 +87,15 @@ bool TAnalysisCommands::CheckBeacon(const std::string& Seq, const std::string& N
 {
     const int maxLength = writer_.Settings.MaxPrimerLength;
     bool result = true;
-    if (static_cast<long long>(Seq.size()) < MinBeaconLength) {
+    if (CharacterLength(Seq) < MinBeaconLength) {
         prompter_.Inform(ShortBeaconMessage(Name));
         result = false;
     }
     // The length question uses the primer wording for beacons too.
-    if (static_cast<long long>(Seq.size()) > maxLength && !prompter_.AskOk(LongPrimerQuestion(Name, maxLength)))
+    if (CharacterLength(Seq) > maxLength && !prompter_.AskOk(LongPrimerQuestion(Name, maxLength)))
         result = false;
     if (result) {
-        const int32_t unresolved = CountUnresolved(Seq);
+        const int32_t unresolved = UnresolvedCharacters(Seq);
         if (unresolved != 0) {
             prompter_.Inform(BeaconCharactersMessage(Name, unresolved));
             result = false;

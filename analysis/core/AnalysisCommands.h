@@ -35,7 +35,7 @@ public:
 // What the commands read from a primer panel.
 struct TPrimerPanelData {
     std::string Sequence;   // upper case, blanks kept
-    std::string PrimerName; // trimmed name
+    std::string PrimerName; // the name as typed (commands trim where they need to)
     bool Included = true;   // "Include this primer in analyses"
     int PartnerIndex = -1;  // selected index of the partner box (a slot), -1 for none
 };

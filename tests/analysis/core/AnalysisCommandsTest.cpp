@@ -63,6 +63,25 @@ TEST(AnalysisChecks, PrimerCheckTable)
     }
 }
 
+// Sequences are UTF-8: a character typed outside ASCII counts once, in the
+// length as in the unacceptable characters.
+TEST(AnalysisChecks, CountsCharactersNotBytes)
+{
+    AnalysisRig rig;
+    rig.writer.Settings.MaxPrimerLength = 10;
+    // Ten characters, twelve bytes: no length question, one bad character.
+    EXPECT_FALSE(rig.commands.CheckPrimer("ACGTACGTA\u20AC", "P"));
+    EXPECT_EQ(rig.prompter.log,
+              std::vector<Entry>{Message("Primer 'P' contains 1 unacceptable characters\r\nCheck your Primers!")});
+
+    rig.prompter.log.clear();
+    rig.writer.Settings.MaxPrimerLength = 20;
+    // Twenty characters (one of them two bytes) pass the minimum length.
+    EXPECT_FALSE(rig.commands.CheckBeacon("CGCGATTTTT\u00E9CTTTTATCG", "B"));
+    EXPECT_EQ(rig.prompter.log,
+              std::vector<Entry>{Message("Beacon 'B' contains 1 unacceptable characters\r\nCheck your Beacon!")});
+}
+
 TEST(AnalysisChecks, BeaconCheckTable)
 {
     const std::string b19(19, 'A');
@@ -147,6 +166,15 @@ TEST(AnalysisCommands, PairReportVariants)
         EXPECT_FALSE(rig.writer.CaretAtStart);
         EXPECT_EQ(rig.prompter.log,
                   (std::vector<Entry>{Message("Primer 'P2' contains 1 unacceptable characters\r\nCheck your Primers!")}));
+    }
+    {   // the pair report hands the names on as typed: the properties and
+        // dimer headings trim them, the self-annealing and loops headings do not
+        AnalysisRig rig;
+        rig.AddPrimer("ACGTACGTAC", " P1 ", true, 1);
+        rig.AddPrimer("AGCTTGCATG", "P2  ", true, 0);
+        rig.commands.AnalyzePrimerPairExecute(0);
+        EXPECT_EQ(Headings(rig.pane), (V{"P1", "P2", "Primer pair properties", " P1  self annealing:", " P1  loops:",
+                                         "P2   self annealing:", "P2   loops:", "P1 - P2 annealing:"}));
     }
     {   // no partner chosen: the header stays alone
         AnalysisRig rig;
