@@ -55,7 +55,13 @@ QString instanceSocketPath(const QString& program)
             name += c;
         else if (c == QLatin1Char('-') || c == QLatin1Char('_'))
             name += c;
+    // Qt gives no runtime folder when the one it would use is not the user's
+    // own (another user may have made it). A relative name would then put
+    // the socket in the shared temporary folder, where anybody can listen
+    // in our place: no folder, no channel.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime))
+        return {};
     return QDir(runtime).filePath(QStringLiteral("zentrovia-%1.sock").arg(name));
 }
 
@@ -69,9 +75,13 @@ HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QSt
     if (payload.size() > static_cast<qsizetype>(kMaxHandOverBytes))
         return HandOverStatus::Failed;
 
+    const QString path = instanceSocketPath(program);
+    if (path.isEmpty())
+        return HandOverStatus::Failed;
+
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(instanceSocketPath(program));
+    socket.connectToServer(path);
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
         switch (socket.error()) {
         case QLocalSocket::ServerNotFoundError:
@@ -82,6 +92,11 @@ HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QSt
         default:
             return HandOverStatus::Failed;
         }
+    }
+    // Paths and primers go only to a program of this user.
+    if (!peerIsSameUser(&socket)) {
+        socket.abort();
+        return HandOverStatus::Failed;
     }
 
     QByteArray frame(kHeaderBytes, '\0');
@@ -185,6 +200,8 @@ bool InstanceServer::listen()
 {
     if (server_->isListening())
         return true;
+    if (path_.isEmpty())
+        return false;  // no private runtime folder
     QDir().mkpath(QFileInfo(path_).absolutePath());
     if (QFileInfo(path_).exists() || QFileInfo(path_).isSymLink()) {
         QLocalSocket probe;

@@ -63,12 +63,15 @@ enum class HandOverStatus {
     Refused,      // the receiver refused or ignored it
     NoReceiver,   // nobody listens for that program
     TimedOut,     // the receiver did not answer in time
-    Failed,       // the message could not be sent (too long, broken connection)
+    Failed,       // the message could not be sent (too long, broken connection,
+                  // no runtime folder, a receiver of another user)
     StartFailed,  // sendHandOverStarting: the program could not be started
 };
 
 // Full path of the socket of a program ("analyze", "zentrex") in the user's
 // runtime folder. Program names are plain words (letters, digits, '-', '_').
+// Empty when the user has no private runtime folder; there is no channel
+// then (listen() fails, sending gives Failed).
 QString instanceSocketPath(const QString& program);
 
 // Sends one message to the running instance of a program and waits for its

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -133,12 +134,15 @@ QMessageBox* buildMessageBox(const PromptRequest& request)
 
 PromptButton MessageBoxPrompter::ask(const PromptRequest& request)
 {
-    std::unique_ptr<QMessageBox> box(buildMessageBox(request));
+    // The box may go down with its parent while it is open (the parent
+    // window closed by a queued event): hold it by a guarded pointer.
+    QPointer<QMessageBox> box(buildMessageBox(request));
     const int result = box->exec();
+    if (!box)
+        return escapePromptButton(request.buttons);
     QAbstractButton* clicked = box->clickedButton();
-    if (clicked)
-        return fromQt(box->standardButton(clicked));
-    const PromptButton b = fromQt(result);
+    const PromptButton b = clicked ? fromQt(box->standardButton(clicked)) : fromQt(result);
+    delete box.data();
     return b == PromptButton::NoButton ? escapePromptButton(request.buttons) : b;
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -355,6 +358,86 @@ TEST_F(InstanceChannelTest, StartingTheReceiverWhenNobodyAnswers)
     EXPECT_EQ(zv::sendHandOverStarting(program + "-none", zv::HandOverKind::Primer, "A + B",
                                        [] { return false; }),
               zv::HandOverStatus::StartFailed);
+}
+
+// When the runtime folder Qt would fall back to is not the user's own
+// (another user made /tmp/runtime-<name> first), there is no runtime folder.
+// The channel must then not end up in the shared temporary folder, where
+// anybody could listen in the program's place.
+TEST_F(InstanceChannelTest, NoPrivateRuntimeFolderMeansNoChannel)
+{
+    QTemporaryDir sharedTmp;
+    ASSERT_TRUE(sharedTmp.isValid());
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    QFile blocker(sharedTmp.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name)));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // not a folder: Qt refuses it
+    blocker.close();
+
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(sharedTmp.path()));
+    qputenv("XDG_RUNTIME_DIR", "");
+
+    // Someone listening in the shared folder under the socket's name.
+    QLocalServer intruder;
+    ASSERT_TRUE(intruder.listen(sharedTmp.filePath(QStringLiteral("zentrovia-%1.sock").arg(program))));
+
+    EXPECT_TRUE(zv::instanceSocketPath(program).isEmpty());
+    zv::InstanceServer server(program);
+    EXPECT_FALSE(server.listen());
+    EXPECT_EQ(zv::sendHandOver(program, zv::HandOverKind::Primer, "ACGT + secret", 300),
+              zv::HandOverStatus::Failed);
+    EXPECT_FALSE(intruder.waitForNewConnection(0));
+    EXPECT_EQ(QDir(sharedTmp.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+              2);  // the blocker and the intruder's socket, nothing of ours
+
+    if (hadTmp)
+        qputenv("TMPDIR", oldTmp);
+    else
+        qunsetenv("TMPDIR");
+}
+
+// The sender hands paths and primers only to a receiver of the same user,
+// as the receiver takes messages only from one.
+TEST_F(InstanceChannelTest, SenderRefusesAReceiverOfAnotherUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a receiver as another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr)
+        GTEST_SKIP() << "no user nobody";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                             QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup);
+    const QString foreignSocket = shared.filePath("foreign.sock");
+
+    QProcess peer;
+    peer.setProgram(ZV_INSTANCE_PEER);
+    peer.setArguments({"listen-at", foreignSocket});
+    peer.setChildProcessModifier([uid, gid] {
+        ::setgroups(0, nullptr);
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(120);
+    });
+    peer.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.canReadLine() || peer.state() == QProcess::NotRunning; },
+                                kBoundMs));
+    ASSERT_EQ(peer.readLine().trimmed(), "listening");
+
+    // The program's socket name leads to the other user's receiver.
+    ASSERT_TRUE(QFile::link(foreignSocket, zv::instanceSocketPath(program)));
+    EXPECT_EQ(zv::sendHandOver(program, zv::HandOverKind::Primer, "ACGT + secret", kBoundMs),
+              zv::HandOverStatus::Failed);
+
+    peer.kill();
+    peer.waitForFinished(kBoundMs);
+    EXPECT_FALSE(peer.readAllStandardOutput().contains("got")) << "the text reached the other user";
 }
 
 TEST(StartArguments, NewInstanceSwitchIsTakenOutAnywhere)

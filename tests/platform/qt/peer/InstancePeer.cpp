@@ -5,6 +5,9 @@
 //   instance_peer serve <program>
 //       listens; prints "listening" (or "refused") once, then one line
 //       "<kind> <hex of the UTF-8 text>" per message it handles.
+//   instance_peer listen-at <socket path>
+//       a bare listener that takes any message as handled: prints
+//       "listening", then "got <hex of the bytes>" per connection.
 //   instance_peer args <file> <argument>...
 //       writes its arguments, each followed by a zero byte, to <file>
 //       (through a temporary name, so the file appears complete).
@@ -12,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -40,6 +45,27 @@ int main(int argc, char** argv)
             std::printf("refused\n");
             return 1;
         }
+        std::printf("listening\n");
+        std::fflush(stdout);
+        return app.exec();
+    }
+
+    if (mode == QLatin1String("listen-at")) {
+        QLocalServer server;
+        if (!server.listen(args[2])) {
+            std::printf("refused\n");
+            return 1;
+        }
+        QObject::connect(&server, &QLocalServer::newConnection, [&server] {
+            while (QLocalSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+                    std::printf("got %s\n", socket->readAll().toHex().constData());
+                    std::fflush(stdout);
+                    socket->write(QByteArray(4, '\0'));  // "handled"
+                    socket->flush();
+                });
+            }
+        });
         std::printf("listening\n");
         std::fflush(stdout);
         return app.exec();
