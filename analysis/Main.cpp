@@ -90,6 +90,29 @@ TFileDialogs DesktopFileDialogs()
     return d;
 }
 
+char ReportDecimalSeparator(const QLocale& locale)
+{
+    const QString point = locale.decimalPoint();
+    if (point.size() == 1 && point.front().unicode() > 0x20 && point.front().unicode() < 0x7F)
+        return static_cast<char>(point.front().unicode());
+    return '.';
+}
+
+bool StartEndsAfterHandOver(HandOverStatus status)
+{
+    switch (status) {
+    case HandOverStatus::Handled:
+    case HandOverStatus::Refused:
+    case HandOverStatus::TimedOut:
+        return true;
+    case HandOverStatus::NoReceiver:
+    case HandOverStatus::Failed:
+    case HandOverStatus::StartFailed:
+        break;
+    }
+    return false;
+}
+
 // The commands' messages and questions as message boxes. Before a box is
 // shown the pane is brought up to date, so the user sees what the command
 // wrote so far.
@@ -404,8 +427,11 @@ void TMainQuorinForm::CreateMenusAndToolBar()
     saveMenu->addAction(Action(QStringLiteral("FileResultsSave")));
     saveMenu->addAction(Action(QStringLiteral("FileProjectSave")));
     saveButton->setMenu(saveMenu);
-    saveButton->setDefaultAction(Action(QStringLiteral("FileResultsSave")));
-    saveButton->setPopupMode(QToolButton::MenuButtonPopup);
+    // The button belongs to neither action: it stays enabled, so "Save
+    // project" is reachable while there are no results to save.
+    saveButton->setText(QStringLiteral("Save results"));
+    saveButton->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+    saveButton->setPopupMode(QToolButton::InstantPopup);
     SetHint(saveButton, QStringLiteral("Save results"));
     bar->addWidget(saveButton);
     bar->addAction(Action(QStringLiteral("FileOpenProject")));

@@ -22,6 +22,7 @@
 
 class QAction;
 class QLabel;
+class QLocale;
 class QLineEdit;
 class QPlainTextEdit;
 class QPrintDialog;
@@ -37,6 +38,7 @@ class TSpinFloatEdit;
 namespace zv {
 class InstanceServer;
 struct HandOverMessage;
+enum class HandOverStatus;
 }
 
 namespace zv::analysis {
@@ -57,6 +59,15 @@ struct TFileDialogs {
 };
 // The dialogs of the desktop.
 TFileDialogs DesktopFileDialogs();
+
+// The decimal separator of screens and reports for a locale: its own when
+// that is one ASCII character, else "." (the report texts are byte strings).
+char ReportDecimalSeparator(const QLocale& locale);
+
+// Whether a start ends after offering its hand-over to a running instance:
+// always once an instance was reached, also one too busy to answer in time
+// (a second start never opens a second window).
+bool StartEndsAfterHandOver(HandOverStatus status);
 
 class TMainQuorinForm : public QMainWindow {
     Q_OBJECT

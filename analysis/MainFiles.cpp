@@ -187,8 +187,13 @@ bool TMainQuorinForm::OpenProject(const QString& fileName)
     }
     const auto primers = ini.ReadSectionValues("Multiplex");
     const auto beacons = ini.ReadSectionValues("Beacons");
+    // One memo line per row, empty rows included (appending to an empty
+    // memo would swallow a leading empty line).
+    QStringList notes;
     for (const auto& [key, value] : ini.ReadSectionValues("Notes"))
-        memoNotes_->appendPlainText(QString::fromStdString(value));
+        notes.append(QString::fromStdString(value));
+    if (!notes.isEmpty())
+        memoNotes_->setPlainText(notes.join(QLatin1Char('\n')));
 
     auto value = [](const std::pair<std::string, std::string>& row) {
         return TPrimerPanel::TrimText(QString::fromStdString(row.second));

@@ -140,6 +140,9 @@ void TPrimerInsert::LayoutControls()
     const int w = width();
     closeBtn_->move(w - 4 - closeBtn_->width(), 4);
     lengthLabel_->move(w - lengthLabel_->width() - 20, 25);
+    // "Name:" stands at 20 unless the font makes it run under the name field
+    // at 55; then it ends just before the field.
+    nameLabel_->move(std::max(2, std::min(20, 55 - 3 - nameLabel_->width())), 70);
     seqEdit_->setGeometry(10, 40, std::max(10, w - 20), kEditHeight);
     nameEdit_->setGeometry(55, 67, std::max(10, w - 65), kEditHeight);
 }

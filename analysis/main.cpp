@@ -41,7 +41,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brellicor"));
-    zv::SetDecimalSeparator(QLocale().decimalPoint().front().toLatin1());
+    zv::SetDecimalSeparator(zv::analysis::ReportDecimalSeparator(QLocale()));
 
     // Test seam: with BRELLICOR_TEST_PROMPTS set, every question takes its
     // default answer (OK, Yes) and nothing waits for a user.
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
             file = start.arguments.front();
         const zv::HandOverStatus status =
             zv::sendHandOver(QString::fromLatin1(zv::kAnalysisProgram), zv::HandOverKind::OpenFile, file);
-        if (status == zv::HandOverStatus::Handled || status == zv::HandOverStatus::Refused)
+        if (zv::analysis::StartEndsAfterHandOver(status))
             return 0;
     }
 

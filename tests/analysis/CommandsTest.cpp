@@ -5,6 +5,8 @@
 #include "analysis/FindDialog.h"
 #include "analysis/PrimerInsert.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace zv::analysis;
@@ -178,4 +180,20 @@ TEST(AnalysisCommands, ShortPrimerGetsNoLoopsInsteadOfACrash)
     w.PrimerPanels()[0]->PropertiesButton()->click();
     EXPECT_TRUE(w.ResultsPane()->toPlainText().contains(QStringLiteral("Primer 1 loops:\n\n  None!")))
         << w.ResultsPane()->toPlainText().toStdString();
+}
+
+TEST(AnalysisCommands, ReportSeparatorIsOneAsciiCharacter)
+{
+    // A locale whose separator is no ASCII character (Persian, Arabic) gets
+    // ".", never a zero byte in every number of a report.
+    const std::pair<QLocale, char> cases[] = {
+        {QLocale::c(), '.'},
+        {QLocale(QLocale::German, QLocale::Germany), ','},
+        {QLocale(QLocale::Persian, QLocale::Iran), '.'},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), '.'},
+    };
+    for (const auto& [locale, sep] : cases) {
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_EQ(ReportDecimalSeparator(locale), sep);
+    }
 }

@@ -199,3 +199,18 @@ TEST(HandOver, RealProgramReceivesProjectsAndPrimers)
     EXPECT_TRUE(QString::fromUtf8(ReadFile(state)).startsWith(QStringLiteral("Project=%1\nPrimer=ACGTACGTAC|Fwd\n").arg(project)));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
+
+TEST(HandOver, SecondStartEndsOnceAnInstanceWasReached)
+{
+    // A running instance too busy to answer (a question of its own is open)
+    // still gets no second window beside it.
+    const std::pair<HandOverStatus, bool> cases[] = {
+        {HandOverStatus::Handled, true},     {HandOverStatus::Refused, true},
+        {HandOverStatus::TimedOut, true},    {HandOverStatus::NoReceiver, false},
+        {HandOverStatus::Failed, false},     {HandOverStatus::StartFailed, false},
+    };
+    for (const auto& [status, ends] : cases) {
+        SCOPED_TRACE(static_cast<int>(status));
+        EXPECT_EQ(StartEndsAfterHandOver(status), ends);
+    }
+}

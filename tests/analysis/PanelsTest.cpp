@@ -15,6 +15,9 @@
 #include <QTextEdit>
 #include <QAction>
 #include <QToolButton>
+#include <QMenu>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,33 @@ TEST(EntryPanels, SequenceNameReverseAndStem)
     EXPECT_EQ(beacon.StemLength(), 12);
     beacon.SetSequence(QStringLiteral(""));
     EXPECT_FALSE(beacon.PropertiesButton()->isEnabled());
+}
+
+TEST(EntryPanels, CaptionsAndControlsDoNotOverlap)
+{
+    // Whatever the desktop font, no caption runs under a field or button.
+    TMPPrimerInsert3 primer;
+    TBeaconInsert beacon;
+    for (TPrimerInsert* panel : {static_cast<TPrimerInsert*>(&primer), static_cast<TPrimerInsert*>(&beacon)}) {
+        panel->resize(330, panel->height());
+        panel->show();
+        QList<QWidget*> parts;
+        for (QObject* o : panel->children()) {
+            auto* wdg = qobject_cast<QWidget*>(o);
+            // The title bar carries the close button and the include box.
+            if (wdg && !wdg->isHidden() && wdg != panel->TitleBar())
+                parts << wdg;
+        }
+        for (int i = 0; i < parts.size(); ++i)
+            for (int j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                    << parts[i]->metaObject()->className() << " " << parts[j]->metaObject()->className();
+        const auto labels = panel->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto name = std::find_if(labels.begin(), labels.end(),
+                                       [](const QLabel* l) { return l->text() == QStringLiteral("Name:"); });
+        ASSERT_NE(name, labels.end());
+        EXPECT_LT((*name)->geometry().right(), panel->NameEdit()->geometry().left());
+    }
 }
 
 TEST(PanelLists, AddRemoveAndAddAgainKeepsNamesTagsAndPartnerLists)
@@ -218,4 +248,21 @@ TEST(PanelLists, ActionStatesFollowThePanels)
     EXPECT_EQ(w.StatusPanel(1)->text(), QStringLiteral("Results not saved!"));
     EXPECT_EQ(w.StatusPanel(2)->text(), QStringLiteral(" Project: Not saved!"));
     EXPECT_EQ(w.StatusPanel(1)->width(), 6 * 18);
+}
+
+TEST(PanelLists, SaveDropDownReachesTheProjectWithoutResults)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    auto* saveResults = w.Action(QStringLiteral("FileResultsSave"));
+    auto* saveProject = w.Action(QStringLiteral("FileProjectSave"));
+    w.ActionUpdateUpdate();
+    ASSERT_FALSE(saveResults->isEnabled());  // a new project has no results
+    ASSERT_TRUE(saveProject->isEnabled());
+    auto* button = w.findChild<QToolButton*>(QStringLiteral("TBSave"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Save results"));
+    ASSERT_NE(button->menu(), nullptr);
+    EXPECT_EQ(button->menu()->actions(), (QList<QAction*>{saveResults, saveProject}));
 }

@@ -79,7 +79,8 @@ TEST(ProjectFile, RoundTripWithGapsAndNotes)
 TEST(ProjectFile, ReadsRowsByPositionAndDefaults)
 {
     const QString file = TestHome() + QStringLiteral("rows.qrw");
-    WriteFile(file, "[Params]\n[Multiplex]\nB=  tttt \nA= Name A \nX=CCCC\nY=Name B\nZ=odd\n");
+    WriteFile(file, "[Params]\n[Multiplex]\nB=  tttt \nA= Name A \nX=CCCC\nY=Name B\nZ=odd\n"
+                    "[Notes]\nLine0=\nLine1=a=b\nLine2=\nLine3=c\n");
     WindowRig rig;
     auto& w = rig.w();
     ASSERT_TRUE(w.OpenProject(file));
@@ -93,6 +94,8 @@ TEST(ProjectFile, ReadsRowsByPositionAndDefaults)
     EXPECT_EQ(static_cast<int>(w.SpinDNAConc()->Value()), 200);
     EXPECT_EQ(static_cast<int>(w.SpinSalt()->Value()), 50);
     EXPECT_EQ(static_cast<int>(w.SpinTaildGLength()->Value()), 7);
+    // Every notes row is one memo line, empty ones included.
+    EXPECT_EQ(w.MemoNotes()->toPlainText(), QStringLiteral("\na=b\n\nc"));
 }
 
 TEST(ProjectFile, RefusedFilesKeepTheCurrentProject)
