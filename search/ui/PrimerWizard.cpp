@@ -36,12 +36,16 @@ float Single(const TSpinFloatEdit* spin)
 
 // Receives the engine's calls on the worker and hands them to the
 // user-interface thread; once the search is cancelled it hands on nothing.
+// Log lines are collected and handed on together at the next progress call
+// and at the end, so the log receives each section whole: a cancel never
+// leaves part of a section in it.
 class TPrimerWizard::Forwarder : public TSearchSink {
 public:
     explicit Forwarder(TPrimerWizard& owner) : w_(owner) {}
 
     void ProgressAddLine(const TSearchProgress& p, std::string_view line) override
     {
+        FlushLog();
         if (!Hook(p))
             return;
         const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
@@ -52,12 +56,25 @@ public:
     void ProgressShowFoundFinal(const TSearchProgress& p, std::string_view line) override { Found(p, line, true); }
     void LogLine(const TLogStyle& style, std::string_view text) override
     {
+        if (w_.WorkerLogHook)
+            w_.WorkerLogHook(style, text);
         if (w_.Terminated())
             return;
-        std::string copy(text);
+        pendingLog_.emplace_back(style, std::string(text));
+    }
+
+    // Hands the collected log lines on in one call.
+    void FlushLog()
+    {
+        if (pendingLog_.empty())
+            return;
+        LogLines lines;
+        lines.swap(pendingLog_);
+        if (w_.Terminated())
+            return;
         TPrimerWizard* w = &w_;
         QMetaObject::invokeMethod(
-            w, [w, style, copy = std::move(copy)] { w->ShowLogLine(style, copy); }, Qt::QueuedConnection);
+            w, [w, lines = std::move(lines)] { w->ShowLogLines(lines); }, Qt::QueuedConnection);
     }
 
 private:
@@ -69,6 +86,7 @@ private:
     }
     void Found(const TSearchProgress& p, std::string_view line, bool final)
     {
+        FlushLog();
         if (!Hook(p))
             return;
         const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
@@ -77,6 +95,7 @@ private:
     }
 
     TPrimerWizard& w_;
+    LogLines pendingLog_;
 };
 
 TPrimerWizard::TPrimerWizard(const TPrimerMolInfo& Mol, TPrimerPairList& PairList, TSearchProgressForm* ProgressForm,
@@ -155,7 +174,8 @@ TSearchParams TPrimerWizard::ReadSearchParams(const TSearchOptionsDlg& SearchOpt
 
     const TFrameProbeParams& h = *SearchOptions.FrameProbeParams;
     p.CBSearchTaqMans = h.CBSearchTaqMans->isChecked();
-    p.CBSearchBeacons = h.CBSearchBeacons->isChecked();
+    // With both boxes checked the search looks for TaqMan probes only.
+    p.CBSearchBeacons = h.CBSearchBeacons->isChecked() && !p.CBSearchTaqMans;
     p.TProbeLowestLength = Int(h.SpinTProbeLowestLength);
     p.TProbeHighestLength = Int(h.SpinTProbeHighestLength);
     p.TProbeLowestTm = Int(h.SpinTProbeLowestTm);
@@ -231,6 +251,7 @@ void TPrimerWizard::run()
     } catch (...) {
         errorText_ = QStringLiteral("Search failed");
     }
+    sink.FlushLog();
 }
 
 void TPrimerWizard::HandleFinished()
@@ -257,11 +278,12 @@ void TPrimerWizard::ShowFound(const TSearchProgress& p, const QString& line, boo
         progressForm_->SetProgress(progressForm_->ProgressMax(), progressForm_->ProgressStep(), p.Position);
 }
 
-void TPrimerWizard::ShowLogLine(const TLogStyle& style, const std::string& text)
+void TPrimerWizard::ShowLogLines(const LogLines& lines)
 {
     if (terminated_.load() || !logEdit_)
         return;
     zv::StyledText styled;
-    AppendLogLine(styled, style, text);
+    for (const auto& [style, text] : lines)
+        AppendLogLine(styled, style, text);
     zv::AppendStyledText(logEdit_, styled);
 }

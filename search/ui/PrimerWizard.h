@@ -25,6 +25,10 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 class QTextEdit;
 class TMolInfo;
@@ -74,6 +78,9 @@ public:
     // Test seam: called on the worker with every progress report before it
     // is handed on.
     std::function<void(const TSearchProgress&)> WorkerProgressHook;
+    // Test seam: called on the worker with every log line before it is
+    // handed on.
+    std::function<void(const TLogStyle&, std::string_view)> WorkerLogHook;
 
 signals:
     // The end handler: the worker has ended without being cancelled.
@@ -90,7 +97,8 @@ private:
     // UI-thread halves of the forwarded calls.
     void ShowAddLine(const TSearchProgress& p, const QString& line);
     void ShowFound(const TSearchProgress& p, const QString& line, bool final);
-    void ShowLogLine(const TLogStyle& style, const std::string& text);
+    using LogLines = std::vector<std::pair<TLogStyle, std::string>>;
+    void ShowLogLines(const LogLines& lines);
 
     TSearchParams params_;
     TPrimerPairList& pairList_;

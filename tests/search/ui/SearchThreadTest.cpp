@@ -289,6 +289,38 @@ TEST_F(SearchThread, CancelHalfWayKeepsPairsAndStopsEveryReport)
     EXPECT_GT(w.PairList.Count(), foundAtPause.load());
 }
 
+// The log receives whole sections: a cancel that arrives while the worker is
+// writing a section leaves no part of that section in the log.
+TEST_F(SearchThread, CancelWhileASectionIsWrittenLeavesNoPartOfIt)
+{
+    TestSearchWindow w(tmp.Path());
+    WatchThreads(w);
+    quint64 progressId = 0;
+    extraSetUp = [&](TPrimerWizard* t) {
+        progressId = SearchProgressForm->Id();
+        // The user's Cancel lands right after the title of the lower section.
+        t->WorkerLogHook = [&w, &progressId, titled = false](const TLogStyle&, std::string_view line) mutable {
+            if (titled)
+                QCoreApplication::postEvent(&w, new TSearchCancelEvent(progressId));
+            titled = line == "Lower primer search:";
+        };
+    };
+    w.PSSearchExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Done == 1; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thread.isNull(); }, kWaitMs));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(w.CancelRequests, 1);
+    EXPECT_TRUE(w.FinalLog.contains(QStringLiteral("Upper primer search:")));
+    EXPECT_TRUE(w.FinalLog.contains(QStringLiteral("Accepted primers")));
+    EXPECT_FALSE(w.FinalLog.contains(QStringLiteral("Lower primer search:"))) << w.FinalLog.right(200).toStdString();
+    EXPECT_TRUE(w.FinalLog.endsWith(QStringLiteral("\n\nSearch canceled by user!\n\n")) ||
+                w.FinalLog.endsWith(QStringLiteral("\n\nSearch canceled by user!\n")))
+        << w.FinalLog.right(80).toStdString();
+    ASSERT_TRUE(w.OldLog);
+    EXPECT_EQ(w.OldLog->toPlainText(), w.FinalLog);
+}
+
 TEST(SearchProgressForm, BarTakesAbsoluteValuesAndTheMemoItsLines)
 {
     QWidget owner;
@@ -337,6 +369,7 @@ TEST(SearchSnapshot, TakesTheFramesAndTheDocument)
     dlg.FramePrimerParams->CBShouldEndAT->setChecked(true);
     dlg.FramePrimerPairParams->RBUpLoPrimers->setChecked(true);
     dlg.FrameProbeParams->CBSearchTaqMans->setChecked(true);
+    dlg.FrameProbeParams->CBSearchBeacons->setChecked(true);  // both: TaqMan only
     dlg.FrameProbeParams->SpinBStemLowestTm->SetValue(61);
 
     const TSearchParams p = TPrimerWizard::ReadSearchParams(dlg);
@@ -352,8 +385,11 @@ TEST(SearchSnapshot, TakesTheFramesAndTheDocument)
     EXPECT_EQ(p.PCRLowerStart, 450);
     EXPECT_EQ(p.PCRStop, 900);
     EXPECT_TRUE(p.CBSearchTaqMans);
+    EXPECT_FALSE(p.CBSearchBeacons);
     EXPECT_EQ(p.BStemLowestTm, 61);
     EXPECT_EQ(p.PrimerCountLimit, 100);
+    dlg.FrameProbeParams->CBSearchTaqMans->setChecked(false);
+    EXPECT_TRUE(TPrimerWizard::ReadSearchParams(dlg).CBSearchBeacons);
 
     // Strings and concentrations from the searched document; Tm method and
     // fixed primer from the active one (with both fixed, the lower wins).
