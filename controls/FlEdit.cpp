@@ -8,6 +8,8 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -262,14 +264,45 @@ void TCustomFloatEdit::keyPressEvent(QKeyEvent* e)
     e->accept();
 }
 
+void TCustomFloatEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (e->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    // Text an input method commits is typed key by key, through the filter.
+    const QString committed = e->commitString();
+    const QString preedit = e->preeditString();
+    const QList<QInputMethodEvent::Attribute> attributes = e->attributes();
+    e->accept();
+    QInputMethodEvent clear;
+    QLineEdit::inputMethodEvent(&clear);
+    QPointer<TCustomFloatEdit> self(this);
+    for (const QChar c : committed) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        keyPressEvent(&key);
+        if (!self)
+            return;
+    }
+    if (!preedit.isEmpty()) {
+        QInputMethodEvent rest(preedit, attributes);
+        QLineEdit::inputMethodEvent(&rest);
+    }
+}
+
 void TCustomFloatEdit::focusInEvent(QFocusEvent* e)
 {
+    const bool hadSelection = hasSelectedText();
     QLineEdit::focusInEvent(e);
     if (entered_)  // back from another window or a menu: no new entry
         return;
     entered_ = true;
-    if (autoSelect_ && e->reason() != Qt::MouseFocusReason)
+    const bool leftPress =
+        e->reason() == Qt::MouseFocusReason && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    if (autoSelect_ && !leftPress)
         selectAll();
+    else if (!autoSelect_ && !hadSelection && hasSelectedText())
+        deselect();  // the line edit's own select-all on Tab
     entryValue_ = ReadValue();
     emit OnEnter();
 }

@@ -146,6 +146,7 @@ void TSeqMemo::insertFromMimeData(const QMimeData* source)
     // `source` belongs to the clipboard: it is not touched once the
     // clipboard is given the cleaned text.
     textCursor().insertText(text);
+    ensureCursorVisible();
     if (fromClipboard)
         QGuiApplication::clipboard()->setText(text);
     emit OnVScroll();
@@ -294,11 +295,14 @@ void TBaseSeqEdit::SequenceNumbers()
         SetGutterText(QString());
         return;
     }
+    // One paragraph whose lines are broken by line separators: the numbers
+    // are then laid out like the pane's wrapped lines, line for line at the
+    // same height, so equal scroll positions show a number beside its line.
     QString numbers;
     long long position = 1;
     for (int length : DisplayedLineLengths()) {
         if (!numbers.isEmpty())
-            numbers.append(QLatin1Char('\n'));
+            numbers.append(QChar(QChar::LineSeparator));
         numbers.append(QString::number(position));
         position += length;
     }

@@ -180,6 +180,27 @@ TEST_F(FloatEditTest, RefusedKeysReachOnKeyPressAndBackspacePasses)
     EXPECT_EQ(edit.text(), "12");
 }
 
+TEST_F(FloatEditTest, InputMethodTextGoesThroughTheFilter)
+{
+    auto commit = [](TSpinFloatEdit& edit, const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(&edit, &e);
+    };
+    TSpinFloatEdit edit;
+    edit.setText("1");
+    edit.setCursorPosition(1);
+    commit(edit, QStringLiteral("x2E.55-"));
+    EXPECT_EQ(edit.text(), "12.5") << "letters, a second decimal and a late minus refused";
+    edit.setText("");
+    commit(edit, QStringLiteral("."));
+    EXPECT_EQ(edit.text(), "0.0") << "a lone separator as typed";
+    edit.SetEditorEnabled(false);
+    edit.selectAll();
+    commit(edit, QStringLiteral("7"));
+    EXPECT_EQ(edit.text(), "0.0") << "no typing while the editor is off";
+}
+
 TEST_F(FloatEditTest, EnterGoesToOnEnterPressOnlyAndNeverToTheWindow)
 {
     QWidget window;
@@ -364,6 +385,39 @@ TEST_F(FloatEditTest, FocusExitChecksAndRestoresFromTable)
             EXPECT_TRUE(w.other->hasFocus());
             EXPECT_TRUE(local.messages.isEmpty());
         }
+    }
+}
+
+TEST_F(FloatEditTest, EntrySelectsAllUnlessByALeftPressOrAutoSelectOff)
+{
+    enum How { Tab, Code, LeftPress, RightPress };
+    struct Case { const char* name; bool autoSelect; How how; bool selected; };
+    const Case cases[] = {
+        {"tab", true, Tab, true},
+        {"from code or the spin button", true, Code, true},
+        {"left press", true, LeftPress, false},
+        {"right press", true, RightPress, true},
+        {"tab, AutoSelect off", false, Tab, false},
+        {"code, AutoSelect off", false, Code, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusWindow w;
+        ASSERT_TRUE(w.Ready());
+        w.edit->ChangeValue(12.5L);
+        w.edit->SetAutoSelect(c.autoSelect);
+        switch (c.how) {
+        case Tab: w.edit->setFocus(Qt::TabFocusReason); break;
+        case Code: w.edit->setFocus(Qt::OtherFocusReason); break;
+        case LeftPress: QTest::mousePress(w.edit, Qt::LeftButton, {}, QPoint(5, 5)); break;
+        case RightPress: QTest::mousePress(w.edit, Qt::RightButton, {}, QPoint(5, 5)); break;
+        }
+        EXPECT_TRUE(w.edit->hasFocus());
+        EXPECT_EQ(w.edit->selectedText(), c.selected ? QStringLiteral("12.5") : QString());
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (c.how == LeftPress || c.how == RightPress)
+            QTest::mouseRelease(w.edit, c.how == LeftPress ? Qt::LeftButton : Qt::RightButton, {}, QPoint(5, 5));
     }
 }
 

@@ -154,16 +154,39 @@ TEST(SeqEdit, GutterScrollsWithThePane)
     QScrollBar* gutter = w.editor->MemoN()->verticalScrollBar();
     ASSERT_GT(pane->maximum(), 1000);
 
+    // The number beside a line of the pane is the position of that line's
+    // first base, at the top of the view and further down (where a gutter
+    // whose lines were a pixel taller than the pane's would have drifted).
+    auto numberAt = [&](int y) {
+        QTextCursor line = w.editor->MemoN()->cursorForPosition(QPoint(2, y));
+        line.movePosition(QTextCursor::StartOfLine);
+        line.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+        return line.selectedText();
+    };
+    auto firstBaseAt = [&](int y) {
+        QTextCursor line = w.editor->MemoS()->cursorForPosition(QPoint(0, y));
+        line.movePosition(QTextCursor::StartOfLine);
+        return QString::number(line.position() + 1);
+    };
     for (int value : {pane->maximum() / 3, pane->maximum(), 0, pane->maximum() / 2 + 7}) {
         pane->setValue(value);
         EXPECT_EQ(gutter->value(), pane->value());
-        // The number beside the pane's top line is the position of that line's first base.
-        const QString topNumber = w.editor->MemoN()->cursorForPosition(QPoint(2, 2)).block().text();
-        const QTextCursor topOfPane = w.editor->MemoS()->cursorForPosition(QPoint(0, 2));
-        QTextCursor lineStart = topOfPane;
-        lineStart.movePosition(QTextCursor::StartOfLine);
-        EXPECT_EQ(topNumber, QString::number(lineStart.position() + 1)) << value;
+        for (int y : {2, w.editor->MemoS()->viewport()->height() - 12}) {
+            EXPECT_EQ(numberAt(y), firstBaseAt(y)) << value << " at " << y;
+        }
     }
+
+    // A long paste shows the caret at its end, like any paste, and the
+    // gutter follows.
+    pane->setValue(0);
+    w.editor->MemoS()->moveCursor(QTextCursor::End);
+    pane->setValue(0);
+    QApplication::clipboard()->setText(Bases(3000).toLower());
+    w.editor->MemoS()->paste();
+    EXPECT_EQ(w.editor->Text().size(), 9000);
+    EXPECT_GT(pane->value(), pane->maximum() / 2);
+    EXPECT_TRUE(w.editor->MemoS()->viewport()->rect().contains(w.editor->MemoS()->cursorRect()));
+    EXPECT_EQ(gutter->value(), pane->value());
 
     // Moving the caret to the end from the keyboard scrolls both.
     pane->setValue(0);
