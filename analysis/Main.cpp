@@ -59,8 +59,14 @@ TSpinFloatEdit* MakeSpin(QWidget* parent, long double value, long double min, lo
     auto* spin = new TSpinFloatEdit(parent);
     spin->BeginLoading();
     spin->ChangeDigits(0);
-    spin->ChangeMin(min);
-    spin->ChangeMax(max);
+    // Widen towards the new range first so the limits never cross on the way.
+    if (min > spin->Max()) {
+        spin->ChangeMax(max);
+        spin->ChangeMin(min);
+    } else {
+        spin->ChangeMin(min);
+        spin->ChangeMax(max);
+    }
     spin->SetIncrement(1);
     spin->SetValue(value);
     spin->Loaded();
