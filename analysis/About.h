@@ -10,7 +10,7 @@ namespace zv::analysis {
 
 inline constexpr char kLicenseFileName[] = "License.rtf";
 inline constexpr char kWebSite[] = "https://example.org/brellicor";
-inline constexpr char kCopyright[] = "Copyright \u00A9 2024 the Brellicor developers. All rights reserved.";
+inline constexpr char kCopyright[] = "Copyright \u00A9 2026 the Brellicor developers. All rights reserved.";
 
 // A label that acts as a link: blue, underlined, hand cursor.
 class TLinkLabel : public QLabel {
