@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv::analysis {
@@ -1039,7 +1040,12 @@ void TMainQuorinForm::ActionUpdateUpdate()
                                                      : QStringLiteral(" Results: ") + QFileInfo(resultsFile_).fileName());
     statusPanels_[2]->setText(projectFile_.isEmpty() ? QStringLiteral(" Project: Not saved!")
                                                      : QStringLiteral(" Project: ") + QFileInfo(projectFile_).fileName());
-    statusPanels_[1]->setFixedWidth(6 * static_cast<int>(statusPanels_[1]->text().size()));
+    // Six pixels a character, widened where this screen's font needs more so
+    // that the text is never cut.
+    const QString panelText = statusPanels_[1]->text();
+    const int textWidth = statusPanels_[1]->fontMetrics().horizontalAdvance(panelText) +
+                          2 * statusPanels_[1]->margin() + 2 * statusPanels_[1]->frameWidth() + 4;
+    statusPanels_[1]->setFixedWidth(std::max(6 * static_cast<int>(panelText.size()), textWidth));
 
     Action(QStringLiteral("FileProjectSave"))->setEnabled(projectModified_);
     Action(QStringLiteral("FileResultsSave"))->setEnabled(writer_.ResultsPresent);

@@ -247,7 +247,10 @@ TEST(PanelLists, ActionStatesFollowThePanels)
     EXPECT_FALSE(w.PrimerPanels()[0]->MultiplexButton()->isEnabled());
     EXPECT_EQ(w.StatusPanel(1)->text(), QStringLiteral("Results not saved!"));
     EXPECT_EQ(w.StatusPanel(2)->text(), QStringLiteral(" Project: Not saved!"));
-    EXPECT_EQ(w.StatusPanel(1)->width(), 6 * 18);
+    // Six pixels a character at least, and never narrower than its text.
+    EXPECT_GE(w.StatusPanel(1)->width(), 6 * 18);
+    EXPECT_GE(w.StatusPanel(1)->width(),
+              w.StatusPanel(1)->fontMetrics().horizontalAdvance(w.StatusPanel(1)->text()));
 }
 
 TEST(PanelLists, SaveDropDownReachesTheProjectWithoutResults)
