@@ -141,7 +141,8 @@ std::optional<long double> ParseNumber(std::string_view text)
         return std::nullopt;
     long double v = 0;
     auto res = std::from_chars(s.data() + start, s.data() + s.size(), v);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size())
+    // "inf" and "nan" are not numbers to a reader either.
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v))
         return std::nullopt;
     return negative ? -v : v;
 }

@@ -186,13 +186,12 @@ int32_t CountUnresolved(std::string_view seq)
 
 void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std::string& filtered)
 {
-    filtered.clear();
-    compl_.clear();
+    // Built aside and moved in at the end, so the input may be one of the
+    // outputs.
+    std::string outSeq, outCompl;
     seq = Trim(seq);
-    if (seq.empty())
-        return;
-    filtered.reserve(seq.size());
-    compl_.reserve(seq.size());
+    outSeq.reserve(seq.size());
+    outCompl.reserve(seq.size());
     // Letter -> complement for the accepted IUPAC letters, 0 for the rest.
     static const auto table = [] {
         std::array<char, 256> t{};
@@ -206,13 +205,15 @@ void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std:
         if (!comp)
             continue;
         if (upperCase) {
-            filtered.push_back(u);
-            compl_.push_back(comp);
+            outSeq.push_back(u);
+            outCompl.push_back(comp);
         } else {
-            filtered.push_back(ToLower(u));
-            compl_.push_back(ToLower(comp));
+            outSeq.push_back(ToLower(u));
+            outCompl.push_back(ToLower(comp));
         }
     }
+    filtered = std::move(outSeq);
+    compl_ = std::move(outCompl);
 }
 
 void ComplementSeq(std::string_view seq, std::string& result)
@@ -304,7 +305,7 @@ float CalcEndDG(std::string_view oligo, int32_t Count, int32_t TempC)
         Count = len;
     float g = 0.0f;
     // The last Count - 1 stacks, from the 3' end backwards.
-    for (int32_t k = 0; k < Count - 1; ++k) {
+    for (int32_t k = 0; k + 1 < Count; ++k) {
         size_t i = static_cast<size_t>(len - 2 - k);
         if (const NNEntry* e = FindPair(oligo[i], oligo[i + 1]))
             g = static_cast<float>(static_cast<ext>(g) + EntryDG(e->dH, e->dS, TempC));
@@ -562,7 +563,9 @@ void SearchDimers(std::string_view A, std::string_view B, int32_t TempC, TAnalyz
     const int la = static_cast<int>(A.size());
     const int lb = static_cast<int>(B.size());
     const int n = la + lb - 6;
-    if (n <= 0)
+    // Each strand must at least hold its decoration: a shorter one could
+    // not be laid right-aligned inside the alignment.
+    if (la < 6 || lb < 6)
         return;
     // One scratch record serves every alignment; a kept one is copied.
     TAnalyzeRecord scratch;
@@ -660,7 +663,10 @@ void SearchCenterFold(std::string_view D, int32_t TempC, int32_t NaMM, TAnalyzeL
         c[1] = Marker(c[0], c[2]);
     }
     auto& lastCol = rec.Cols[static_cast<size_t>(N / 2)];
-    lastCol[1] = (N % 2 == 1) ? D[static_cast<size_t>((N + 3) / 2 - 1)] : ')';
+    // The apex is the third of the three middle characters; a single
+    // character has none.
+    const size_t apex = static_cast<size_t>((N + 3) / 2 - 1);
+    lastCol[1] = (N % 2 == 0) ? ')' : (apex < D.size() ? D[apex] : '\0');
     ScanBestRunDG(rec, TempC, NaMM, DnaNM);
     list.push_back(std::move(rec));
 }
@@ -735,9 +741,12 @@ void AnnealingToTextDG(const TAnalyzeList& list, std::string& text)
 void GetDimersText(std::string_view oligo1, std::string_view oligo2, int32_t TempC, std::string& text, float MaxDG,
                    TAnnealStyle style)
 {
-    text.clear();
-    if (oligo1.empty() || oligo2.empty())
+    // The oligos are copied into the decorated strands before the text is
+    // written, so an oligo may be a view of the text.
+    if (oligo1.empty() || oligo2.empty()) {
+        text.clear();
         return;
+    }
     std::string A = "5'-";
     A += oligo1;
     A += "-3'";
@@ -752,9 +761,10 @@ void GetDimersText(std::string_view oligo1, std::string_view oligo2, int32_t Tem
 
 void GetLoopsText(std::string_view oligo, int32_t TempC, std::string& text, float MaxDG, TAnnealStyle style)
 {
-    text.clear();
-    if (oligo.empty())
+    if (oligo.empty()) {
+        text.clear();
         return;
+    }
     TAnalyzeList list;
     SearchLoops(FoldStrand(oligo), TempC, list, MaxDG, style);
     SortByDG(list);
@@ -763,9 +773,10 @@ void GetLoopsText(std::string_view oligo, int32_t TempC, std::string& text, floa
 
 void GetCenterFoldText(std::string_view oligo, int32_t TempC, int32_t NaMM, std::string& text, int32_t DnaNM)
 {
-    text.clear();
-    if (oligo.empty())
+    if (oligo.empty()) {
+        text.clear();
         return;
+    }
     TAnalyzeList list;
     SearchCenterFold(FoldStrand(oligo), TempC, NaMM, list, DnaNM);
     AnnealingToTextDG(list, text);

@@ -25,6 +25,9 @@ TEST(NumberFormat, AnnealingKeepsThreeSignificantDigitsAndTwoDecimals)
         {-13.979L, "-14.00"}, {-19.2996L, "-19.30"}, {-5.0123L, "-5.01"}, {100.0L, "100.00"},
         {-1.0L, "-1.00"},     {32.0L, "32.00"},      {0.0L, "0.00"},      {-6.2424f, "-6.24"},
         {0.00567L, "0.01"},   {3.2184L, "3.22"},     {999.6L, "1000.00"},
+        // Below 1 the two decimals are the coarser limit and the value is
+        // rounded once there: -0.5949 is -0.59, not -0.595 rounded again.
+        {-0.5949L, "-0.59"},  {0.40496f, "0.40"},
     };
     for (const auto& [v, text] : cases)
         EXPECT_EQ(zv::FormatAnneal(v, '.'), text) << static_cast<double>(v);
@@ -47,6 +50,8 @@ TEST(NumberFormat, FileFloatsAndParsing)
     EXPECT_FALSE(zv::ParseNumber("abc").has_value());
     EXPECT_FALSE(zv::ParseNumber("1.5x").has_value());
     EXPECT_FALSE(zv::ParseNumber("--1").has_value());
+    for (const char* notNumber : {"nan", "inf", "-Infinity", "NAN"})
+        EXPECT_FALSE(zv::ParseNumber(notNumber).has_value()) << notNumber;
 }
 
 } // namespace

@@ -157,6 +157,34 @@ TEST_F(Annealing, ShortOligoLoopsYieldNothing)
     }
 }
 
+TEST_F(Annealing, StrandsShorterThanTheirDecorationStayInsideTheAlignment)
+{
+    // Raw strands shorter than "5'-" + "-3'" have no place in the layout:
+    // no record, and nothing written outside the alignment.
+    const std::pair<const char*, const char*> dimerCases[] = {
+        {"AB", "3'-ACGT-5'"}, {"", "3'-ACGT-5'"}, {"5'-ACGTA-3'", "ACG"}, {"5'-A-3'", ""}, {"5'-A", "3'-AC"},
+    };
+    for (const auto& [a, b] : dimerCases) {
+        TAnalyzeList list;
+        SearchDimers(a, b, 25, list, 1000.0f);
+        EXPECT_TRUE(list.empty()) << a << " / " << b;
+    }
+    // A fold strand of one character: one record, no apex read past its end
+    // (the character sits at the end of a heap block of its own).
+    const std::vector<char> one{'A'};
+    TAnalyzeList list;
+    SearchCenterFold(std::string_view(one.data(), one.size()), 25, 50, list, 250);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].DG, 100.0f);
+}
+
+TEST_F(Annealing, DegreeSignIsUtf8MasculineOrdinal)
+{
+    std::string text;
+    GetDimersText("ACGGATCCGT", "ACGGATCCGT", 25, text, -2.0f);
+    EXPECT_NE(text.find("Tm: 32.00 \xC2\xBA" "C\r\n\r\n"), std::string::npos);
+}
+
 TEST_F(Annealing, NoComplementaryBasesGiveEmptyRecords)
 {
     TAnalyzeList list;
@@ -299,6 +327,38 @@ TEST_F(Annealing, LocaleSeparatorInSummary)
     GetDimersText("ACGGATCCGT", "ACGGATCCGT", 25, text, -2.0f);
     zv::SetDecimalSeparator('.');
     EXPECT_NE(text.find(" dG: -19,30 kcal/mol, Tm: 32,00 "), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnnealingAliasing, OutputsMayBeTheInputs)
+{
+    zv::SetDecimalSeparator('.');
+    std::string expect, text = "ACGGATCCGT";
+    GetDimersText("ACGGATCCGT", "ACGGATCCGT", 25, expect, -2.0f);
+    GetDimersText(text, text, 25, text, -2.0f);
+    EXPECT_EQ(text, expect);
+
+    text = "GCGCTTTTGCGC";
+    GetLoopsText("GCGCTTTTGCGC", 25, expect, -1.0f);
+    GetLoopsText(text, 25, text, -1.0f);
+    EXPECT_EQ(text, expect);
+
+    text = "CGCGATTTTTTCGCG";
+    GetCenterFoldText("CGCGATTTTTTCGCG", 25, 50, expect, 250);
+    GetCenterFoldText(text, 25, 50, text, 250);
+    EXPECT_EQ(text, expect);
+
+    std::string seq = " acg-tn\nmx ", compl_;
+    FilterIUPAC(seq, compl_, true, seq);
+    EXPECT_EQ(seq, "ACGTNM");
+    EXPECT_EQ(compl_, "TGCANM");
+    std::string other = "acgt";
+    FilterIUPAC(other, other, true, seq);
+    EXPECT_EQ(seq, "ACGT");
+    EXPECT_EQ(other, "TGCA");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -30,7 +31,7 @@ TEST(FreeEnergy, CalcEndDG)
     EXPECT_NEAR(CalcEndDG(oligo, 5, 25), -7.12f, 0.005f);
     EXPECT_NEAR(CalcEndDG(oligo, 20, 25), -44.58f, 0.005f);
     EXPECT_EQ(CalcEndDG(oligo, 500, 25), CalcEndDG(oligo, 20, 25));
-    for (int count : {1, 0, -3})
+    for (int count : {1, 0, -3, INT32_MIN})
         EXPECT_NEAR(CalcEndDG(oligo, count, 25), 3.22f, 0.005f) << count;
     EXPECT_NEAR(CalcEndDG("", 5, 25), 3.22f, 0.005f);
 }
@@ -105,6 +106,41 @@ TEST(DimerScreen, MatchesLiteralScanOnRandomOligos)
         // Without a limit, a limit that cuts the scan short, and one above
         // 100 that stops at the first scored run.
         for (float stop : {-1000.0f, -4.0f, 1000.0f})
+            EXPECT_EQ(CalcMinDimerDG(a, b, temp, stop), LiteralMinDimer(a, b, temp, stop))
+                << a << " / " << b << " stop " << stop;
+    }
+}
+
+TEST(DimerScreen, MatchesLiteralScanOnNearComplementaryStrands)
+{
+    // Random strands seldom hold long runs: here S2 is the complement of a
+    // stretch of S1 with a few changes, so runs of up to the whole strand
+    // occur, also for strands of 31 to 33 bases around the packed limit.
+    uint32_t state = 777;
+    auto next = [&] { state = state * 1664525u + 1013904223u; return state >> 8; };
+    auto complement = [](char c) {
+        switch (c) {
+        case 'A': return 'T';
+        case 'T': return 'A';
+        case 'C': return 'G';
+        case 'G': return 'C';
+        default: return c;
+        }
+    };
+    for (int iter = 0; iter < 3000; ++iter) {
+        int la = 24 + int(next() % 12), lb = 24 + int(next() % 12);
+        std::string a, b;
+        for (int i = 0; i < la; ++i) a.push_back("ACGT"[next() % 4]);
+        int offset = int(next() % 9) - 4;
+        for (int i = 0; i < lb; ++i) {
+            int j = i + offset;
+            char c = (j >= 0 && j < la) ? complement(a[size_t(j)]) : "ACGT"[next() % 4];
+            if (next() % 16 == 0)
+                c = "ACGTN"[next() % 5];
+            b.push_back(c);
+        }
+        int temp = int(next() % 70);
+        for (float stop : {-1000.0f, -20.0f, -6.0f, 1000.0f})
             EXPECT_EQ(CalcMinDimerDG(a, b, temp, stop), LiteralMinDimer(a, b, temp, stop))
                 << a << " / " << b << " stop " << stop;
     }
