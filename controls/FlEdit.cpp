@@ -456,13 +456,27 @@ int TSpinFloatEdit::MinimumHeight() const
     return fontHeight + std::min(screenFontHeight, fontHeight) / 4 + 4 * borderHeight + 2;
 }
 
+QSize TSpinFloatEdit::sizeHint() const
+{
+    const QSize hint = TCustomFloatEdit::sizeHint();
+    return {hint.width(), std::max(hint.height(), MinimumHeight())};
+}
+
+QSize TSpinFloatEdit::minimumSizeHint() const
+{
+    const QSize hint = TCustomFloatEdit::minimumSizeHint();
+    return {hint.width(), std::max(hint.height(), MinimumHeight())};
+}
+
 void TSpinFloatEdit::AdjustSpinSize()
 {
     const int minHeight = MinimumHeight();
-    if (height() < minHeight) {
-        resize(width(), minHeight);  // the resize that follows lays out the rest
-        return;
-    }
+    // A visible control gets the resize event of this at once and lays out
+    // in it; a hidden one only when it is shown, and a resize made while a
+    // pending one is delivered is dropped. Lay out for the new height here
+    // as well, so the button never keeps the geometry of an older size.
+    if (height() < minHeight)
+        resize(width(), minHeight);
     // Inside the frame, one pixel clear of its right and bottom edges (with
     // a two-pixel frame: left = Width - 15 - 3, top 2, height = Height - 5).
     QStyleOptionFrame opt;

@@ -171,6 +171,10 @@ public:
 
     // Smallest height the control accepts for its font.
     int MinimumHeight() const;
+    // The line edit's hints, never lower than MinimumHeight, so that a
+    // layout does not cut the control's lower edge.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     bool EditorAllowsTyping() const override;

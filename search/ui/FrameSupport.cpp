@@ -23,11 +23,15 @@ TRowPanel::TRowPanel(QWidget* parent, const QString& name) : QFrame(parent), lin
 
 void TRowPanel::NewLine()
 {
-    if (row_)
-        row_->addStretch(1);
     row_ = new QHBoxLayout;
     row_->setSpacing(4);
+    row_->addStretch(1);
     lines_->addLayout(row_);
+}
+
+void TRowPanel::Add(QWidget* control)
+{
+    row_->insertWidget(row_->count() - 1, control);
 }
 
 QGroupBox* MakeGroup(QWidget* parent, const QString& title)
@@ -69,7 +73,7 @@ TSpinFloatEdit* MakeSpin(TRowPanel* panel, const char* name, long double min, lo
     }
     spin->setMinimumWidth(60);
     spin->setMaximumWidth(90);
-    panel->Row()->addWidget(spin);
+    panel->Add(spin);
     return spin;
 }
 
@@ -78,7 +82,7 @@ QLabel* MakeLabel(TRowPanel* panel, const QString& text, const char* name)
     auto* label = new QLabel(text, panel);
     if (name)
         label->setObjectName(QString::fromLatin1(name));
-    panel->Row()->addWidget(label);
+    panel->Add(label);
     return label;
 }
 
@@ -87,7 +91,7 @@ QCheckBox* MakeCheck(TRowPanel* panel, const char* name, const QString& caption,
     auto* box = new QCheckBox(caption, panel);
     box->setObjectName(QString::fromLatin1(name));
     box->setChecked(formValue);
-    panel->Row()->addWidget(box);
+    panel->Add(box);
     return box;
 }
 

@@ -29,6 +29,9 @@ public:
     // The line that Make* helpers add to; NewLine starts another one below.
     QHBoxLayout* Row() const { return row_; }
     void NewLine();
+    // Adds the control to the current line, after the controls already on
+    // it; every line keeps its controls packed to the left.
+    void Add(QWidget* control);
 
 private:
     QVBoxLayout* lines_;

@@ -13,9 +13,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,7 +49,6 @@ TSearchOptionsDlg::TSearchOptionsDlg(QWidget* owner, const QString& programDir)
     auto* outer = new QVBoxLayout(this);
     PageControlOptions = new QTabWidget(this);
     PageControlOptions->setObjectName(QStringLiteral("PageControlOptions"));
-    PageControlOptions->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 150px; }"));
     FramePrimerParams = new TFramePrimerParams;
     FramePrimerPairParams = new TFramePrimerPairParams;
     FrameProbeParams = new TFrameProbeParams;
@@ -56,6 +58,14 @@ TSearchOptionsDlg::TSearchOptionsDlg(QWidget* owner, const QString& programDir)
     TSProbeSearch =
         MakePage(PageControlOptions, "TSProbeSearch", QStringLiteral("TagMan/Beacons search"), FrameProbeParams);
     outer->addWidget(PageControlOptions, 1);
+    // Tabs of one width, 150 pixels, or wider where the font needs it for
+    // a caption to show whole.
+    QTabBar* tabs = PageControlOptions->tabBar();
+    const int space = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs) + 4;
+    int tabWidth = 150;
+    for (int i = 0; i < tabs->count(); ++i)
+        tabWidth = std::max(tabWidth, tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) + space);
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(tabWidth));
 
     auto* buttons = new QHBoxLayout;
     BtnDefaults = new QPushButton(QStringLiteral("&Defaults"), this);
