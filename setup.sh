@@ -55,7 +55,7 @@ case "$mode" in
       ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
     # Everything, as shipped.
     configure_build build
-    QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+    ctest --test-dir build --output-on-failure -j "$jobs" || status=1
     exit $status
     ;;
   *)

@@ -985,22 +985,24 @@ void TMainQuorinForm::RunCommand(const std::function<void()>& command)
     ScheduleActionUpdate();
 }
 
+template <typename Panel>
+void TMainQuorinForm::RunPanelCommand(QObject* sender, void (TAnalysisCommands::*command)(int))
+{
+    auto* panel = qobject_cast<Panel*>(sender);
+    if (!panel)
+        return;
+    const int tag = panel->Tag;
+    RunCommand([this, command, tag] { (commands_.*command)(tag); });
+}
+
 void TMainQuorinForm::AnalyzePrimerPairExecute(QObject* sender)
 {
-    auto* p = qobject_cast<TMPPrimerInsert3*>(sender);
-    if (!p)
-        return;
-    const int tag = p->Tag;
-    RunCommand([this, tag] { commands_.AnalyzePrimerPairExecute(tag); });
+    RunPanelCommand<TMPPrimerInsert3>(sender, &TAnalysisCommands::AnalyzePrimerPairExecute);
 }
 
 void TMainQuorinForm::AnalyzeMultiplexExecute(QObject* sender)
 {
-    auto* p = qobject_cast<TMPPrimerInsert3*>(sender);
-    if (!p)
-        return;
-    const int tag = p->Tag;
-    RunCommand([this, tag] { commands_.AnalyzeMultiplexExecute(tag); });
+    RunPanelCommand<TMPPrimerInsert3>(sender, &TAnalysisCommands::AnalyzeMultiplexExecute);
 }
 
 void TMainQuorinForm::AnalyzeAllMultiplexPrimersExecute()
@@ -1010,20 +1012,12 @@ void TMainQuorinForm::AnalyzeAllMultiplexPrimersExecute()
 
 void TMainQuorinForm::AnalyzeMPPrimerPropertiesExecute(QObject* sender)
 {
-    auto* p = qobject_cast<TMPPrimerInsert3*>(sender);
-    if (!p)
-        return;
-    const int tag = p->Tag;
-    RunCommand([this, tag] { commands_.AnalyzeMPPrimerPropertiesExecute(tag); });
+    RunPanelCommand<TMPPrimerInsert3>(sender, &TAnalysisCommands::AnalyzeMPPrimerPropertiesExecute);
 }
 
 void TMainQuorinForm::AnalyzeBeaconPropertiesExecute(QObject* sender)
 {
-    auto* b = qobject_cast<TBeaconInsert*>(sender);
-    if (!b)
-        return;
-    const int tag = b->Tag;
-    RunCommand([this, tag] { commands_.AnalyzeBeaconPropertiesExecute(tag); });
+    RunPanelCommand<TBeaconInsert>(sender, &TAnalysisCommands::AnalyzeBeaconPropertiesExecute);
 }
 
 // --- action states -------------------------------------------------------------

@@ -226,8 +226,15 @@ private:
     void SyncCommandPanels();
     // Runs an analysis command; renders the pane when the command wrote to it.
     void RunCommand(const std::function<void()>& command);
+    // Runs a panel's command with the slot of the sending panel; a sender
+    // that is no such panel runs nothing.
+    template <typename Panel>
+    void RunPanelCommand(QObject* sender, void (TAnalysisCommands::*command)(int));
     void RenderPaneIfWritten();
 
+    // Shows the find dialog, or the replace dialog, made anew when the
+    // other one was open.
+    void ShowFindDialog(bool replace);
     void WriteProjectFile(const QString& fileName);
     void ReadProjectFile(const QString& fileName);
     void HoldHandOver();

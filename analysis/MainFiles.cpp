@@ -113,25 +113,20 @@ void TMainQuorinForm::WriteProjectFile(const QString& fileName)
     ini.WriteInteger("Params", "SaltConc", Whole(spinSalt_->Value()));
     ini.WriteInteger("Params", "DNAConc", Whole(spinDNAConc_->Value()));
 
-    ini.EraseSection("Multiplex");
-    for (int i = 0; i < primerPanels_.size(); ++i) {
-        const QString seq = TPrimerPanel::TrimText(primerPanels_[i]->Sequence());
-        if (seq.isEmpty())
-            continue;
-        ini.WriteString("Multiplex", "Primer" + std::to_string(i), seq.toStdString());
-        ini.WriteString("Multiplex", "PrimerName" + std::to_string(i),
-                        TPrimerPanel::TrimText(primerPanels_[i]->PrimerName()).toStdString());
-    }
-
-    ini.EraseSection("Beacons");
-    for (int i = 0; i < beaconPanels_.size(); ++i) {
-        const QString seq = TPrimerPanel::TrimText(beaconPanels_[i]->Sequence());
-        if (seq.isEmpty())
-            continue;
-        ini.WriteString("Beacons", "Beacon" + std::to_string(i), seq.toStdString());
-        ini.WriteString("Beacons", "BeaconName" + std::to_string(i),
-                        TPrimerPanel::TrimText(beaconPanels_[i]->PrimerName()).toStdString());
-    }
+    // Only panels with a sequence are kept, each under the slot it has.
+    auto writePanels = [&ini](const char* section, const char* seqKey, const char* nameKey, const auto& panels) {
+        ini.EraseSection(section);
+        for (int i = 0; i < panels.size(); ++i) {
+            const QString seq = TPrimerPanel::TrimText(panels[i]->Sequence());
+            if (seq.isEmpty())
+                continue;
+            ini.WriteString(section, seqKey + std::to_string(i), seq.toStdString());
+            ini.WriteString(section, nameKey + std::to_string(i),
+                            TPrimerPanel::TrimText(panels[i]->PrimerName()).toStdString());
+        }
+    };
+    writePanels("Multiplex", "Primer", "PrimerName", primerPanels_);
+    writePanels("Beacons", "Beacon", "BeaconName", beaconPanels_);
 
     ini.EraseSection("Notes");
     const QStringList lines = MemoLines(memoNotes_);

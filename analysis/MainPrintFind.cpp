@@ -58,29 +58,22 @@ void TMainQuorinForm::FilePrintSetupExecute()
     dialog.exec();
 }
 
-void TMainQuorinForm::SearchFindExecute()
+void TMainQuorinForm::SearchFindExecute() { ShowFindDialog(false); }
+
+void TMainQuorinForm::SearchReplaceExecute() { ShowFindDialog(true); }
+
+void TMainQuorinForm::ShowFindDialog(bool replace)
 {
-    if (!findDialog_ || findDialog_->DialogMode() != TFindDialog::Mode::Find) {
+    const TFindDialog::Mode mode = replace ? TFindDialog::Mode::Replace : TFindDialog::Mode::Find;
+    if (!findDialog_ || findDialog_->DialogMode() != mode) {
         delete findDialog_;
-        findDialog_ = new TFindDialog(TFindDialog::Mode::Find, this);
+        findDialog_ = new TFindDialog(mode, this);
         connect(findDialog_, &TFindDialog::Find, this, [this] { FindInResults(findDialog_->FindText()); });
+        if (replace)
+            connect(findDialog_, &TFindDialog::Replace, this,
+                    [this] { ReplaceInResults(findDialog_->FindText(), findDialog_->ReplaceText()); });
     }
     // Top-left corner at the client point (half the window's width, 10).
-    findDialog_->move(mapToGlobal(QPoint(width() / 2, 10)));
-    findDialog_->show();
-    findDialog_->raise();
-    findDialog_->activateWindow();
-}
-
-void TMainQuorinForm::SearchReplaceExecute()
-{
-    if (!findDialog_ || findDialog_->DialogMode() != TFindDialog::Mode::Replace) {
-        delete findDialog_;
-        findDialog_ = new TFindDialog(TFindDialog::Mode::Replace, this);
-        connect(findDialog_, &TFindDialog::Find, this, [this] { FindInResults(findDialog_->FindText()); });
-        connect(findDialog_, &TFindDialog::Replace, this,
-                [this] { ReplaceInResults(findDialog_->FindText(), findDialog_->ReplaceText()); });
-    }
     findDialog_->move(mapToGlobal(QPoint(width() / 2, 10)));
     findDialog_->show();
     findDialog_->raise();

@@ -7,6 +7,7 @@
 // Reports wall time, candidates examined, pairs found and the process's peak
 // resident memory. Run by hand:  search_bench --benchmark_counters_tabular=true
 #include "search/PrimerWizThread.h"
+#include "thermo/molpri32.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,21 +30,13 @@ std::string RandomSequence(std::size_t n)
     return s;
 }
 
-std::string Complement(const std::string& s)
-{
-    std::string c(s);
-    for (char& ch : c)
-        ch = ch == 'A' ? 'T' : ch == 'T' ? 'A' : ch == 'C' ? 'G' : 'C';
-    return c;
-}
-
 enum Scenario { Defaults = 0, TaqMan = 1, MaxCounts = 2 };
 
 TSearchParams Params(std::size_t n, int scenario)
 {
     TSearchParams p;
     p.SeqText = RandomSequence(n);
-    p.ComplText = Complement(p.SeqText);
+    ComplementSeq(p.SeqText, p.ComplText);
     p.FileName = "random.fasta";
     p.LogDateTime = [] { return std::string(); };
     p.PCRStart = 1;

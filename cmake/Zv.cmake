@@ -36,9 +36,6 @@ function(zv_qt_library name)
   target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_LIBS})
 endfunction()
 
-include(GoogleTest)
-find_package(GTest REQUIRED)
-
 # zv_test(name LIBS ... [QT]): one test executable from every .cpp in the
 # calling folder. Core tests use gtest_main; QT tests bring their own main
 # (see tests/qt_test_main.cpp) and run on the offscreen platform.

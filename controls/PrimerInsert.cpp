@@ -1,5 +1,7 @@
 #include "controls/PrimerInsert.h"
 
+#include "platform/TextCodec.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPalette>
@@ -51,13 +53,9 @@ TPrimerPanel::TPrimerPanel(QWidget* parent) : QFrame(parent), title_(new TPrimer
 
 QString TPrimerPanel::TrimText(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= ' ')
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= ' ')
-        --end;
-    return text.mid(begin, end - begin);
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view trimmed = zv::TrimText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    return QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
 }
 
 void TPrimerPanel::ApplyTitleCaption(const QString& text)
@@ -68,7 +66,6 @@ void TPrimerPanel::ApplyTitleCaption(const QString& text)
 void TPrimerPanel::ShowTitle(const QString& shown)
 {
     title_->SetCaption(shown);
-    titleCaption_ = title_->Caption();
 }
 
 void TPrimerPanel::PlaceTitleBar()

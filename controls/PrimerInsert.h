@@ -38,7 +38,7 @@ public:
 
     // The text on the title bar as shown: two blanks + the trimmed text last
     // written (derived panels may show it differently, see ApplyTitleCaption).
-    QString TitleCaption() const { return titleCaption_; }
+    QString TitleCaption() const { return title_->Caption(); }
     void SetTitleCaption(const QString& text) { ApplyTitleCaption(text); }
 
     // Blanks and control characters removed from both ends.
@@ -47,7 +47,7 @@ public:
 protected:
     // The writer of TitleCaption: the bar shows two blanks + text trimmed.
     virtual void ApplyTitleCaption(const QString& text);
-    // Puts `shown` on the bar and stores it as TitleCaption.
+    // Puts `shown` on the bar, which makes it the TitleCaption.
     void ShowTitle(const QString& shown);
 
     void resizeEvent(QResizeEvent* event) override;
@@ -56,5 +56,4 @@ private:
     void PlaceTitleBar();
 
     TPrimerPanelTitle* title_;
-    QString titleCaption_;
 };

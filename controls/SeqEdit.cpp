@@ -1,6 +1,7 @@
 #include "controls/SeqEdit.h"
 
 #include "controls/ControlHooks.h"
+#include "controls/PrimerInsert.h"
 #include "thermo/molpri32.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -24,18 +25,6 @@ namespace {
 bool IsShortcut(const QKeyEvent* e) { return e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier); }
 
 bool IsTypedChar(QChar c) { return c == QLatin1Char('\b') || (c.unicode() >= 0x20 && c.unicode() != 0x7f); }
-
-// Trims blanks and control characters from both ends.
-QString TrimText(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= ' ')
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= ' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 void SetTextColor(QWidget* w, const QColor& color)
 {
@@ -316,7 +305,7 @@ void TBaseSeqEdit::SequenceBlock()
         Clear();
         return;
     }
-    const QString trimmed = TrimText(text);
+    const QString trimmed = TPrimerPanel::TrimText(text);
     const QString cased = upperCaseSeq_ ? trimmed.toUpper() : trimmed.toLower();
     if (cased != text)
         SetText(cased);

@@ -5,7 +5,6 @@
 #include "thermo/molpri32.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -34,21 +33,12 @@ constexpr float kUnfilled = std::numeric_limits<float>::quiet_NaN();
 // True when the filter would keep at least one base of `text`.
 bool HasBases(std::string_view text)
 {
-    static const auto table = [] {
-        std::array<bool, 256> t{};
-        for (char c : std::string_view("ATCGNMRWSYKVHDB")) {
-            t[static_cast<unsigned char>(c)] = true;
-            t[static_cast<unsigned char>(c - 'A' + 'a')] = true;
-        }
-        return t;
-    }();
-    return std::any_of(text.begin(), text.end(), [](char c) { return table[static_cast<unsigned char>(c)]; });
+    return std::any_of(text.begin(), text.end(), IsIUPACBase);
 }
 
 bool OnlyBases(std::string_view text)
 {
-    static constexpr std::string_view kBases = "ATCGNMRWSYKVHDBatcgnmrwsykvhdb";
-    return std::all_of(text.begin(), text.end(), [](char c) { return kBases.find(c) != std::string_view::npos; });
+    return std::all_of(text.begin(), text.end(), IsIUPACBase);
 }
 
 // The `len` bases of `s` from the 1-based `pos`, clipped to the string.
@@ -325,31 +315,61 @@ std::string LoopsText(std::string_view a, int32_t temperature, float limit)
     return std::string(zv::TrimRightText(text));
 }
 
-} // namespace
+// The members of one primer of the pair. The upper primer is cut from the
+// sequence and read 5'->3' as it stands; the lower one is cut from the
+// complement and read 5'->3' reversed.
+struct PrimerFields {
+    bool& fixed;
+    std::string& primer;
+    int32_t& length;
+    int32_t& pos;
+    int32_t& gc;
+    std::string& rev;
+    std::string& selfDimerText;
+    std::string& hairpinText;
+    const std::string& strand;
+    const std::string& oligo;  // the primer 5'->3'
+};
 
-void TPrimerMolInfo::UpdateUpperTexts()
+PrimerFields FieldsOf(TPrimerMolInfo& d, bool upper)
 {
-    if (!UpperPrimer.empty()) {
-        UpperSelfDimerText = DimersText(UpperPrimer, UpperPrimer, Temperature, dGLimit);
-        UpperHairpinText = LoopsText(UpperPrimer, Temperature, dGLimit);
-    } else {
-        UpperSelfDimerText.clear();
-        UpperHairpinText.clear();
-    }
-    if (!UpperPrimer.empty() && !LowerPrimer.empty())
-        PrimerDimerText = DimersText(UpperPrimer, LowerPrimerRev, Temperature, dGLimit);
-    else
-        PrimerDimerText.clear();
+    if (upper)
+        return {d.UpperFixed, d.UpperPrimer, d.UpperLength, d.UpperPos, d.UpperGC, d.UpperPrimerRev,
+                d.UpperSelfDimerText, d.UpperHairpinText, d.Sequence, d.UpperPrimer};
+    return {d.LowerFixed, d.LowerPrimer, d.LowerLength, d.LowerPos, d.LowerGC, d.LowerPrimerRev,
+            d.LowerSelfDimerText, d.LowerHairpinText, d.Complement, d.LowerPrimerRev};
 }
 
-void TPrimerMolInfo::UpdateLowerTexts()
+// The annealing texts of a probe or beacon: with itself, folded, and with
+// each primer of the pair.
+void ProbeTexts(const TPrimerMolInfo& d, const std::string& probe, std::string& selfDimer, std::string& hairpin,
+                std::string& upperDimer, std::string& lowerDimer)
 {
-    if (!LowerPrimer.empty()) {
-        LowerSelfDimerText = DimersText(LowerPrimerRev, LowerPrimerRev, Temperature, dGLimit);
-        LowerHairpinText = LoopsText(LowerPrimerRev, Temperature, dGLimit);
+    if (!probe.empty()) {
+        selfDimer = DimersText(probe, probe, d.Temperature, d.dGLimit);
+        hairpin = LoopsText(probe, d.Temperature, d.dGLimit);
     } else {
-        LowerSelfDimerText.clear();
-        LowerHairpinText.clear();
+        selfDimer.clear();
+        hairpin.clear();
+    }
+    upperDimer = !probe.empty() && !d.UpperPrimer.empty() ? DimersText(probe, d.UpperPrimer, d.Temperature, d.dGLimit)
+                                                          : std::string();
+    lowerDimer = !probe.empty() && !d.LowerPrimerRev.empty()
+                     ? DimersText(probe, d.LowerPrimerRev, d.Temperature, d.dGLimit)
+                     : std::string();
+}
+
+} // namespace
+
+void TPrimerMolInfo::UpdatePrimerTexts(bool upper)
+{
+    const PrimerFields f = FieldsOf(*this, upper);
+    if (!f.primer.empty()) {
+        f.selfDimerText = DimersText(f.oligo, f.oligo, Temperature, dGLimit);
+        f.hairpinText = LoopsText(f.oligo, Temperature, dGLimit);
+    } else {
+        f.selfDimerText.clear();
+        f.hairpinText.clear();
     }
     if (!UpperPrimer.empty() && !LowerPrimer.empty())
         PrimerDimerText = DimersText(UpperPrimer, LowerPrimerRev, Temperature, dGLimit);
@@ -359,101 +379,67 @@ void TPrimerMolInfo::UpdateLowerTexts()
 
 void TPrimerMolInfo::SetUpperPrimer(bool fixed, int32_t pos, std::string_view seq, int32_t len)
 {
-    if (fixed) {
-        if (pos >= 1) {
-            UpperPrimer = ClippedCopy(Sequence, pos, len);
-            // A position off the sequence yields nothing to fix.
-            UpperFixed = !UpperPrimer.empty();
-            UpperPos = UpperFixed ? pos : -1;
-        } else {
-            const std::string_view typed = zv::TrimText(seq);
-            if (!typed.empty()) {
-                UpperFixed = true;
-                UpperPrimer = std::string(typed);
-            } else {
-                UpperFixed = false;
-            }
-            UpperPos = -1;  // a typed-in primer stands nowhere on the sequence
-        }
-        if (!UpperPrimer.empty())
-            UpperLength = static_cast<int32_t>(UpperPrimer.size());
-        UpperGC = CountGC(UpperPrimer);
-        UpperPrimerRev = Reversed(UpperPrimer);
-        if (UpperFixed) {
-            // Only one primer may be fixed.
-            if (LowerFixed && LowerPos == -1) {
-                Updating = true;
-                EraseLowerPrimer(false);
-                Updating = false;
-            } else {
-                LowerFixed = false;
-            }
-        }
-    } else {
-        SetUpperLength(len);
-        const int32_t l = UpperLength;
-        if (pos != -1 && Fits(pos, l, SeqLength)) {
-            UpperPrimer = Sequence.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(l));
-        } else {
-            // -1, or a position at which the primer does not fit: not placed.
-            UpperPrimer.clear();
-            pos = -1;
-        }
-        UpperPos = pos;
-        UpperGC = CountGC(UpperPrimer);
-        UpperFixed = false;
-        UpperPrimerRev = Reversed(UpperPrimer);
-    }
-    UpdateUpperTexts();
-    CalcProduct();
-    DoPrimerChange();
+    SetPrimer(true, fixed, pos, seq, len);
 }
 
 void TPrimerMolInfo::SetLowerPrimer(bool fixed, int32_t pos, std::string_view seq, int32_t len)
 {
+    SetPrimer(false, fixed, pos, seq, len);
+}
+
+void TPrimerMolInfo::SetPrimer(bool upper, bool fixed, int32_t pos, std::string_view seq, int32_t len)
+{
+    const PrimerFields f = FieldsOf(*this, upper);
     if (fixed) {
         if (pos >= 1) {
-            LowerPrimer = ClippedCopy(Complement, pos, len);
-            LowerFixed = !LowerPrimer.empty();
-            LowerPos = LowerFixed ? pos : -1;
+            f.primer = ClippedCopy(f.strand, pos, len);
+            // A position off the sequence yields nothing to fix.
+            f.fixed = !f.primer.empty();
+            f.pos = f.fixed ? pos : -1;
         } else {
             const std::string_view typed = zv::TrimText(seq);
             if (!typed.empty()) {
-                LowerFixed = true;
-                LowerPrimer = std::string(typed);
+                f.fixed = true;
+                f.primer = std::string(typed);
             } else {
-                LowerFixed = false;
+                f.fixed = false;
             }
-            LowerPos = -1;
+            f.pos = -1;  // a typed-in primer stands nowhere on the sequence
         }
-        if (!LowerPrimer.empty())
-            LowerLength = static_cast<int32_t>(LowerPrimer.size());
-        LowerGC = CountGC(LowerPrimer);
-        LowerPrimerRev = Reversed(LowerPrimer);
-        if (LowerFixed) {
-            if (UpperFixed && UpperPos == -1) {
+        if (!f.primer.empty())
+            f.length = static_cast<int32_t>(f.primer.size());
+        f.gc = CountGC(f.primer);
+        f.rev = Reversed(f.primer);
+        if (f.fixed) {
+            // Only one primer may be fixed.
+            const PrimerFields other = FieldsOf(*this, !upper);
+            if (other.fixed && other.pos == -1) {
                 Updating = true;
-                EraseUpperPrimer(false);
+                ErasePrimer(!upper, false);
                 Updating = false;
             } else {
-                UpperFixed = false;
+                other.fixed = false;
             }
         }
     } else {
-        SetLowerLength(len);
-        const int32_t l = LowerLength;
+        if (upper)
+            SetUpperLength(len);
+        else
+            SetLowerLength(len);
+        const int32_t l = f.length;
         if (pos != -1 && Fits(pos, l, SeqLength)) {
-            LowerPrimer = Complement.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(l));
+            f.primer = f.strand.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(l));
         } else {
-            LowerPrimer.clear();
+            // -1, or a position at which the primer does not fit: not placed.
+            f.primer.clear();
             pos = -1;
         }
-        LowerPos = pos;
-        LowerGC = CountGC(LowerPrimer);
-        LowerFixed = false;
-        LowerPrimerRev = Reversed(LowerPrimer);
+        f.pos = pos;
+        f.gc = CountGC(f.primer);
+        f.fixed = false;
+        f.rev = Reversed(f.primer);
     }
-    UpdateLowerTexts();
+    UpdatePrimerTexts(upper);
     CalcProduct();
     DoPrimerChange();
 }
@@ -473,19 +459,8 @@ void TPrimerMolInfo::SetTaqMan(int32_t pos, int32_t len, int32_t strand)
     TaqManPos = pos;
     TaqManStrand = strand;
     TaqManGC = CountGC(TaqManProbe);
-    if (!TaqManProbe.empty()) {
-        TaqManSelfDimerText = DimersText(TaqManProbe, TaqManProbe, Temperature, dGLimit);
-        TaqManHairpinText = LoopsText(TaqManProbe, Temperature, dGLimit);
-    } else {
-        TaqManSelfDimerText.clear();
-        TaqManHairpinText.clear();
-    }
-    TaqManUpperDimerText = !TaqManProbe.empty() && !UpperPrimer.empty()
-                               ? DimersText(TaqManProbe, UpperPrimer, Temperature, dGLimit)
-                               : std::string();
-    TaqManLowerDimerText = !TaqManProbe.empty() && !LowerPrimerRev.empty()
-                               ? DimersText(TaqManProbe, LowerPrimerRev, Temperature, dGLimit)
-                               : std::string();
+    ProbeTexts(*this, TaqManProbe, TaqManSelfDimerText, TaqManHairpinText, TaqManUpperDimerText,
+               TaqManLowerDimerText);
     DoPrimerChange();
 }
 
@@ -503,46 +478,32 @@ void TPrimerMolInfo::SetBeacon(int32_t pos, int32_t len, int32_t strand)
     BeaconPos = pos;
     BeaconStrand = strand;
     BeaconGC = CountGC(BeaconText);
-    if (!BeaconText.empty()) {
-        BeaconSelfDimerText = DimersText(BeaconText, BeaconText, Temperature, dGLimit);
-        BeaconHairpinText = LoopsText(BeaconText, Temperature, dGLimit);
-    } else {
-        BeaconSelfDimerText.clear();
-        BeaconHairpinText.clear();
-    }
-    BeaconUpperDimerText = !BeaconText.empty() && !UpperPrimer.empty()
-                               ? DimersText(BeaconText, UpperPrimer, Temperature, dGLimit)
-                               : std::string();
-    BeaconLowerDimerText = !BeaconText.empty() && !LowerPrimerRev.empty()
-                               ? DimersText(BeaconText, LowerPrimerRev, Temperature, dGLimit)
-                               : std::string();
+    ProbeTexts(*this, BeaconText, BeaconSelfDimerText, BeaconHairpinText, BeaconUpperDimerText,
+               BeaconLowerDimerText);
     DoPrimerChange();
 }
 
 void TPrimerMolInfo::EraseUpperPrimer(bool keepFixed)
 {
-    UpperFixed = keepFixed;
-    UpperPrimer.clear();
-    UpperPrimerRev.clear();
-    UpperPos = -1;
-    UpperGC = 0;
-    PrimerDimerText.clear();
-    UpperSelfDimerText.clear();
-    UpperHairpinText.clear();
-    if (!Updating)
-        DoPrimerChange();
+    ErasePrimer(true, keepFixed);
 }
 
 void TPrimerMolInfo::EraseLowerPrimer(bool keepFixed)
 {
-    LowerFixed = keepFixed;
-    LowerPrimer.clear();
-    LowerPrimerRev.clear();
-    LowerPos = -1;
-    LowerGC = 0;
+    ErasePrimer(false, keepFixed);
+}
+
+void TPrimerMolInfo::ErasePrimer(bool upper, bool keepFixed)
+{
+    const PrimerFields f = FieldsOf(*this, upper);
+    f.fixed = keepFixed;
+    f.primer.clear();
+    f.rev.clear();
+    f.pos = -1;
+    f.gc = 0;
     PrimerDimerText.clear();
-    LowerSelfDimerText.clear();
-    LowerHairpinText.clear();
+    f.selfDimerText.clear();
+    f.hairpinText.clear();
     if (!Updating)
         DoPrimerChange();
 }

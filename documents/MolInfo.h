@@ -215,8 +215,10 @@ private:
     void ResetUpperDGCache();
     void ResetLowerDGCache();
     void ResetAllCaches();
-    void UpdateUpperTexts();
-    void UpdateLowerTexts();
+    // The upper (true) or lower primer: set, erase, annealing texts.
+    void SetPrimer(bool upper, bool fixed, int32_t pos, std::string_view seq, int32_t len);
+    void ErasePrimer(bool upper, bool keepFixed);
+    void UpdatePrimerTexts(bool upper);
     void OpenProject(const std::string& fileName);
     float ProfileAt(std::vector<float>& cache, int32_t length, int32_t pos, bool upper, bool tm);
 };

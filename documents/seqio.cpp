@@ -9,11 +9,6 @@ namespace {
 
 using zv::TrimText;
 
-bool StartsWith(std::string_view line, std::string_view prefix)
-{
-    return line.size() >= prefix.size() && line.compare(0, prefix.size(), prefix) == 0;
-}
-
 // Common frame of the readers: the trimmed text, line by line. `header` is
 // called for each line until it returns true (the boundary line, which is
 // not part of the sequence); every later line is appended to the sequence
@@ -39,6 +34,24 @@ void ParseText(std::string_view text, TSeqRecord& rec, Header&& header, Stop&& s
         else
             rec.Sequence.append(line);
     });
+}
+
+// An EMBL or GenBank entry: the sequence follows the line starting with
+// `boundary`; the name is the text of the `nameTag` line from `nameColumn`.
+// Several entries in one file: the first one only.
+void ParseTaggedEntry(std::string_view text, TSeqRecord& rec, std::string_view boundary, std::string_view nameTag,
+                      std::size_t nameColumn)
+{
+    ParseText(
+        text, rec,
+        [&](std::string_view line) {
+            if (line.starts_with(boundary))
+                return true;
+            if (line.starts_with(nameTag))
+                rec.Name = line.size() > nameColumn ? std::string(line.substr(nameColumn)) : std::string();
+            return false;
+        },
+        [](std::string_view line) { return line.starts_with("//"); });
 }
 
 void ReadFile(const std::string& fileName, TSeqRecord& rec, void (*parse)(std::string_view, TSeqRecord&))
@@ -79,10 +92,11 @@ void PadNumber(std::string& out, std::size_t number)
         out.append(11 - digits.size(), ' ');
 }
 
-std::string BaseName(std::string_view fileName)
+// The file name without its folder.
+std::string_view BaseName(std::string_view fileName)
 {
     const std::size_t slash = fileName.rfind('/');
-    return std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
+    return slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
 }
 
 constexpr const char* kPrimerPair = "PrimerPair";
@@ -108,31 +122,12 @@ void ParseFastaText(std::string_view text, TSeqRecord& rec)
 
 void ParseEmblText(std::string_view text, TSeqRecord& rec)
 {
-    ParseText(
-        text, rec,
-        [&](std::string_view line) {
-            if (StartsWith(line, "SQ"))
-                return true;
-            if (StartsWith(line, "DE"))
-                rec.Name = line.size() > 4 ? std::string(line.substr(4)) : std::string();
-            return false;
-        },
-        // Several entries in one file: the first one only.
-        [](std::string_view line) { return StartsWith(line, "//"); });
+    ParseTaggedEntry(text, rec, "SQ", "DE", 4);
 }
 
 void ParseGenBankText(std::string_view text, TSeqRecord& rec)
 {
-    ParseText(
-        text, rec,
-        [&](std::string_view line) {
-            if (StartsWith(line, "ORIGIN"))
-                return true;
-            if (StartsWith(line, "DEFINITION"))
-                rec.Name = line.size() > 12 ? std::string(line.substr(12)) : std::string();
-            return false;
-        },
-        [](std::string_view line) { return StartsWith(line, "//"); });
+    ParseTaggedEntry(text, rec, "ORIGIN", "DEFINITION", 12);
 }
 
 void ParseGcgText(std::string_view text, TSeqRecord& rec)
@@ -240,8 +235,7 @@ void WriteGcgFile(const std::string& fileName, const TSeqRecord& rec, const TDat
 
 std::string FileExtension(std::string_view fileName)
 {
-    const std::size_t slash = fileName.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::string_view name = BaseName(fileName);
     const std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }

@@ -7,15 +7,6 @@
 namespace zv {
 namespace {
 
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string WithoutLineBreaks(std::string_view s)
 {
     std::string out;
@@ -53,7 +44,7 @@ IniFile::Line IniFile::ParseLine(std::string text)
     if (eq != std::string::npos) {
         std::string_view key = TrimText(std::string_view(text).substr(0, eq));
         if (!key.empty() && key.front() != ';') {
-            line.keyLower = Lower(key);
+            line.keyLower = AsciiLowerText(key);
             line.eq = eq;
         }
     }
@@ -88,7 +79,7 @@ void IniFile::LoadFromText(std::string_view text)
         if (IsHeader(raw)) {
             Section s;
             s.header = std::string(raw);
-            s.nameLower = Lower(HeaderName(raw));
+            s.nameLower = AsciiLowerText(HeaderName(raw));
             sections_.push_back(std::move(s));
         } else if (sections_.empty()) {
             preamble_.emplace_back(raw);
@@ -118,13 +109,13 @@ void IniFile::RebuildKeyIndex(Section& s)
 
 const IniFile::Section* IniFile::Find(std::string_view section) const
 {
-    auto it = sectionIndex_.find(Lower(TrimText(section)));
+    auto it = sectionIndex_.find(AsciiLowerText(TrimText(section)));
     return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 IniFile::Section* IniFile::Find(std::string_view section)
 {
-    auto it = sectionIndex_.find(Lower(TrimText(section)));
+    auto it = sectionIndex_.find(AsciiLowerText(TrimText(section)));
     return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
@@ -133,7 +124,7 @@ const IniFile::Line* IniFile::FindLine(std::string_view section, std::string_vie
     const Section* s = Find(section);
     if (s == nullptr)
         return nullptr;
-    auto it = s->keys.find(Lower(TrimText(key)));
+    auto it = s->keys.find(AsciiLowerText(TrimText(key)));
     return it == s->keys.end() ? nullptr : &s->lines[it->second];
 }
 
@@ -178,13 +169,13 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 {
     const std::string cleanKey(TrimText(WithoutLineBreaks(key)));
     const std::string cleanValue = WithoutLineBreaks(value);
-    const std::string keyLower = Lower(cleanKey);
+    const std::string keyLower = AsciiLowerText(cleanKey);
     Section* s = Find(section);
     if (s == nullptr) {
         Section ns;
         const std::string name(TrimText(WithoutLineBreaks(section)));
         ns.header = "[" + name + "]";
-        ns.nameLower = Lower(name);
+        ns.nameLower = AsciiLowerText(name);
         sections_.push_back(std::move(ns));
         sectionIndex_.emplace(sections_.back().nameLower, sections_.size() - 1);
         s = &sections_.back();
@@ -265,7 +256,7 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const
 
 void IniFile::EraseSection(std::string_view section)
 {
-    const std::string name = Lower(TrimText(section));
+    const std::string name = AsciiLowerText(TrimText(section));
     std::erase_if(sections_, [&](const Section& s) { return s.nameLower == name; });
     RebuildSectionIndex();
 }
@@ -275,7 +266,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key)
     Section* s = Find(section);
     if (s == nullptr)
         return;
-    const std::string keyLower = Lower(TrimText(key));
+    const std::string keyLower = AsciiLowerText(TrimText(key));
     if (s->keys.find(keyLower) == s->keys.end())
         return;
     std::erase_if(s->lines, [&](const Line& line) { return line.keyLower == keyLower; });

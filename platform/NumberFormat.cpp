@@ -1,5 +1,7 @@
 #include "platform/NumberFormat.h"
 
+#include "platform/TextCodec.h"
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -123,10 +125,7 @@ std::string FormatFloatForFile(long double value)
 
 std::optional<long double> ParseNumber(std::string_view text)
 {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
+    text = TrimText(text);
     if (text.empty())
         return std::nullopt;
     std::string s(text);

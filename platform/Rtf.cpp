@@ -1,10 +1,9 @@
 #include "platform/Rtf.h"
 
+#include "platform/TextCodec.h"
+
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -17,53 +16,17 @@ namespace {
 // ---------------------------------------------------------------------------
 // Characters
 
-// Windows-1252 bytes 0x80..0x9F; 0 marks the five bytes the code page leaves
-// undefined (they are read as the C1 control of the same number).
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char32_t Cp1252ToUnicode(unsigned char byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F) {
-        char32_t cp = kCp1252High[byte - 0x80];
-        return cp ? cp : char32_t(byte);
-    }
-    return char32_t(byte);
-}
-
-// The Windows-1252 byte of a code point, if the code page defines one.
+// The Windows-1252 byte of a code point, if the code page defines one (the
+// C1 controls that stand for the undefined bytes do not count).
 std::optional<unsigned char> UnicodeToCp1252(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return static_cast<unsigned char>(cp);
-    for (size_t i = 0; i < kCp1252High.size(); ++i)
-        if (kCp1252High[i] != 0 && kCp1252High[i] == cp)
-            return static_cast<unsigned char>(0x80 + i);
+    if (cp >= 0x100)
+        for (unsigned byte = 0x80; byte < 0xA0; ++byte)
+            if (Cp1252ToUnicode(static_cast<unsigned char>(byte)) == cp)
+                return static_cast<unsigned char>(byte);
     return std::nullopt;
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Decodes one UTF-8 sequence at `pos`; nothing for an invalid one (the
@@ -99,23 +62,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos)
         return std::nullopt;
     pos += len;
     return cp;
-}
-
-bool IsValidUtf8(std::string_view s)
-{
-    for (size_t pos = 0; pos < s.size();)
-        if (!DecodeUtf8(s, pos))
-            return false;
-    return true;
-}
-
-std::string Cp1252ToUtf8(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -511,23 +457,23 @@ private:
                 ch.sizeHalfPt = *param;
         } else if (word == "f") {
             ch.font = param.value_or(0);
-        } else if (word == "lquote") {
-            special(0x2018);
-        } else if (word == "rquote") {
-            special(0x2019);
-        } else if (word == "ldblquote") {
-            special(0x201C);
-        } else if (word == "rdblquote") {
-            special(0x201D);
-        } else if (word == "bullet") {
-            special(0x2022);
-        } else if (word == "endash") {
-            special(0x2013);
-        } else if (word == "emdash") {
-            special(0x2014);
-        } else if (word == "enspace" || word == "emspace" || word == "qmspace") {
-            special(' ');
+        } else if (const char32_t cp = SpecialCharacter(word)) {
+            special(cp);
         }  // other words carry formatting we do not keep
+    }
+
+    // The character a symbol word stands for; 0 for any other word.
+    static char32_t SpecialCharacter(std::string_view word)
+    {
+        static constexpr std::pair<std::string_view, char32_t> kSymbols[] = {
+            {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+            {"bullet", 0x2022}, {"endash", 0x2013}, {"emdash", 0x2014},    {"enspace", ' '},
+            {"emspace", ' '},   {"qmspace", ' '},
+        };
+        for (const auto& [name, cp] : kSymbols)
+            if (name == word)
+                return cp;
+        return 0;
     }
 
     // A character of the text (already as a code point); `byte` is its
@@ -652,12 +598,7 @@ private:
 
     void addText(std::string_view utf8)
     {
-        Paragraph& para = paragraph();
-        const TextStyle& style = currentStyle();
-        if (!para.runs.empty() && para.runs.back().style == style)
-            para.runs.back().text.append(utf8);
-        else
-            para.runs.push_back(TextRun{std::string(utf8), style});
+        paragraph().append(utf8, currentStyle());
     }
 
     void endParagraph()
@@ -713,26 +654,13 @@ private:
     bool colorPending_ = false;
 };
 
-std::string ReadWholeFile(const std::string& path)
+void WriteWholeFile(const std::string& path, std::string_view data)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("Cannot open file \"" + path + "\"");
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw std::runtime_error("Cannot open file \"" + path + "\"");
-    return data;
-}
-
-void WriteWholeFile(const std::string& path, const std::string& data)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
+    try {
+        WriteFileAtomic(path, data);
+    } catch (const FileError&) {
         throw std::runtime_error("Cannot create file \"" + path + "\"");
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out)
-        throw std::runtime_error("Cannot create file \"" + path + "\"");
+    }
 }
 
 } // namespace
@@ -838,7 +766,7 @@ void SavePlainTextFile(const std::string& path, const StyledText& text)
 
 StyledText LoadRichTextFile(const std::string& path, const TextStyle& plainStyle)
 {
-    std::string data = ReadWholeFile(path);
+    const std::string data = ReadFileBytes(path);
     if (LooksLikeRtf(data))
         return ReadRtf(data);
     std::string_view view(data);

@@ -10,21 +10,15 @@ std::string Paragraph::text() const
     return out;
 }
 
-namespace {
-
-// Adds text (no line breaks) to the paragraph; a run in the same style as
-// the last one is extended, so the model stays free of empty and split runs.
-void AddToParagraph(Paragraph& para, std::string_view text, const TextStyle& style)
+void Paragraph::append(std::string_view text, const TextStyle& style)
 {
     if (text.empty())
         return;
-    if (!para.runs.empty() && para.runs.back().style == style)
-        para.runs.back().text.append(text);
+    if (!runs.empty() && runs.back().style == style)
+        runs.back().text.append(text);
     else
-        para.runs.push_back(TextRun{std::string(text), style});
+        runs.push_back(TextRun{std::string(text), style});
 }
-
-} // namespace
 
 void StyledText::append(std::string_view text, const TextStyle& style)
 {
@@ -34,10 +28,10 @@ void StyledText::append(std::string_view text, const TextStyle& style)
     while (start <= text.size()) {
         size_t brk = text.find_first_of("\r\n", start);
         if (brk == std::string_view::npos) {
-            AddToParagraph(paragraphs_.back(), text.substr(start), style);
+            paragraphs_.back().append(text.substr(start), style);
             break;
         }
-        AddToParagraph(paragraphs_.back(), text.substr(start, brk - start), style);
+        paragraphs_.back().append(text.substr(start, brk - start), style);
         size_t next = brk + 1;
         if (text[brk] == '\r' && next < text.size() && text[next] == '\n')
             ++next;  // CR LF is one break

@@ -38,6 +38,9 @@ struct Paragraph {
 
     bool operator==(const Paragraph&) const = default;
     std::string text() const;
+    // Adds text (no line breaks) at the end; text in the style of the last
+    // run extends that run, so a paragraph holds no empty or split runs.
+    void append(std::string_view text, const TextStyle& style);
 };
 
 class StyledText {

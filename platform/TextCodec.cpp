@@ -14,27 +14,13 @@ namespace zv {
 namespace {
 
 // Code points of the bytes 0x80..0x9F; the five unassigned bytes map to the
-// C1 control of the same value, as Windows does.
+// C1 control of the same value.
 constexpr char32_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 class Fd {
 public:
@@ -118,18 +104,41 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
+char32_t Cp1252ToUnicode(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char32_t(byte);
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
     for (char ch : bytes) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80)
+        if (static_cast<unsigned char>(ch) < 0x80)
             out.push_back(ch);
-        else if (c < 0xA0)
-            AppendUtf8(out, kCp1252High[c - 0x80]);
         else
-            AppendUtf8(out, c);
+            AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(ch)));
     }
     return out;
 }
@@ -150,7 +159,7 @@ bool FileExists(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ReadTextFile(const std::string& path)
+std::string ReadFileBytes(const std::string& path)
 {
     const std::string message = "Cannot open file \"" + path + "\"";
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -173,7 +182,12 @@ std::string ReadTextFile(const std::string& path)
             break;
         bytes.append(buf, static_cast<std::size_t>(n));
     }
-    return DecodeText(std::move(bytes));
+    return bytes;
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    return DecodeText(ReadFileBytes(path));
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes)
@@ -255,6 +269,22 @@ std::string_view TrimRightText(std::string_view text)
     while (e > 0 && static_cast<unsigned char>(text[e - 1]) <= ' ')
         --e;
     return text.substr(0, e);
+}
+
+std::string AsciiUpperText(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = AsciiUpper(c);
+    return out;
+}
+
+std::string AsciiLowerText(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = AsciiLower(c);
+    return out;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text)

@@ -30,12 +30,22 @@ private:
 };
 
 bool IsValidUtf8(std::string_view bytes);
+// The code point of a Windows-1252 byte; the five bytes the code page leaves
+// undefined give the C1 control of the same value, as Windows does.
+char32_t Cp1252ToUnicode(unsigned char byte);
+// Appends the UTF-8 form of a code point; one that is not a Unicode scalar
+// value (a surrogate, above U+10FFFF) gives U+FFFD.
+void AppendUtf8(std::string& out, char32_t cp);
 std::string Cp1252ToUtf8(std::string_view bytes);
 // UTF-8 as it is (a leading byte-order mark dropped), otherwise Windows-1252.
 std::string DecodeText(std::string bytes);
 
 // True for an existing regular file (a folder is not a file).
 bool FileExists(const std::string& path);
+
+// The whole file as it is stored, byte for byte. Throws FileError ("Cannot
+// open file "<path>"") when it is no regular file or cannot be read.
+std::string ReadFileBytes(const std::string& path);
 
 // The whole file, decoded. Throws FileError ("Cannot open file "<path>"")
 // when the file cannot be opened or read.
@@ -48,6 +58,12 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 // Characters at or below the blank removed at both ends / at the end.
 std::string_view TrimText(std::string_view text);
 std::string_view TrimRightText(std::string_view text);
+
+// ASCII letter case; every other byte (UTF-8 included) stays as it is.
+constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string AsciiUpperText(std::string_view text);
+std::string AsciiLowerText(std::string_view text);
 
 // Calls `fn(line)` for every line of `text`; a line ends at CR LF, LF or CR.
 // A terminator at the very end opens no further (empty) line.

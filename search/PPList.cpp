@@ -53,10 +53,7 @@ void TPrimerPairList::DeletePair(int32_t Index) noexcept
 {
     if (Index < 0 || static_cast<std::size_t>(Index) >= items_.size())
         return;
-    if (!items_[static_cast<std::size_t>(Index)])
-        return;
-    items_[static_cast<std::size_t>(Index)].reset();
-    std::erase_if(items_, [](const std::unique_ptr<TPrimerPairsRecord>& p) { return !p; });
+    items_.erase(items_.begin() + Index);
 }
 
 int TPrimerPairList::CompareAscending(int32_t Key, const TPrimerPairsRecord& a, const TPrimerPairsRecord& b)

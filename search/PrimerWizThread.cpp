@@ -179,26 +179,34 @@ void TSearchLogWriter::LogUpperPrimerStats(const TStageStats& stats)
     Line(LogRegular, "Length        : " + Num(static_cast<int64_t>(p_.SeqText.size())) + " bp");
     Empty();
 
-    Line(LogBoldUnderline, "");
-    Line(LogBoldUnderline, p_.Fixed.HasFixed && p_.Fixed.FixedKind == 1 ? "Upper primer search:    -     FIXED"
-                                                                         : "Upper primer search:");
-    Line(LogRegular, "");
+    StageTitle(p_.Fixed.HasFixed && p_.Fixed.FixedKind == 1 ? "Upper primer search:    -     FIXED"
+                                                            : "Upper primer search:");
     LogPrimerStats(stats);
 }
 
 void TSearchLogWriter::LogLowerPrimerStats(const TStageStats& stats)
 {
-    Line(LogBoldUnderline, "");
-    Line(LogBoldUnderline, p_.Fixed.HasFixed && p_.Fixed.FixedKind == 2 ? "Lower primer search:    -     FIXED"
-                                                                         : "Lower primer search:");
-    Line(LogRegular, "");
+    StageTitle(p_.Fixed.HasFixed && p_.Fixed.FixedKind == 2 ? "Lower primer search:    -     FIXED"
+                                                            : "Lower primer search:");
     LogPrimerStats(stats);
+}
+
+void TSearchLogWriter::StageTitle(std::string_view title)
+{
+    Line(LogBoldUnderline, "");
+    Line(LogBoldUnderline, title);
+    Line(LogRegular, "");
+}
+
+void TSearchLogWriter::Totals(const TStageStats& s)
+{
+    Line(LogBold, "Total  (theoretical)                        " + Num(s.TotalTheoretical) + "\r\n" +
+                      "Total  (actual)                             " + Num(s.TotalActual) + "\r\n");
 }
 
 void TSearchLogWriter::LogPrimerStats(const TStageStats& s)
 {
-    Line(LogBold, "Total  (theoretical)                        " + Num(s.TotalTheoretical) + "\r\n" +
-                      "Total  (actual)                             " + Num(s.TotalActual) + "\r\n");
+    Totals(s);
     Line(LogBoldUnderline, "Discarded primers                                      ");
     Line(LogRegular, "  Too long mononucleotide repeats          -" + Num(s.Rej[RejRepeats]));
     if (p_.PrimerShouldEndGC)
@@ -228,11 +236,8 @@ void TSearchLogWriter::LogPrimerStats(const TStageStats& s)
 
 void TSearchLogWriter::LogTaqManStats(const TStageStats& s)
 {
-    Line(LogBoldUnderline, "");
-    Line(LogBoldUnderline, "TaqMan probe search:");
-    Line(LogRegular, "");
-    Line(LogBold, "Total  (theoretical)                        " + Num(s.TotalTheoretical) + "\r\n" +
-                      "Total  (actual)                             " + Num(s.TotalActual) + "\r\n");
+    StageTitle("TaqMan probe search:");
+    Totals(s);
     Line(LogBoldUnderline, "Discarded probes                                      ");
     Line(LogRegular, "  Too long mononucleotide repeats          -" + Num(s.Rej[RejRepeats]));
     if (p_.TProbeShouldNotBeginG)
@@ -248,9 +253,7 @@ void TSearchLogWriter::LogTaqManStats(const TStageStats& s)
 
 void TSearchLogWriter::LogPairSearch(const TStageStats& stats, const TSearchWindows& windows)
 {
-    Line(LogBoldUnderline, "");
-    Line(LogBoldUnderline, "Primer pair search:");
-    Line(LogRegular, "");
+    StageTitle("Primer pair search:");
     LogPairStats(stats);
     LogSearchParams(windows);
 }
@@ -411,21 +414,6 @@ inline bool IsRepeatLetter(char c)
     return c == 'A' || c == 'T' || c == 'C' || c == 'G';
 }
 
-inline char ComplementBase(char c)
-{
-    switch (c) {
-    case 'A': return 'T';
-    case 'T': return 'A';
-    case 'C': return 'G';
-    case 'G': return 'C';
-    case 'a': return 't';
-    case 't': return 'a';
-    case 'c': return 'g';
-    case 'g': return 'c';
-    default: return c;
-    }
-}
-
 inline int BaseCode(char c)
 {
     switch (c) {
@@ -472,8 +460,6 @@ public:
         scan([&](uint32_t code, uint32_t pos) { positions_[fill[code]++] = pos; });
     }
 
-    bool Built() const { return k_ > 0; }
-
     // Whether `query` occurs as a whole in text[1 .. end1] or in
     // text[start2 .. length].
     bool OccursOutside(std::string_view query, int64_t end1, int64_t start2) const
@@ -503,8 +489,6 @@ public:
         }
         return false;
     }
-
-    std::size_t MemoryBytes() const { return (offsets_.capacity() + positions_.capacity()) * sizeof(uint32_t); }
 
 private:
     bool OccursOutsideByScan(std::string_view query, int64_t end1, int64_t start2) const
@@ -739,9 +723,13 @@ private:
             ++sizeK;
         const int k = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(minQuery, sizeK), 1, 10));
         complIsComplement_ = Compl().size() == Seq().size();
-        for (std::size_t i = 0; complIsComplement_ && i < Seq().size(); ++i) {
-            const char s = Seq()[i], c = Compl()[i];
-            complIsComplement_ = IsBase(s) ? c == ComplementBase(s) : !IsBase(c);
+        if (complIsComplement_) {
+            std::string expected;
+            ComplementSeq(Seq(), expected);
+            for (std::size_t i = 0; complIsComplement_ && i < Seq().size(); ++i) {
+                const char c = Compl()[i];
+                complIsComplement_ = IsBase(Seq()[i]) ? c == expected[i] : !IsBase(c);
+            }
         }
         seqIndex_.Build(Seq(), k);
         if (!complIsComplement_)
@@ -755,9 +743,8 @@ private:
     {
         if (!complIsComplement_)
             return complIndex_.OccursOutside(q, end1, start2);
-        complBuf_.resize(q.size());
-        for (std::size_t i = 0; i < q.size(); ++i)
-            complBuf_[i] = ComplementBase(q[i]);
+        // Queries are plain bases, so the complement is the exact one.
+        ComplementSeq(q, complBuf_);
         return seqIndex_.OccursOutside(complBuf_, end1, start2);
     }
 

@@ -295,6 +295,8 @@ public:
 private:
     void Line(const TLogStyle& style, std::string_view text);
     void Empty() { Line(current_, ""); }
+    void StageTitle(std::string_view title);  // empty, title, empty
+    void Totals(const TStageStats& stats);    // theoretical and actual candidate counts
     void LogPrimerStats(const TStageStats& stats);
     void LogPairStats(const TStageStats& stats);
     void LogSearchParams(const TSearchWindows& windows);

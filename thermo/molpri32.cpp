@@ -1,8 +1,10 @@
 #include "thermo/molpri32.h"
 
 #include "platform/NumberFormat.h"
+#include "platform/TextCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -93,19 +95,14 @@ struct StackDG {
     }
 };
 
-inline bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlankOrControl(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlankOrControl(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-inline char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-inline char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Letter -> complement for the accepted IUPAC letters (upper case), 0 for
+// every other byte.
+constexpr std::array<char, 256> kIupacComplOf = [] {
+    std::array<char, 256> t{};
+    for (int k = 0; kIupac[k]; ++k)
+        t[static_cast<unsigned char>(kIupac[k])] = kIupacCompl[k];
+    return t;
+}();
 
 // Tm of a duplex from its stack sums; shared by both nearest-neighbour forms.
 float NNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM, float startDS, ext strandDivisor)
@@ -176,10 +173,10 @@ int32_t CountGC(std::string_view seq)
 
 int32_t CountUnresolved(std::string_view seq)
 {
-    seq = Trim(seq);
+    seq = zv::TrimText(seq);
     int32_t resolved = 0;
     for (char c : seq)
-        if (BaseIndex(ToUpper(c)) >= 0)
+        if (BaseIndex(zv::AsciiUpper(c)) >= 0)
             ++resolved;
     return static_cast<int32_t>(seq.size()) - resolved;
 }
@@ -189,31 +186,29 @@ void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std:
     // Built aside and moved in at the end, so the input may be one of the
     // outputs.
     std::string outSeq, outCompl;
-    seq = Trim(seq);
+    seq = zv::TrimText(seq);
     outSeq.reserve(seq.size());
     outCompl.reserve(seq.size());
-    // Letter -> complement for the accepted IUPAC letters, 0 for the rest.
-    static const auto table = [] {
-        std::array<char, 256> t{};
-        for (int k = 0; kIupac[k]; ++k)
-            t[static_cast<unsigned char>(kIupac[k])] = kIupacCompl[k];
-        return t;
-    }();
     for (char c : seq) {
-        char u = ToUpper(c);
-        char comp = table[static_cast<unsigned char>(u)];
+        char u = zv::AsciiUpper(c);
+        char comp = kIupacComplOf[static_cast<unsigned char>(u)];
         if (!comp)
             continue;
         if (upperCase) {
             outSeq.push_back(u);
             outCompl.push_back(comp);
         } else {
-            outSeq.push_back(ToLower(u));
-            outCompl.push_back(ToLower(comp));
+            outSeq.push_back(zv::AsciiLower(u));
+            outCompl.push_back(zv::AsciiLower(comp));
         }
     }
     filtered = std::move(outSeq);
     compl_ = std::move(outCompl);
+}
+
+bool IsIUPACBase(char c)
+{
+    return kIupacComplOf[static_cast<unsigned char>(zv::AsciiUpper(c))] != 0;
 }
 
 void ComplementSeq(std::string_view seq, std::string& result)

@@ -35,6 +35,8 @@ int32_t CountUnresolved(std::string_view seq);
 // Keeps the letters "ATCGNMRWSYKVHDB" (after upper-casing and trimming) and
 // builds the per-position complement; both outputs are replaced.
 void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std::string& filtered);
+// True for a letter that FilterIUPAC keeps, in either case.
+bool IsIUPACBase(char c);
 // Base-by-base complement (not reversed), case kept; other characters give N.
 void ComplementSeq(std::string_view seq, std::string& result);
 

@@ -1,5 +1,6 @@
 #include "analysis/core/AnalysisCommands.h"
 
+#include "platform/TextCodec.h"
 #include "thermo/molpri32.h"
 
 #include <cmath>
@@ -24,6 +25,19 @@ long long CharacterLength(std::string_view s) { return static_cast<long long>(s.
 // Continuation bytes are never trimmed and never a base, so each one was
 // counted as an unresolved byte of its character.
 int32_t UnresolvedCharacters(std::string_view s) { return CountUnresolved(s) - ContinuationBytes(s); }
+
+// A panel's oligo as the checks and the report blocks take it: the sequence
+// trimmed and upper case, the name trimmed.
+struct TOligo {
+    std::string Seq;
+    std::string Name;
+};
+
+template <typename Panel>
+TOligo CleanOligo(const Panel& panel)
+{
+    return {AsciiUpperText(TrimText(panel.Sequence)), std::string(TrimText(panel.PrimerName))};
+}
 
 } // namespace
 
@@ -149,22 +163,21 @@ void TAnalysisCommands::AnalyzePrimerPairExecute(int Tag)
     if (!q)
         return;
     // Sequences are upper case already; upper-casing again keeps the
-    // blocks on the very text that passed the checks.
-    const std::string s1 = UpperCaseAscii(TrimBlanks(p->Sequence));
-    const std::string n1 = p->PrimerName;
+    // blocks on the very text that passed the checks. The blocks get the
+    // names as typed.
+    const TOligo first = CleanOligo(*p);
     std::string s2, n2;
     if (p->PartnerIndex == Tag) {
-        if (!CheckPrimer(s1, TrimBlanks(n1)))
+        if (!CheckPrimer(first.Seq, first.Name))
             return;
     } else {
-        s2 = UpperCaseAscii(TrimBlanks(q->Sequence));
+        const TOligo second = CleanOligo(*q);
+        if (!CheckPrimer(first.Seq, first.Name) || !CheckPrimer(second.Seq, second.Name))
+            return;
+        s2 = second.Seq;
         n2 = q->PrimerName;
-        if (!CheckPrimer(s1, TrimBlanks(n1)))
-            return;
-        if (!CheckPrimer(s2, TrimBlanks(n2)))
-            return;
     }
-    WritePrimerBlocks(s1, s2, n1, n2);
+    WritePrimerBlocks(first.Seq, s2, p->PrimerName, n2);
     writer_.ShowReportStart();
 }
 
@@ -175,11 +188,10 @@ void TAnalysisCommands::AnalyzeMPPrimerPropertiesExecute(int Tag)
         prompter_.Beep();
         return;
     }
-    const std::string s = UpperCaseAscii(TrimBlanks(p->Sequence));
-    const std::string n = TrimBlanks(p->PrimerName);
-    if (!CheckPrimer(s, n))
+    const TOligo o = CleanOligo(*p);
+    if (!CheckPrimer(o.Seq, o.Name))
         return;
-    AnalyzePrimers(s, std::string(), n, std::string());
+    AnalyzePrimers(o.Seq, std::string(), o.Name, std::string());
 }
 
 void TAnalysisCommands::AnalyzeMultiplexExecute(int Tag)
@@ -191,7 +203,8 @@ void TAnalysisCommands::AnalyzeMultiplexExecute(int Tag)
     for (const auto& slot : PrimerPanels) {
         if (!slot || !slot->Included)
             continue;
-        if (!CheckPrimer(UpperCaseAscii(TrimBlanks(slot->Sequence)), TrimBlanks(slot->PrimerName)))
+        const TOligo o = CleanOligo(*slot);
+        if (!CheckPrimer(o.Seq, o.Name))
             return;
     }
     AnalyzeOneVsAll(Tag);
@@ -203,13 +216,13 @@ void TAnalysisCommands::AnalyzeOneVsAll(int Index)
     if (!p)
         return;
     writer_.WriteReportHeader();
-    const std::string s = UpperCaseAscii(TrimBlanks(p->Sequence));
-    const std::string n = TrimBlanks(p->PrimerName);
+    const TOligo o = CleanOligo(*p);
     for (size_t i = 0; i < PrimerPanels.size(); ++i) {
         const auto& slot = PrimerPanels[i];
         if (static_cast<int>(i) == Index || !slot || !slot->Included)
             continue;
-        writer_.WriteDimer(s, UpperCaseAscii(TrimBlanks(slot->Sequence)), n, TrimBlanks(slot->PrimerName));
+        const TOligo other = CleanOligo(*slot);
+        writer_.WriteDimer(o.Seq, other.Seq, o.Name, other.Name);
     }
     writer_.ShowReportStart();
 }
@@ -229,15 +242,13 @@ void TAnalysisCommands::AnalyzeAllMultiplexPrimersExecute()
             const auto& b = PrimerPanels[j];
             if (!a || !b || !a->Included || !b->Included)
                 continue;
-            const std::string sa = UpperCaseAscii(TrimBlanks(a->Sequence));
-            const std::string sb = UpperCaseAscii(TrimBlanks(b->Sequence));
-            const std::string na = TrimBlanks(a->PrimerName);
-            const std::string nb = TrimBlanks(b->PrimerName);
+            const TOligo oa = CleanOligo(*a);
+            const TOligo ob = CleanOligo(*b);
             // The checks run again for every pair; a refusal ends the
             // command, keeping what was written.
-            if (!CheckPrimer(sa, na) || !CheckPrimer(sb, nb))
+            if (!CheckPrimer(oa.Seq, oa.Name) || !CheckPrimer(ob.Seq, ob.Name))
                 return;
-            writer_.WriteDimer(sa, sb, na, nb);
+            writer_.WriteDimer(oa.Seq, ob.Seq, oa.Name, ob.Name);
         }
     }
     writer_.ShowReportStart();
@@ -250,11 +261,10 @@ void TAnalysisCommands::AnalyzeBeaconPropertiesExecute(int Tag)
         prompter_.Beep();
         return;
     }
-    const std::string s = UpperCaseAscii(TrimBlanks(b->Sequence));
-    const std::string n = TrimBlanks(b->PrimerName);
-    if (!CheckBeacon(s, n))
+    const TOligo o = CleanOligo(*b);
+    if (!CheckBeacon(o.Seq, o.Name))
         return;
-    AnalyzeBeacon(s, n, b->StemLength);
+    AnalyzeBeacon(o.Seq, o.Name, b->StemLength);
 }
 
 void TAnalysisCommands::AnalyzeBeacon(const std::string& Seq, const std::string& Name, int StemLength)

@@ -1,6 +1,7 @@
 #include "analysis/core/ReportWriter.h"
 
 #include "platform/NumberFormat.h"
+#include "platform/TextCodec.h"
 #include "thermo/molpri32.h"
 
 #include <cmath>
@@ -102,25 +103,6 @@ TextStyle ReportSubheadingStyle()
     return s;
 }
 
-std::string TrimBlanks(std::string_view s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return std::string(s.substr(b, e - b));
-}
-
-std::string UpperCaseAscii(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 TReportWriter::TReportWriter(StyledText& pane) : pane_(pane) {}
 
 void TReportWriter::Add(std::string_view text, const TextStyle& style) { pane_.appendLine(text, style); }
@@ -166,7 +148,7 @@ void TReportWriter::WritePrimerProperties(std::string_view Seq, std::string_view
 {
     if (Seq.empty())
         return;
-    const std::string name = TrimBlanks(Name);
+    const std::string_view name = TrimText(Name);
     const std::string reversed(Seq.rbegin(), Seq.rend());
     const TOligoValues v = OligoValues(Seq, Settings);
 
@@ -242,11 +224,11 @@ void TReportWriter::WriteLoops(std::string_view Seq, std::string_view Name)
 void TReportWriter::WriteDimer(std::string_view Seq1, std::string_view Seq2, std::string_view Name1,
                                std::string_view Name2)
 {
-    const std::string s1 = TrimBlanks(Seq1);
-    const std::string s2 = TrimBlanks(Seq2);
+    const std::string_view s1 = TrimText(Seq1);
+    const std::string_view s2 = TrimText(Seq2);
     if (s1.empty() || s2.empty())
         return;
-    Add(Cat({TrimBlanks(Name1), " - ", TrimBlanks(Name2), " annealing:\r\n"}), ReportHeadingStyle());
+    Add(Cat({TrimText(Name1), " - ", TrimText(Name2), " annealing:\r\n"}), ReportHeadingStyle());
     std::string text;
     GetDimersText(s1, s2, Settings.Temp, text, Settings.dGLimit, TAnnealStyle::Analyzer);
     Add(text);
@@ -262,7 +244,7 @@ void TReportWriter::WriteBeaconProperties(std::string_view Seq, std::string_view
     const std::string_view arm5 = Seq.substr(0, k);
     const std::string_view arm3 = Seq.substr(Seq.size() - k);
     const std::string_view probe = Seq.substr(k, Seq.size() - 2 * k);
-    const std::string name = TrimBlanks(Name);
+    const std::string_view name = TrimText(Name);
     const auto probeLen = static_cast<int32_t>(probe.size());
     const TAnalysisSettings& s = Settings;
 

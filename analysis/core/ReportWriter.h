@@ -42,11 +42,6 @@ inline constexpr std::string_view ApplicationTitle = "Brellicor";
 // First-line indent of the report paragraphs: 10 points.
 inline constexpr int ReportFirstIndentTwips = 200;
 
-// Blanks and control characters off both ends (as the panels trim).
-std::string TrimBlanks(std::string_view s);
-// A-Z for a-z; every other byte stays.
-std::string UpperCaseAscii(std::string_view s);
-
 class TReportWriter {
 public:
     explicit TReportWriter(StyledText& pane);

@@ -135,7 +135,6 @@ public:
 
     void hold();
     void release();
-    bool isHeld() const { return holds_ > 0; }
     int pendingCount() const { return static_cast<int>(queue_.size()); }
 
 signals:

@@ -18,7 +18,8 @@ struct ButtonMap {
     QMessageBox::StandardButton qt;
 };
 
-// Also the order in which defaultPromptButton falls back to "the first one".
+// Also the order in which defaultPromptButton picks: OK, then Yes, then the
+// first other one offered.
 constexpr ButtonMap kButtons[] = {
     {PromptButton::Ok, QMessageBox::Ok},         {PromptButton::Yes, QMessageBox::Yes},
     {PromptButton::No, QMessageBox::No},         {PromptButton::Cancel, QMessageBox::Cancel},
@@ -69,10 +70,6 @@ QString defaultPromptCaption(PromptIcon icon)
 PromptButton defaultPromptButton(PromptButtons buttons)
 {
     buttons = offered(buttons);
-    if (buttons & PromptButton::Ok)
-        return PromptButton::Ok;
-    if (buttons & PromptButton::Yes)
-        return PromptButton::Yes;
     for (const auto& m : kButtons)
         if (buttons & m.ours)
             return m.ours;
@@ -82,12 +79,9 @@ PromptButton defaultPromptButton(PromptButtons buttons)
 PromptButton escapePromptButton(PromptButtons buttons)
 {
     buttons = offered(buttons);
-    if (buttons & PromptButton::Cancel)
-        return PromptButton::Cancel;
-    if (buttons & PromptButton::No)
-        return PromptButton::No;
-    if (buttons & PromptButton::Ok)
-        return PromptButton::Ok;
+    for (PromptButton b : {PromptButton::Cancel, PromptButton::No, PromptButton::Ok})
+        if (buttons & b)
+            return b;
     return defaultPromptButton(buttons);
 }
 

@@ -29,15 +29,6 @@ bool DesktopShellOpener::openAddress(const QString& address)
     return QDesktopServices::openUrl(url);
 }
 
-void prepareProgramProcess(QProcess& process, const QString& program,
-                           const QStringList& arguments, const QString& workingDirectory)
-{
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-}
-
 int programStartError(const QString& program)
 {
     if (program.isEmpty())
@@ -65,8 +56,12 @@ ProgramStart DesktopShellOpener::startProgram(const QString& program, const QStr
         result.errorCode = error;
         return result;
     }
+    // Program, arguments and working folder are taken unchanged.
     QProcess process;
-    prepareProgramProcess(process, program, arguments, workingDirectory);
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
     result.started = process.startDetached(&result.pid);
     if (!result.started)
         result.errorCode = kShellErrorOther;

@@ -10,8 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-class QProcess;
-
 namespace zv {
 
 // Codes of a failed start, the values the shell of the original platform
@@ -46,11 +44,6 @@ public:
     ProgramStart startProgram(const QString& program, const QStringList& arguments = {},
                               const QString& workingDirectory = {}) override;
 };
-
-// Sets up a process for a direct start: program, argument list and working
-// folder, each taken unchanged.
-void prepareProgramProcess(QProcess& process, const QString& program,
-                           const QStringList& arguments, const QString& workingDirectory);
 
 // The shell-style code for a program that cannot be started, or -1 when the
 // program is there and executable.

@@ -108,6 +108,16 @@ void ApplyOptionBox(QCheckBox* box)
     }
 }
 
+void ApplyExclusiveBox(QCheckBox* box)
+{
+    if (!box->isChecked())
+        return;
+    for (QCheckBox* other : box->parentWidget()->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+        if (other != box)
+            other->setChecked(false);
+    }
+}
+
 void EnablePanel(QWidget* panel, bool enabled)
 {
     for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -157,23 +167,26 @@ void WriteBoolKey(IniFile& ini, const char* section, const char* key, bool value
 TSilentSync::TSilentSync(QWidget* root)
 {
     // Only the controls themselves: their inner parts keep talking to them.
-    QList<QObject*> all;
+    // Each blocker puts its control back as it found it.
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (qobject_cast<TCustomFloatEdit*>(w) || qobject_cast<QAbstractButton*>(w))
-            all.append(w);
-    }
-    for (QObject* o : all) {
-        if (!o->signalsBlocked()) {
-            o->blockSignals(true);
-            blocked_.append(o);
-        }
+            blockers_.emplace_back(w);
     }
 }
 
-TSilentSync::~TSilentSync()
+void TParamsFrame::LoadFromIni(const QString& fileName, const QString& section)
 {
-    for (QObject* o : blocked_)
-        o->blockSignals(false);
+    IniFile ini(fileName.toStdString());
+    ini.Load();
+    LoadFromIni(ini, section);
+}
+
+void TParamsFrame::SaveToIni(const QString& fileName, const QString& section)
+{
+    IniFile ini(fileName.toStdString());
+    ini.Load();
+    SaveToIni(ini, section);
+    ini.Save();
 }
 
 } // namespace zv::searchui

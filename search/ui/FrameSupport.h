@@ -7,9 +7,11 @@
 #include "platform/IniFile.h"
 
 #include <QFrame>
+#include <QSignalBlocker>
 #include <QString>
+#include <QWidget>
 
-#include <initializer_list>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -52,6 +54,9 @@ QCheckBox* MakeCheck(TRowPanel* panel, const char* name, const QString& caption,
 // Enabling rule of the option boxes: every control on the box's panel that
 // is neither a check box nor a panel is enabled exactly when the box is on.
 void ApplyOptionBox(QCheckBox* box);
+// Rule of the 3'-end boxes: turning `box` on turns every other check box of
+// its panel off.
+void ApplyExclusiveBox(QCheckBox* box);
 // Enables or disables every control standing on `panel`.
 void EnablePanel(QWidget* panel, bool enabled);
 
@@ -75,12 +80,25 @@ int32_t TruncatedValue(const TSpinFloatEdit* spin);
 class TSilentSync {
 public:
     explicit TSilentSync(QWidget* root);
-    ~TSilentSync();
-    TSilentSync(const TSilentSync&) = delete;
-    TSilentSync& operator=(const TSilentSync&) = delete;
 
 private:
-    QList<QObject*> blocked_;
+    std::vector<QSignalBlocker> blockers_;
+};
+
+// A parameter frame of the search-options dialog. The frames load and save
+// their controls through a parameter file object; the file-name forms here
+// read the file (a missing file counts as empty) and, for saving, write it
+// once, throwing zv::IniWriteError when it cannot.
+class TParamsFrame : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    void LoadFromIni(const QString& fileName, const QString& section);
+    void SaveToIni(const QString& fileName, const QString& section);
+    virtual void LoadFromIni(const IniFile& ini, const QString& section) = 0;
+    virtual void SaveToIni(IniFile& ini, const QString& section) const = 0;
 };
 
 inline constexpr char kPCRWizardSection[] = "PCRWizard";

@@ -18,7 +18,7 @@ constexpr long double kRegionMax = 99999999;
 
 } // namespace
 
-TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : QWidget(parent)
+TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(parent)
 {
     setObjectName(QStringLiteral("FramePrimerPairParams"));
     auto* columns = new QHBoxLayout(this);
@@ -119,12 +119,7 @@ void TFramePrimerPairParams::CBMeltingTempClick(QCheckBox* sender)
 
 void TFramePrimerPairParams::CBShouldEndATClick(QCheckBox* sender)
 {
-    if (!sender->isChecked())
-        return;
-    for (QCheckBox* other : sender->parentWidget()->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
-        if (other != sender)
-            other->setChecked(false);
-    }
+    ApplyExclusiveBox(sender);
 }
 
 void TFramePrimerPairParams::RBBothPrimersClick()
@@ -188,13 +183,6 @@ void TFramePrimerPairParams::SetSearchRegion(int b, int s)
     SpinLowerHighestLimit->SetValue(start + s);
 }
 
-void TFramePrimerPairParams::LoadFromIni(const QString& fileName, const QString& section)
-{
-    zv::IniFile ini(fileName.toStdString());
-    ini.Load();
-    LoadFromIni(ini, section);
-}
-
 void TFramePrimerPairParams::LoadFromIni(const zv::IniFile& ini, const QString& section)
 {
     if (!ini.SectionExists(section.toStdString()))
@@ -227,14 +215,6 @@ void TFramePrimerPairParams::LoadFromIni(const zv::IniFile& ini, const QString& 
         ReadIntKey(ini, s, "PrimerPairCountLimit", 1000, SpinPrimerPairCountLimit);
     }
     ApplyRules();
-}
-
-void TFramePrimerPairParams::SaveToIni(const QString& fileName, const QString& section)
-{
-    zv::IniFile ini(fileName.toStdString());
-    ini.Load();
-    SaveToIni(ini, section);
-    ini.Save();
 }
 
 void TFramePrimerPairParams::SaveToIni(zv::IniFile& ini, const QString&) const

@@ -6,15 +6,13 @@
 #include "platform/IniFile.h"
 #include "search/ui/FrameSupport.h"
 
-#include <QWidget>
-
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
 class TSpinFloatEdit;
 
-class TFramePrimerPairParams : public QWidget {
+class TFramePrimerPairParams : public zv::searchui::TParamsFrame {
     Q_OBJECT
 
 public:
@@ -22,10 +20,10 @@ public:
 
     // As the primer frame: loading only when the file has `section`; saving
     // writes every control to "PCRWizard".
-    void LoadFromIni(const QString& fileName, const QString& section);
-    void LoadFromIni(const zv::IniFile& ini, const QString& section);
-    void SaveToIni(const QString& fileName, const QString& section);
-    void SaveToIni(zv::IniFile& ini, const QString& section) const;
+    using TParamsFrame::LoadFromIni;
+    void LoadFromIni(const zv::IniFile& ini, const QString& section) override;
+    using TParamsFrame::SaveToIni;
+    void SaveToIni(zv::IniFile& ini, const QString& section) const override;
 
     // The range maximum of the product-length and region spins becomes n
     // (1000 when n is 0 or less); larger values come down to it.

@@ -16,7 +16,7 @@ const QString kDegC = QStringLiteral("\u00B0C");
 
 } // namespace
 
-TFramePrimerParams::TFramePrimerParams(QWidget* parent) : QWidget(parent)
+TFramePrimerParams::TFramePrimerParams(QWidget* parent) : TParamsFrame(parent)
 {
     setObjectName(QStringLiteral("FramePrimerParams"));
     auto* columns = new QHBoxLayout(this);
@@ -133,26 +133,13 @@ void TFramePrimerParams::CBMeltingTempClick(QCheckBox* sender)
 
 void TFramePrimerParams::CBShouldEndATClick(QCheckBox* sender)
 {
-    if (!sender->isChecked())
-        return;
-    QWidget* panel = sender->parentWidget();
-    for (QCheckBox* other : panel->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
-        if (other != sender)
-            other->setChecked(false);
-    }
+    ApplyExclusiveBox(sender);
 }
 
 void TFramePrimerParams::ApplyRules()
 {
     for (QCheckBox* box : {CB3tailGC, CBLowestaccepteddG, CBLowestacceptedTaildG})
         ApplyOptionBox(box);
-}
-
-void TFramePrimerParams::LoadFromIni(const QString& fileName, const QString& section)
-{
-    zv::IniFile ini(fileName.toStdString());
-    ini.Load();
-    LoadFromIni(ini, section);
 }
 
 void TFramePrimerParams::LoadFromIni(const zv::IniFile& ini, const QString& section)
@@ -190,14 +177,6 @@ void TFramePrimerParams::LoadFromIni(const zv::IniFile& ini, const QString& sect
         ReadIntKey(ini, s, "PrimerCountLimit", 2500, SpinPrimerCountLimit);
     }
     ApplyRules();
-}
-
-void TFramePrimerParams::SaveToIni(const QString& fileName, const QString& section)
-{
-    zv::IniFile ini(fileName.toStdString());
-    ini.Load();
-    SaveToIni(ini, section);
-    ini.Save();
 }
 
 void TFramePrimerParams::SaveToIni(zv::IniFile& ini, const QString&) const

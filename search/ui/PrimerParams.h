@@ -7,13 +7,11 @@
 #include "platform/IniFile.h"
 #include "search/ui/FrameSupport.h"
 
-#include <QWidget>
-
 class QCheckBox;
 class QGroupBox;
 class TSpinFloatEdit;
 
-class TFramePrimerParams : public QWidget {
+class TFramePrimerParams : public zv::searchui::TParamsFrame {
     Q_OBJECT
 
 public:
@@ -22,13 +20,13 @@ public:
     // Loads the controls when the file has the section `section` (the
     // dialog passes "PCRWizard"); otherwise every control keeps its value.
     // A missing file counts as empty.
-    void LoadFromIni(const QString& fileName, const QString& section);
-    void LoadFromIni(const zv::IniFile& ini, const QString& section);
+    using TParamsFrame::LoadFromIni;
+    void LoadFromIni(const zv::IniFile& ini, const QString& section) override;
     // Writes every control to "PCRWizard" and "Uniqueness" (the section
     // argument is not used). The file form writes the file once and throws
     // zv::IniWriteError when it cannot.
-    void SaveToIni(const QString& fileName, const QString& section);
-    void SaveToIni(zv::IniFile& ini, const QString& section) const;
+    using TParamsFrame::SaveToIni;
+    void SaveToIni(zv::IniFile& ini, const QString& section) const override;
 
     // Option boxes: the box's row is enabled exactly when the box is on.
     void CBMeltingTempClick(QCheckBox* sender);

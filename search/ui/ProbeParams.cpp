@@ -60,7 +60,7 @@ ProbeRows MakeProbeRows(QGroupBox* group, const QString& x, const QString& lengt
 
 } // namespace
 
-TFrameProbeParams::TFrameProbeParams(QWidget* parent) : QWidget(parent)
+TFrameProbeParams::TFrameProbeParams(QWidget* parent) : TParamsFrame(parent)
 {
     setObjectName(QStringLiteral("FrameProbeParams"));
     auto* outer = new QVBoxLayout(this);
@@ -127,13 +127,6 @@ TFrameProbeParams::TFrameProbeParams(QWidget* parent) : QWidget(parent)
     g->addWidget(p);
 }
 
-void TFrameProbeParams::LoadFromIni(const QString& fileName, const QString& section)
-{
-    zv::IniFile ini(fileName.toStdString());
-    ini.Load();
-    LoadFromIni(ini, section);
-}
-
 void TFrameProbeParams::LoadFromIni(const zv::IniFile& ini, const QString& section)
 {
     if (!ini.SectionExists(section.toStdString()))
@@ -160,14 +153,6 @@ void TFrameProbeParams::LoadFromIni(const zv::IniFile& ini, const QString& secti
     ReadIntKey(ini, s, "TProbeMaxPrimerProbeGap", 100, SpinTProbeMaxPrimerProbeGap);
     ReadIntKey(ini, s, "BProbeMaxPrimerProbeGap", 100, SpinBProbeMaxPrimerProbeGap);
     ReadBoolKey(ini, s, "BStemShouldNotBeginG", true, CBBStemShouldNotBeginG);
-}
-
-void TFrameProbeParams::SaveToIni(const QString& fileName, const QString& section)
-{
-    zv::IniFile ini(fileName.toStdString());
-    ini.Load();
-    SaveToIni(ini, section);
-    ini.Save();
 }
 
 void TFrameProbeParams::SaveToIni(zv::IniFile& ini, const QString&) const

@@ -6,23 +6,21 @@
 #include "platform/IniFile.h"
 #include "search/ui/FrameSupport.h"
 
-#include <QWidget>
-
 class QCheckBox;
 class QGroupBox;
 class TSpinFloatEdit;
 
-class TFrameProbeParams : public QWidget {
+class TFrameProbeParams : public zv::searchui::TParamsFrame {
     Q_OBJECT
 
 public:
     explicit TFrameProbeParams(QWidget* parent = nullptr);
 
     // As the primer frame. The four stem spins are written but never loaded.
-    void LoadFromIni(const QString& fileName, const QString& section);
-    void LoadFromIni(const zv::IniFile& ini, const QString& section);
-    void SaveToIni(const QString& fileName, const QString& section);
-    void SaveToIni(zv::IniFile& ini, const QString& section) const;
+    using TParamsFrame::LoadFromIni;
+    void LoadFromIni(const zv::IniFile& ini, const QString& section) override;
+    using TParamsFrame::SaveToIni;
+    void SaveToIni(zv::IniFile& ini, const QString& section) const override;
 
     QCheckBox* CBSearchTaqMans;
     QCheckBox* CBSearchBeacons;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -34,6 +35,12 @@ QWidget* MakePage(QTabWidget* pages, const char* name, const QString& caption, Q
     layout->addWidget(frame);
     pages->addTab(page, caption);
     return page;
+}
+
+// The frames in page order: primer, pair, probe.
+std::array<zv::searchui::TParamsFrame*, 3> Frames(const TSearchOptionsDlg& dlg)
+{
+    return {dlg.FramePrimerParams, dlg.FramePrimerPairParams, dlg.FrameProbeParams};
 }
 
 } // namespace
@@ -110,9 +117,8 @@ void TSearchOptionsDlg::LoadParams(const QString& fileName)
 
 void TSearchOptionsDlg::LoadParams(const zv::IniFile& ini)
 {
-    FramePrimerParams->LoadFromIni(ini, kSection);
-    FramePrimerPairParams->LoadFromIni(ini, kSection);
-    FrameProbeParams->LoadFromIni(ini, kSection);
+    for (zv::searchui::TParamsFrame* frame : Frames(*this))
+        frame->LoadFromIni(ini, kSection);
 }
 
 void TSearchOptionsDlg::SaveParams(const QString& fileName)
@@ -125,9 +131,8 @@ void TSearchOptionsDlg::SaveParams(const QString& fileName)
 
 void TSearchOptionsDlg::SaveParams(zv::IniFile& ini) const
 {
-    FramePrimerParams->SaveToIni(ini, kSection);
-    FramePrimerPairParams->SaveToIni(ini, kSection);
-    FrameProbeParams->SaveToIni(ini, kSection);
+    for (const zv::searchui::TParamsFrame* frame : Frames(*this))
+        frame->SaveToIni(ini, kSection);
 }
 
 void TSearchOptionsDlg::LoadFromProjectFile(const QString& fileName)
@@ -172,12 +177,10 @@ void TSearchOptionsDlg::BtnDefaultsClick()
 {
     zv::IniFile ini(DefaultsFile().toStdString());
     ini.Load();
-    switch (PageControlOptions->currentIndex()) {
-    case 0: FramePrimerParams->LoadFromIni(ini, kSection); break;
-    case 1: FramePrimerPairParams->LoadFromIni(ini, kSection); break;
-    case 2: FrameProbeParams->LoadFromIni(ini, kSection); break;
-    default: break;
-    }
+    const auto frames = Frames(*this);
+    const int page = PageControlOptions->currentIndex();
+    if (page >= 0 && page < static_cast<int>(frames.size()))
+        frames[page]->LoadFromIni(ini, kSection);
 }
 
 void TSearchOptionsDlg::reject()

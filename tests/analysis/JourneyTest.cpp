@@ -25,6 +25,8 @@
 #include <optional>
 
 using namespace zv::analysis;
+using zv::analysis::test::PdfText;
+using zv::analysis::test::PrintDialogToPdf;
 using zv::analysis::test::ReadFile;
 using zv::analysis::test::TestHome;
 using zv::analysis::test::WriteFile;
@@ -41,19 +43,6 @@ QByteArray ProgramIni(const char* name)
 {
     return ReadFile(QFileInfo(QStringLiteral(ZV_ANALYZE_EXE)).absolutePath() + QLatin1Char('/') +
                     QString::fromLatin1(name));
-}
-
-// The text of a PDF, or nothing when pdftotext is missing.
-std::optional<QString> PdfText(const QString& pdf)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return std::nullopt;
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Opens a menu of the menu bar with the mouse and clicks one of its items.
@@ -220,9 +209,7 @@ TEST(Journey, TypeAnalysePairSavePrintAndReopen)
         int dialogs = 0;
         w.ExecPrintDialog = [&](QPrintDialog& dialog) {
             ++dialogs;
-            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog.printer()->setOutputFileName(pdf);
-            dialog.printer()->setPrintRange(QPrinter::AllPages);
+            PrintDialogToPdf(dialog, pdf, QPrinter::AllPages);
             return true;
         };
         ClickToolBarAction(w, w.Action(QStringLiteral("FilePrintDlg")));

@@ -13,25 +13,10 @@
 #include <gtest/gtest.h>
 
 using namespace zv::analysis;
+using zv::analysis::test::PdfText;
+using zv::analysis::test::PrintDialogToPdf;
 using zv::analysis::test::TestHome;
 using zv::analysis::test::WindowRig;
-
-namespace {
-
-// The text of a PDF, or nothing when pdftotext is missing.
-std::optional<QString> PdfText(const QString& pdf)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return std::nullopt;
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
 
 TEST(Printing, ResultsToPdfEveryPageWithItsFooter)
 {
@@ -52,9 +37,7 @@ TEST(Printing, ResultsToPdfEveryPageWithItsFooter)
     int dialogPages = 0;
     w.ExecPrintDialog = [&](QPrintDialog& dialog) {
         dialogPages = dialog.maxPage();
-        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog.printer()->setOutputFileName(pdf);
-        dialog.printer()->setPrintRange(QPrinter::AllPages);
+        PrintDialogToPdf(dialog, pdf, QPrinter::AllPages);
         return true;
     };
     w.FilePrintDlgExecute();
@@ -96,9 +79,7 @@ TEST(Printing, SelectionStartsOnTheFirstPage)
     const QString pdf = TestHome() + QStringLiteral("selection.pdf");
     QFile::remove(pdf);
     w.ExecPrintDialog = [&](QPrintDialog& dialog) {
-        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog.printer()->setOutputFileName(pdf);
-        dialog.printer()->setPrintRange(QPrinter::Selection);
+        PrintDialogToPdf(dialog, pdf, QPrinter::Selection);
         return true;
     };
     w.FilePrintDlgExecute();

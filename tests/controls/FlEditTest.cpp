@@ -243,6 +243,11 @@ TEST_F(FloatEditTest, WritingValueClampsWithTheErrorMessage)
     TSpinFloatEdit quiet;
     quiet.ChangeValue(1000);
     EXPECT_EQ(quiet.text(), "100.0");
+    EXPECT_TRUE(hooks.messages.isEmpty());
+    // Once the nested recorders are gone, messages reach the test's own one.
+    quiet.SetErrorMessage("Out of range");
+    quiet.ChangeValue(1000);
+    EXPECT_EQ(hooks.messages, QStringList{"Out of range"});
 }
 
 TEST_F(FloatEditTest, ReadingValueParsesAndClampsSilently)

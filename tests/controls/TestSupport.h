@@ -10,22 +10,17 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-// Records the messages and beeps of the custom controls for one test.
-
-struct HookRecorder : zv::Prompter {
+// Records the messages and beeps of the custom controls while it lives; the
+// prompter it replaced is back once it is gone, also when recorders nest.
+struct HookRecorder : zv::RecordingPrompter {
     QStringList messages;
-    int beeps = 0;
-
-    HookRecorder() { zv::setPrompter(this); }
-    ~HookRecorder() override { zv::setPrompter(nullptr); }
 
     zv::PromptButton ask(const zv::PromptRequest& request) override
     {
         messages.append(request.text);
-        return zv::defaultPromptButton(request.buttons);
+        return zv::RecordingPrompter::ask(request);
     }
-    void beep() override { ++beeps; }
 
-    HookRecorder(const HookRecorder&) = delete;
-    HookRecorder& operator=(const HookRecorder&) = delete;
+private:
+    zv::ScopedPrompter scope_{this};
 };

@@ -1,10 +1,9 @@
 #include "platform/IniFile.h"
 
+#include "tests/platform/TempDir.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,31 +14,24 @@ using zv::IniFile;
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("zv-ini-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dir_);
-        path_ = (dir_ / "Config.ini").string();
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    void Put(const std::string& bytes) const
-    {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    std::string Get() const
-    {
-        std::ifstream in(path_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::filesystem::path dir_;
-    std::string path_;
+    void Put(const std::string& bytes) const { zvtest::WriteBytes(path_, bytes); }
+    std::string Get() const { return zvtest::ReadBytes(path_); }
+    zvtest::TempDir dir_;
+    std::string path_ = dir_.File("Config.ini");
 };
+
+// The message of the error `write` throws, as type E; empty when it throws
+// nothing.
+template <typename E, typename Fn>
+std::string ErrorText(Fn&& write)
+{
+    try {
+        write();
+    } catch (const E& e) {
+        return e.what();
+    }
+    return {};
+}
 
 const char* const kSample =
     "; settings\r\n"
@@ -210,24 +202,14 @@ TEST_F(IniFileTest, FailedWriteRaisesUnableToWrite)
     IniFile ini(path_);
     ini.Load();
     ini.WriteString("A", "x", "2");
-    try {
-        ini.Save();
-        FAIL() << "no error";
-    } catch (const zv::IniWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path_);
-    }
+    EXPECT_EQ(ErrorText<zv::IniWriteError>([&] { ini.Save(); }), "Unable to write to " + path_);
     ::chmod(path_.c_str(), 0644);
     EXPECT_EQ(Get(), "[A]\nx=1\n");
 
-    const std::string elsewhere = (dir_ / "missing" / "x.ini").string();
+    const std::string elsewhere = dir_.File("missing/x.ini");
     IniFile other(elsewhere);
     other.WriteString("A", "x", "1");
-    try {
-        other.UpdateFile();
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + elsewhere);
-    }
+    EXPECT_EQ(ErrorText<std::runtime_error>([&] { other.UpdateFile(); }), "Unable to write to " + elsewhere);
 }
 
 // Load then Save of a file that could not be read: Save must fail with
@@ -255,7 +237,7 @@ TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNotOverwritten)
         EXPECT_EQ(LoadEditSave(path_), "");
     } else {
         // Permissions do not hold for root: run the check as an ordinary user.
-        ::chmod(dir_.c_str(), 0777);
+        ::chmod(dir_.Path().c_str(), 0777);
         ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);

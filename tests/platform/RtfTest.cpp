@@ -1,35 +1,17 @@
 #include "platform/Rtf.h"
 
+#include "tests/platform/StyledTextTestSupport.h"
+#include "tests/platform/TempDir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <stdexcept>
 
 namespace zv {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-TextStyle Style(bool bold, bool italic, bool underline, uint32_t color, int size = 10,
-                std::string font = "Courier New")
-{
-    TextStyle s;
-    s.font = std::move(font);
-    s.sizePt = size;
-    s.bold = bold;
-    s.italic = italic;
-    s.underline = underline;
-    s.color = color;
-    return s;
-}
+using zvtest::ReadBytes;
+using zvtest::Style;
 
 // The model the hand-written golden file holds: a report header, a heading,
 // body lines with the report signs, a tab and RTF's special characters, a
@@ -49,16 +31,16 @@ StyledText GoldenModel()
     return t;
 }
 
-const std::filesystem::path kGolden = std::filesystem::path(ZV_TEST_DATA_DIR) / "platform" / "golden.rtf";
+const std::string kGolden = std::string(ZV_TEST_DATA_DIR) + "/platform/golden.rtf";
 
 TEST(Rtf, WriterProducesTheGoldenFile)
 {
-    EXPECT_EQ(WriteRtf(GoldenModel()), ReadFile(kGolden));
+    EXPECT_EQ(WriteRtf(GoldenModel()), ReadBytes(kGolden));
 }
 
 TEST(Rtf, ReaderLoadsTheGoldenFile)
 {
-    const StyledText read = ReadRtf(ReadFile(kGolden));
+    const StyledText read = ReadRtf(ReadBytes(kGolden));
     const StyledText expected = GoldenModel();
     ASSERT_EQ(read.paragraphs().size(), expected.paragraphs().size());
     for (size_t i = 0; i < expected.paragraphs().size(); ++i)
@@ -112,6 +94,7 @@ TEST(Rtf, NonAsciiCharacters)
         {"\u4e2d", "\\u20013?"},
         {"\uffe5", "\\u-27?"},           // above 32767: negative
         {"\U0001d11e", "\\u-10188?\\u-8930?"},  // surrogate pair
+        {"\u0081", "\\u129?"},           // C1 control: no Windows-1252 character
     };
     for (const CharCase& c : cases) {
         StyledText t;
@@ -122,6 +105,18 @@ TEST(Rtf, NonAsciiCharacters)
             EXPECT_LT(ch, 0x80) << "RTF is ASCII";
         EXPECT_EQ(ReadRtf(rtf).plainText(), std::string("x") + c.utf8 + "y") << c.rtf;
     }
+}
+
+TEST(Rtf, SymbolWordsAreRead)
+{
+    const CharCase cases[] = {
+        {"\u2018", "\\lquote"},    {"\u2019", "\\rquote"},  {"\u201c", "\\ldblquote"}, {"\u201d", "\\rdblquote"},
+        {"\u2022", "\\bullet"},    {"\u2013", "\\endash"},  {"\u2014", "\\emdash"},    {" ", "\\enspace"},
+        {" ", "\\emspace"},        {" ", "\\qmspace"},      {"", "\\lquotes"},
+    };
+    for (const CharCase& c : cases)
+        EXPECT_EQ(ReadRtf(std::string("{\\rtf1 x") + c.rtf + " y}").plainText(), std::string("x") + c.utf8 + "y")
+            << c.rtf;
 }
 
 TEST(Rtf, BrokenUtf8IsWrittenAsReplacementCharacter)
@@ -240,24 +235,16 @@ TEST(Rtf, MalformedInputDoesNotBreakTheReader)
 
 class RtfFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path()
-            / ("zv_rtf_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const char* name) const { return (dir_ / name).string(); }
+    std::string path(const char* name) const { return dir_.File(name); }
 
-    std::filesystem::path dir_;
+    zvtest::TempDir dir_;
 };
 
 TEST_F(RtfFiles, SaveAndLoadRtf)
 {
     const StyledText t = GoldenModel();
     SaveRtfFile(path("Results.rtf"), t);
-    EXPECT_EQ(ReadFile(path("Results.rtf")), ReadFile(kGolden));
+    EXPECT_EQ(ReadBytes(path("Results.rtf")), ReadBytes(kGolden));
     EXPECT_EQ(LoadRichTextFile(path("Results.rtf")), t);
 }
 
@@ -266,7 +253,7 @@ TEST_F(RtfFiles, PlainTextSaveHasLfLineEnds)
     StyledText t;
     t.append("\r\nBrellicor\r\nTm : 1 \u00baC\r\n\tlast", TextStyle{});
     SavePlainTextFile(path("Results.txt"), t);
-    EXPECT_EQ(ReadFile(path("Results.txt")), "\nBrellicor\nTm : 1 \u00baC\n\tlast");
+    EXPECT_EQ(ReadBytes(path("Results.txt")), "\nBrellicor\nTm : 1 \u00baC\n\tlast");
 }
 
 TEST_F(RtfFiles, LoadingPlainTextFiles)
@@ -281,10 +268,7 @@ TEST_F(RtfFiles, LoadingPlainTextFiles)
         {"ansi \xB5\xBA\x80", "ansi \u00b5\u00ba\u20ac"},  // not UTF-8: Windows-1252
     };
     for (const Case& c : cases) {
-        {
-            std::ofstream out(path("plain.txt"), std::ios::binary | std::ios::trunc);
-            out << c.bytes;
-        }
+        zvtest::WriteBytes(path("plain.txt"), c.bytes);
         const StyledText t = LoadRichTextFile(path("plain.txt"), plain);
         EXPECT_EQ(t.plainText(), c.text);
         EXPECT_EQ(t.paragraphs()[0].runs[0].style, plain);
@@ -294,13 +278,14 @@ TEST_F(RtfFiles, LoadingPlainTextFiles)
 TEST_F(RtfFiles, FailuresThrow)
 {
     EXPECT_THROW(LoadRichTextFile(path("missing.rtf")), std::runtime_error);
+    EXPECT_THROW(LoadRichTextFile(dir_.Path().string()), std::runtime_error);  // a folder
     try {
         SaveRtfFile(path("no/such/folder/x.rtf"), GoldenModel());
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("x.rtf"), std::string::npos);
     }
-    EXPECT_THROW(SavePlainTextFile(dir_.string(), GoldenModel()), std::runtime_error);
+    EXPECT_THROW(SavePlainTextFile(dir_.Path().string(), GoldenModel()), std::runtime_error);
 }
 
 } // namespace

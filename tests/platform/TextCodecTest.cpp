@@ -1,10 +1,10 @@
 #include "platform/TextCodec.h"
 
+#include "tests/platform/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -13,26 +13,11 @@ using namespace zv;
 
 class TextCodecFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("zv-codec-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string File(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Bytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::filesystem::path dir_;
+    std::string File(const std::string& name) const { return dir_.File(name); }
+    zvtest::TempDir dir_;
 };
+
+using zvtest::ReadBytes;
 
 TEST(TextCodec, Utf8Validation)
 {
@@ -85,26 +70,50 @@ TEST(TextCodec, Trimming)
     EXPECT_EQ(TrimText("\xC2\xB5 "), "\xC2\xB5");
 }
 
+TEST(TextCodec, AsciiLetterCase)
+{
+    struct Case {
+        std::string text, upper, lower;
+    } cases[] = {
+        {"", "", ""},
+        {"acgt ACGT 09 [@`{]", "ACGT ACGT 09 [@`{]", "acgt acgt 09 [@`{]"},
+        // UTF-8 and Windows-1252 letters stay as they are.
+        {"\xC3\xA9t\xC3\x89 \xE9", "\xC3\xA9T\xC3\x89 \xE9", "\xC3\xA9t\xC3\x89 \xE9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AsciiUpperText(c.text), c.upper) << c.text;
+        EXPECT_EQ(AsciiLowerText(c.text), c.lower) << c.text;
+    }
+    static_assert(AsciiUpper('z') == 'Z' && AsciiLower('Z') == 'z' && AsciiUpper('{') == '{');
+}
+
 TEST_F(TextCodecFiles, ReadAndWriteFiles)
 {
     const std::string path = File("a.txt");
     EXPECT_FALSE(FileExists(path));
-    EXPECT_FALSE(FileExists(dir_.string()));  // a folder is not a file
+    EXPECT_FALSE(FileExists(dir_.Path().string()));  // a folder is not a file
     EXPECT_THROW(ReadTextFile(path), FileError);
 
     WriteFileAtomic(path, "line 1\nline 2\n");
     EXPECT_TRUE(FileExists(path));
     EXPECT_EQ(ReadTextFile(path), "line 1\nline 2\n");
 
+    // Bytes as stored; the text decoded.
+    WriteFileAtomic(path, "\xB5M\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "\xB5M\r\n");
+    EXPECT_EQ(ReadTextFile(path), "\xC2\xB5M\r\n");
+    EXPECT_THROW(ReadFileBytes(File("missing.txt")), FileError);
+    EXPECT_THROW(ReadFileBytes(dir_.Path().string()), FileError);
+
     // Replaced as a whole; the permissions of the file stay.
     ::chmod(path.c_str(), 0640);
     WriteFileAtomic(path, "short");
-    EXPECT_EQ(Bytes(path), "short");
+    EXPECT_EQ(ReadBytes(path), "short");
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // No temporary file stays behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(TextCodecFiles, WriteFailuresNameThePath)
@@ -121,7 +130,7 @@ TEST_F(TextCodecFiles, WriteFailuresNameThePath)
     WriteFileAtomic(readOnly, "keep");
     ::chmod(readOnly.c_str(), 0444);
     EXPECT_THROW(WriteFileAtomic(readOnly, "changed"), FileWriteError);
-    EXPECT_EQ(Bytes(readOnly), "keep");
+    EXPECT_EQ(ReadBytes(readOnly), "keep");
 }
 
 TEST_F(TextCodecFiles, WritingThroughALinkReplacesTheTarget)
@@ -132,7 +141,7 @@ TEST_F(TextCodecFiles, WritingThroughALinkReplacesTheTarget)
     std::filesystem::create_symlink(target, link);
     WriteFileAtomic(link, "new");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(Bytes(target), "new");
+    EXPECT_EQ(ReadBytes(target), "new");
 }
 
 } // namespace

@@ -8,13 +8,25 @@
 
 namespace {
 
+// Runs `compareAt` for every index of two lists of the same length, with the
+// index in the trace; stops at the first index that differs.
+template <typename F>
+void ExpectSameEach(std::size_t na, std::size_t nb, const char* what, F compareAt)
+{
+    ASSERT_EQ(na, nb);
+    for (std::size_t i = 0; i < na; ++i) {
+        SCOPED_TRACE(std::string(what) + " " + std::to_string(i));
+        compareAt(i);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
 void ExpectSamePairs(const TPrimerPairList& a, const TPrimerPairList& b)
 {
-    ASSERT_EQ(a.Count(), b.Count());
-    for (int32_t i = 0; i < a.Count(); ++i) {
-        const TPrimerPairsRecord& x = *a.Items(i);
-        const TPrimerPairsRecord& y = *b.Items(i);
-        SCOPED_TRACE("pair " + std::to_string(i));
+    ExpectSameEach(static_cast<std::size_t>(a.Count()), static_cast<std::size_t>(b.Count()), "pair", [&](std::size_t i) {
+        const TPrimerPairsRecord& x = *a.Items(static_cast<int32_t>(i));
+        const TPrimerPairsRecord& y = *b.Items(static_cast<int32_t>(i));
         EXPECT_EQ(x.UpperFixed, y.UpperFixed);
         EXPECT_EQ(x.UpperSeq.view(), y.UpperSeq.view());
         EXPECT_EQ(x.UpperRev.view(), y.UpperRev.view());
@@ -39,16 +51,12 @@ void ExpectSamePairs(const TPrimerPairList& a, const TPrimerPairList& b)
         EXPECT_EQ(x.TaqManStrand, y.TaqManStrand);
         EXPECT_EQ(x.TaqManTm, y.TaqManTm);
         EXPECT_EQ(x.TaqManGC, y.TaqManGC);
-        if (::testing::Test::HasFailure())
-            return;
-    }
+    });
 }
 
 void ExpectSamePrimers(const std::vector<TPrimerRecord>& a, const std::vector<TPrimerRecord>& b)
 {
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        SCOPED_TRACE("primer " + std::to_string(i));
+    ExpectSameEach(a.size(), b.size(), "primer", [&](std::size_t i) {
         EXPECT_EQ(a[i].Fixed, b[i].Fixed);
         EXPECT_EQ(a[i].Sequence, b[i].Sequence);
         EXPECT_EQ(a[i].Reverse, b[i].Reverse);
@@ -56,25 +64,19 @@ void ExpectSamePrimers(const std::vector<TPrimerRecord>& a, const std::vector<TP
         EXPECT_EQ(a[i].Length, b[i].Length);
         EXPECT_EQ(a[i].Tm, b[i].Tm);
         EXPECT_EQ(a[i].GC, b[i].GC);
-        if (::testing::Test::HasFailure())
-            return;
-    }
+    });
 }
 
 void ExpectSameProbes(const std::vector<TTaqManRecord>& a, const std::vector<TTaqManRecord>& b)
 {
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        SCOPED_TRACE("probe " + std::to_string(i));
+    ExpectSameEach(a.size(), b.size(), "probe", [&](std::size_t i) {
         EXPECT_EQ(a[i].Sequence, b[i].Sequence);
         EXPECT_EQ(a[i].Pos, b[i].Pos);
         EXPECT_EQ(a[i].Length, b[i].Length);
         EXPECT_EQ(a[i].Strand, b[i].Strand);
         EXPECT_EQ(a[i].Tm, b[i].Tm);
         EXPECT_EQ(a[i].GC, b[i].GC);
-        if (::testing::Test::HasFailure())
-            return;
-    }
+    });
 }
 
 // A random sequence with repeated stretches, reverse-complement copies and
@@ -169,6 +171,34 @@ TSearchParams ParamsFor(const Case& c, std::mt19937& rng)
     return p;
 }
 
+// Runs the fast engine and the reference on one snapshot and expects the same
+// counters, windows, candidates, pairs, progress calls and log; returns the
+// reference's result.
+TSearchResult ExpectSameSearch(const TSearchParams& p)
+{
+    std::atomic<bool> term{false};
+    RecordingSink fastSink, refSink;
+    TPrimerPairList fastPairs, refPairs;
+    TSearchRunOptions opt;
+    opt.ProgressIntervalMs = 0;
+    opt.KeepCandidates = true;
+    const TSearchResult fast = RunPrimerWizard(p, term, fastSink, fastPairs, opt);
+    TSearchResult ref = RunReferenceSearch(p, term, refSink, refPairs);
+    for (std::size_t s = 0; s < fast.Stages.size(); ++s) {
+        SCOPED_TRACE("stage " + std::to_string(s));
+        EXPECT_EQ(fast.Stages[s], ref.Stages[s]);
+    }
+    EXPECT_EQ(fast.Windows, ref.Windows);
+    EXPECT_EQ(fast.CandidatesExamined, ref.CandidatesExamined);
+    ExpectSamePrimers(fast.UpperList, ref.UpperList);
+    ExpectSamePrimers(fast.LowerList, ref.LowerList);
+    ExpectSameProbes(fast.ProbeList, ref.ProbeList);
+    ExpectSamePairs(fastPairs, refPairs);
+    EXPECT_EQ(fastSink.calls, refSink.calls);
+    EXPECT_EQ(fastSink.logLines, refSink.logLines);
+    return ref;
+}
+
 TEST(SearchDifferential, FastEngineMatchesTheLiteralStages)
 {
     const Case cases[] = {
@@ -191,33 +221,7 @@ TEST(SearchDifferential, FastEngineMatchesTheLiteralStages)
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE("case " + std::to_string(index++));
-        const TSearchParams p = ParamsFor(c, rng);
-        std::atomic<bool> term{false};
-        RecordingSink fastSink, refSink;
-        TPrimerPairList fastPairs, refPairs;
-        TSearchRunOptions opt;
-        opt.ProgressIntervalMs = 0;
-        opt.KeepCandidates = true;
-        const TSearchResult fast = RunPrimerWizard(p, term, fastSink, fastPairs, opt);
-        const TSearchResult ref = RunReferenceSearch(p, term, refSink, refPairs);
-        if (getenv("ZV_SEARCH_VERBOSE"))
-            printf("case %d: upper %lld lower %lld probes %lld pairs %d tailuniq %lld/%lld uniq %lld/%lld\n", index - 1,
-                   (long long)ref.Stages[0].Found, (long long)ref.Stages[1].Found, (long long)ref.Stages[2].Found,
-                   refPairs.Count(), (long long)ref.Stages[0].Rej[RejTailUniq], (long long)ref.Stages[1].Rej[RejTailUniq],
-                   (long long)ref.Stages[0].Rej[RejUniq], (long long)ref.Stages[1].Rej[RejUniq]);
-
-        for (std::size_t s = 0; s < fast.Stages.size(); ++s) {
-            SCOPED_TRACE("stage " + std::to_string(s));
-            EXPECT_EQ(fast.Stages[s], ref.Stages[s]);
-        }
-        EXPECT_EQ(fast.Windows, ref.Windows);
-        EXPECT_EQ(fast.CandidatesExamined, ref.CandidatesExamined);
-        ExpectSamePrimers(fast.UpperList, ref.UpperList);
-        ExpectSamePrimers(fast.LowerList, ref.LowerList);
-        ExpectSameProbes(fast.ProbeList, ref.ProbeList);
-        ExpectSamePairs(fastPairs, refPairs);
-        EXPECT_EQ(fastSink.calls, refSink.calls);
-        EXPECT_EQ(fastSink.logLines, refSink.logLines);
+        ExpectSameSearch(ParamsFor(c, rng));
         if (HasFailure())
             return;
     }
@@ -239,21 +243,8 @@ TEST(SearchDifferential, UniquenessWithAnIndependentComplementText)
     p.UniqTailLength = 6;
     p.PCRLowestLength = 100;
     p.PCRHighestLength = 600;
-    std::atomic<bool> term{false};
-    RecordingSink fastSink, refSink;
-    TPrimerPairList fastPairs, refPairs;
-    TSearchRunOptions opt;
-    opt.ProgressIntervalMs = 0;
-    opt.KeepCandidates = true;
-    const TSearchResult fast = RunPrimerWizard(p, term, fastSink, fastPairs, opt);
-    const TSearchResult ref = RunReferenceSearch(p, term, refSink, refPairs);
+    const TSearchResult ref = ExpectSameSearch(p);
     EXPECT_GT(ref.Stages[0].Rej[RejTailUniq] + ref.Stages[1].Rej[RejTailUniq], 0);
-    for (std::size_t s = 0; s < fast.Stages.size(); ++s)
-        EXPECT_EQ(fast.Stages[s], ref.Stages[s]) << "stage " << s;
-    ExpectSamePrimers(fast.UpperList, ref.UpperList);
-    ExpectSamePrimers(fast.LowerList, ref.LowerList);
-    ExpectSamePairs(fastPairs, refPairs);
-    EXPECT_EQ(fastSink.logLines, refSink.logLines);
 }
 
 } // namespace

@@ -291,8 +291,11 @@ TEST(SearchStages, CountLimitsStopRightAfterTheAcceptingCandidate)
     const TStageStats& up = r->result.Stages[0];
     EXPECT_EQ(up.Found, 100);
     EXPECT_LT(up.TotalActual, 5 * 6000);
+    // The last accepted candidate was the last one examined: every start
+    // before it with all five lengths (18 .. 22), then its own lengths up to
+    // its length.
     const TPrimerRecord& last = r->result.UpperList.back();
-    // The last accepted candidate was the last one examined.
+    EXPECT_EQ(up.TotalActual, int64_t{last.Pos - 1} * 5 + (last.Length - 18 + 1));
     EXPECT_EQ(up.Found + Discards(up), up.TotalActual);
     EXPECT_EQ(r->pairs.Count(), 100);
     auto has = [&](const std::string& l) {
@@ -300,7 +303,6 @@ TEST(SearchStages, CountLimitsStopRightAfterTheAcceptingCandidate)
     };
     EXPECT_EQ(has("B--|Maximum primer count exceeded!  100"), 2);
     EXPECT_EQ(has("B--|Maximum primer pair count exceeded!  100"), 1);
-    (void)last;
 }
 
 TEST(SearchStages, FixedPrimerOnAndOffTheSequence)
@@ -509,9 +511,9 @@ TEST(SearchStages, CancelStopsTheStageWithoutClosingLines)
         const TSearchResult r = RunPrimerWizard(p, term, sink, pairs, opt);
         EXPECT_TRUE(r.Cancelled);
         const int s = stage == TSearchStage::UpperPrimers ? 0 : stage == TSearchStage::LowerPrimers ? 1 : 4;
-        EXPECT_FALSE(r.Stages[static_cast<std::size_t>(s)].Completed);
+        // The cancelled stage and every later one are not completed.
         for (int later = s; later < 5; ++later)
-            EXPECT_FALSE(r.Stages[static_cast<std::size_t>(later)].Completed);
+            EXPECT_FALSE(r.Stages[static_cast<std::size_t>(later)].Completed) << "stage " << later;
         // The last progress call is the step that cancelled; no final line.
         ASSERT_FALSE(sink.calls.empty());
         EXPECT_EQ(sink.calls.back().rfind("show|", 0), 0u);
@@ -519,11 +521,11 @@ TEST(SearchStages, CancelStopsTheStageWithoutClosingLines)
         if (stage == TSearchStage::PrimerPairs) {
             EXPECT_GT(pairs.Count(), 0);
         }
-        const std::string lastLog = sink.logLines.empty() ? "" : sink.logLines.back();
+        // The log ends with the last completed stage's closing line.
         if (stage == TSearchStage::UpperPrimers)
             EXPECT_TRUE(sink.logLines.empty());
         else
-            EXPECT_EQ(lastLog, stage == TSearchStage::LowerPrimers ? "B--|" : "B--|");
+            EXPECT_EQ(sink.logLines.empty() ? "" : sink.logLines.back(), "B--|");
     }
 }
 

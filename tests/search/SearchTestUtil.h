@@ -3,6 +3,7 @@
 #pragma once
 
 #include "search/PrimerWizThread.h"
+#include "thermo/molpri32.h"
 
 #include <random>
 #include <string>
@@ -51,26 +52,11 @@ struct RecordingSink : TSearchSink {
     }
 };
 
-inline char ComplementOf(char c)
-{
-    switch (c) {
-    case 'A': return 'T';
-    case 'T': return 'A';
-    case 'C': return 'G';
-    case 'G': return 'C';
-    case 'a': return 't';
-    case 't': return 'a';
-    case 'c': return 'g';
-    case 'g': return 'c';
-    default: return c;
-    }
-}
-
+// The per-position complement, as the document keeps it.
 inline std::string ComplementText(const std::string& s)
 {
-    std::string c(s);
-    for (char& ch : c)
-        ch = ComplementOf(ch);
+    std::string c;
+    ComplementSeq(s, c);
     return c;
 }
 

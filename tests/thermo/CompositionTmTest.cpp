@@ -52,6 +52,19 @@ TEST(Composition, FilterIUPAC)
     }
 }
 
+TEST(Composition, IUPACBasesAreTheLettersTheFilterKeeps)
+{
+    // Every byte: a base exactly when the filter keeps it.
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        std::string filtered, compl_;
+        FilterIUPAC(std::string_view(&c, 1), compl_, true, filtered);
+        EXPECT_EQ(IsIUPACBase(c), !filtered.empty()) << b;
+    }
+    EXPECT_TRUE(IsIUPACBase('b'));
+    EXPECT_FALSE(IsIUPACBase('U'));
+}
+
 TEST(Composition, ComplementSeqKeepsCaseAndOrder)
 {
     std::string r = "xyz";

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zv::analysis::test {
 namespace {
 
@@ -22,49 +24,48 @@ void ExpectLines(const std::vector<std::string>& actual, const std::string& fixt
     EXPECT_EQ(actual.size(), expected.size()) << fixture;
 }
 
-TEST(ReportFixtures, SingleOligoProperties)
+TEST(ReportFixtures, EachReportMatchesItsFixture)
 {
-    AnalysisRig rig;
-    rig.writer.Settings.dGLimit = -12;
-    rig.AddPrimer(Alpha, "Alpha");
-    rig.commands.AnalyzeMPPrimerPropertiesExecute(0);
-    ExpectLines(rig.Lines(), "single_oligo.txt");
-    EXPECT_TRUE(rig.prompter.log.empty());
-    EXPECT_TRUE(rig.writer.CaretAtStart);
-    EXPECT_TRUE(rig.writer.ResultsPresent);
-}
-
-TEST(ReportFixtures, PrimerPair)
-{
-    AnalysisRig rig;
-    rig.writer.Settings.dGLimit = -15;
-    rig.AddPrimer(Alpha, "Alpha", true, 1);
-    rig.AddPrimer(Beta, "Beta", true, 0);
-    rig.commands.AnalyzePrimerPairExecute(0);
-    ExpectLines(rig.Lines(), "primer_pair.txt");
-    EXPECT_TRUE(rig.writer.CaretAtStart);
-}
-
-TEST(ReportFixtures, MultiplexSet)
-{
-    AnalysisRig rig;
-    rig.writer.Settings.dGLimit = -15;
-    rig.AddPrimer(Alpha, "Alpha");
-    rig.AddPrimer(Beta, "Beta");
-    rig.AddPrimer(Gamma, "Gamma");
-    rig.commands.AnalyzeAllMultiplexPrimersExecute();
-    ExpectLines(rig.Lines(), "multiplex.txt");
-    EXPECT_TRUE(rig.writer.CaretAtStart);
-}
-
-TEST(ReportFixtures, Beacon)
-{
-    AnalysisRig rig;
-    rig.writer.Settings.dGLimit = -8;
-    rig.AddBeacon(Beacon, "MB1", 6);
-    rig.commands.AnalyzeBeaconPropertiesExecute(0);
-    ExpectLines(rig.Lines(), "beacon.txt");
-    EXPECT_TRUE(rig.writer.CaretAtStart);
+    struct Case {
+        const char* fixture;
+        float dGLimit;
+        std::function<void(AnalysisRig&)> run;
+    };
+    const Case cases[] = {
+        {"single_oligo.txt", -12,
+         [](AnalysisRig& rig) {
+             rig.AddPrimer(Alpha, "Alpha");
+             rig.commands.AnalyzeMPPrimerPropertiesExecute(0);
+         }},
+        {"primer_pair.txt", -15,
+         [](AnalysisRig& rig) {
+             rig.AddPrimer(Alpha, "Alpha", true, 1);
+             rig.AddPrimer(Beta, "Beta", true, 0);
+             rig.commands.AnalyzePrimerPairExecute(0);
+         }},
+        {"multiplex.txt", -15,
+         [](AnalysisRig& rig) {
+             rig.AddPrimer(Alpha, "Alpha");
+             rig.AddPrimer(Beta, "Beta");
+             rig.AddPrimer(Gamma, "Gamma");
+             rig.commands.AnalyzeAllMultiplexPrimersExecute();
+         }},
+        {"beacon.txt", -8,
+         [](AnalysisRig& rig) {
+             rig.AddBeacon(Beacon, "MB1", 6);
+             rig.commands.AnalyzeBeaconPropertiesExecute(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        AnalysisRig rig;
+        rig.writer.Settings.dGLimit = c.dGLimit;
+        c.run(rig);
+        ExpectLines(rig.Lines(), c.fixture);
+        EXPECT_TRUE(rig.prompter.log.empty());
+        EXPECT_TRUE(rig.writer.CaretAtStart);
+        EXPECT_TRUE(rig.writer.ResultsPresent);
+    }
 }
 
 TEST(ReportFixtures, DecimalSeparatorOfTheLocale)

@@ -1,4 +1,5 @@
 #include "platform/qt/AppDir.h"
+#include "ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,9 +108,8 @@ TEST_F(AppDirTest, ReadOnlyConfigBesideTheExecutableSeedsTheUserFolder)
 
 TEST(AppDirEnvironment, ReadsHomeAndConfigFolderFromTheEnvironment)
 {
-    const QByteArray oldHome = qgetenv("ZENTROVIA_HOME");
-    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
-    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const zvtest::ScopedEnv home("ZENTROVIA_HOME", {});
+    const zvtest::ScopedEnv xdg("XDG_CONFIG_HOME", {});
 
     struct Case {
         const char* home;
@@ -130,13 +130,6 @@ TEST(AppDirEnvironment, ReadsHomeAndConfigFolderFromTheEnvironment)
         EXPECT_EQ(s.seedDirs[0], s.executableDir);
         EXPECT_TRUE(s.seedDirs[1].endsWith("/share/zentrovia"));
     }
-    qputenv("ZENTROVIA_HOME", oldHome);
-    if (oldHome.isEmpty())
-        qunsetenv("ZENTROVIA_HOME");
-    if (hadXdg)
-        qputenv("XDG_CONFIG_HOME", oldXdg);
-    else
-        qunsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

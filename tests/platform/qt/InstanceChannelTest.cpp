@@ -1,6 +1,7 @@
 // The instance channel between two real processes: this test process on one
 // end, the instance_peer helper on the other.
 #include "platform/qt/InstanceChannel.h"
+#include "ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,20 +29,9 @@ protected:
     {
         ASSERT_TRUE(runtime.isValid());
         QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-        oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         program = QStringLiteral("zvtest-%1-%2").arg(::getpid()).arg(info->name());
     }
-    void TearDown() override
-    {
-        if (hadRuntime)
-            qputenv("XDG_RUNTIME_DIR", oldRuntime);
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
-    }
-
     // Runs the helper to its end while this process keeps its event loop
     // going (so a server here can answer); returns its exit code.
     int runPeer(const QStringList& args, const QString& workingDir = {})
@@ -76,8 +66,7 @@ protected:
     }
 
     QTemporaryDir runtime;
-    bool hadRuntime = false;
-    QByteArray oldRuntime;
+    zvtest::ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())};
     QString program;
 };
 
@@ -374,9 +363,7 @@ TEST_F(InstanceChannelTest, NoPrivateRuntimeFolderMeansNoChannel)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // not a folder: Qt refuses it
     blocker.close();
 
-    const QByteArray oldTmp = qgetenv("TMPDIR");
-    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(sharedTmp.path()));
+    const zvtest::ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(sharedTmp.path()));
     qputenv("XDG_RUNTIME_DIR", "");
 
     // Someone listening in the shared folder under the socket's name.
@@ -391,11 +378,6 @@ TEST_F(InstanceChannelTest, NoPrivateRuntimeFolderMeansNoChannel)
     EXPECT_FALSE(intruder.waitForNewConnection(0));
     EXPECT_EQ(QDir(sharedTmp.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
               2);  // the blocker and the intruder's socket, nothing of ours
-
-    if (hadTmp)
-        qputenv("TMPDIR", oldTmp);
-    else
-        qunsetenv("TMPDIR");
 }
 
 // The sender hands paths and primers only to a receiver of the same user,

@@ -113,6 +113,14 @@ protected:
         return pages;
     }
 
+    // The metrics of an A4 page at 10 points, before anything is printed.
+    static PrintMetrics a4Metrics()
+    {
+        QPrinter probe(QPrinter::HighResolution);
+        probe.setPageSize(QPageSize(QPageSize::A4));
+        return PrintMetricsOf(probe, 10);
+    }
+
     static bool hasLine(const QString& page, int i)
     {
         return page.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*Line %1\\s+dG : -1.5 kcal/mol").arg(i)));
@@ -124,14 +132,9 @@ protected:
 
 TEST_F(PdfPrint, AllPagesFillEverySheetAndLeaveNoEmptyPage)
 {
-    PrintMetrics m;
     // Measure first, then print exactly two full pages: the job must end
     // there, not with a third page holding only the footer.
-    {
-        QPrinter probe(QPrinter::HighResolution);
-        probe.setPageSize(QPageSize(QPageSize::A4));
-        m = PrintMetricsOf(probe, 10);
-    }
+    PrintMetrics m = a4Metrics();
     const int perPage = m.linesPerPage;
     ASSERT_GT(perPage, 10);
     const std::vector<std::string> lines = Lines(2 * perPage);
@@ -151,12 +154,7 @@ TEST_F(PdfPrint, AllPagesFillEverySheetAndLeaveNoEmptyPage)
 
 TEST_F(PdfPrint, PageRangePrintsTheLinesOfThatPage)
 {
-    PrintMetrics m;
-    {
-        QPrinter probe(QPrinter::HighResolution);
-        probe.setPageSize(QPageSize(QPageSize::A4));
-        m = PrintMetricsOf(probe, 10);
-    }
+    PrintMetrics m = a4Metrics();
     const int n = m.linesPerPage;
     const QStringList pages = printAndExtract(Lines(3 * n), PrintRange::Pages(2, 2), m);
     ASSERT_EQ(pages.size(), 1);

@@ -38,6 +38,10 @@ TEST(Prompts, MessageBoxCarriesTextIconButtonsAndCaption)
          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No, "Warning"},
         {PromptIcon::None, PromptButton::Ok, QMessageBox::NoIcon, QMessageBox::Ok,
          QMessageBox::Ok, QMessageBox::Ok, QCoreApplication::applicationName()},
+        // Neither OK nor Yes, Cancel nor No: the first one for both.
+        {PromptIcon::Warning, PromptButton::Abort | PromptButton::Retry | PromptButton::Ignore,
+         QMessageBox::Warning, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
+         QMessageBox::Abort, QMessageBox::Abort, "Warning"},
     };
     for (const auto& c : cases) {
         const zv::PromptRequest request{"Project has been changed! Do you want to save changes?",

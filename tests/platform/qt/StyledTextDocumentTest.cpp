@@ -1,4 +1,5 @@
 #include "platform/qt/StyledTextDocument.h"
+#include "tests/platform/StyledTextTestSupport.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -6,22 +7,10 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace zv {
 namespace {
 
-TextStyle Style(bool bold, bool italic, bool underline, uint32_t color, int size, std::string font)
-{
-    TextStyle s;
-    s.font = std::move(font);
-    s.sizePt = size;
-    s.bold = bold;
-    s.italic = italic;
-    s.underline = underline;
-    s.color = color;
-    return s;
-}
+using zvtest::Style;
 
 // A report as the writers build it: grey bold header, bold underlined
 // heading, regular body with a tab and the report signs, an italic line in

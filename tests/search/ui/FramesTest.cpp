@@ -58,6 +58,15 @@ std::vector<QWidget*> RowMates(QWidget* w)
     return out;
 }
 
+using ShownTable = std::vector<std::pair<const TSpinFloatEdit*, double>>;
+
+// Every spin of the table shows its value.
+void ExpectShown(const ShownTable& spins)
+{
+    for (const auto& [spin, value] : spins)
+        EXPECT_EQ(Shown(spin), value) << spin->objectName().toStdString();
+}
+
 bool AllEnabled(const std::vector<QWidget*>& ws, bool enabled)
 {
     for (QWidget* w : ws) {
@@ -91,21 +100,36 @@ TEST(PrimerFrame, FileWithoutSectionChangesNothing)
     EXPECT_EQ(Shown(primer.SpinPrimerLowestTm), 55);
 }
 
+TEST(PrimerFrame, FileFormsWriteOnceAndReadBack)
+{
+    TempFolder tmp;
+    const QString file = tmp.File(QStringLiteral("frame.ini"));
+    TFramePrimerParams saved;
+    saved.SpinPrimerLowestTm->SetValue(48);
+    saved.SpinLowestAnnealingdG->SetValue(-6.5L);
+    saved.CBUniqPrimer->setChecked(true);
+    saved.CB3tailGC->setChecked(false);
+    saved.SaveToIni(file, kSection);
+    TFramePrimerParams loaded;
+    loaded.LoadFromIni(file, kSection);
+    EXPECT_EQ(SpinValues(&loaded), SpinValues(&saved));
+    EXPECT_EQ(BoxStates(&loaded), BoxStates(&saved));
+    EXPECT_THROW(saved.SaveToIni(tmp.File(QStringLiteral("missing/frame.ini")), kSection), zv::IniWriteError);
+}
+
 TEST(PrimerFrame, EmptySectionGivesKeyDefaults)
 {
     TSearchOptionsDlg dlg(nullptr, TempFolder().Path());
     dlg.FramePrimerPairParams->SetSequenceLength(5000);
     dlg.LoadParams(IniFromText("[PCRWizard]\n"));
     const auto& f = *dlg.FramePrimerParams;
-    const std::vector<std::pair<const TSpinFloatEdit*, double>> spins = {
+    ExpectShown({
         {f.SpinPrimerLowestTm, 50},       {f.SpinPrimerHighestTm, 65},       {f.SpinPrimerLowestLength, 18},
         {f.SpinPrimerHighestLength, 22},  {f.SpinPrimerLowestGC, 40},        {f.SpinPrimerHighestGC, 70},
         {f.SpinPrimerLowestTailGC, 55},   {f.SpinPrimerHigestTailGC, 75},    {f.SpinTailLength, 7},
         {f.SpinPrimerHighestRepeat, 4},   {f.SpinLowestAnnealingdG, -4.5},   {f.SpinLowestAnnealingTaildG, -1.5},
         {f.SpinTaildGLength, 7},          {f.SpinUniqTailLength, 10},        {f.SpinPrimerCountLimit, 2500},
-    };
-    for (const auto& [spin, value] : spins)
-        EXPECT_EQ(Shown(spin), value) << spin->objectName().toStdString();
+    });
     EXPECT_TRUE(f.CBShouldEndGC->isChecked());
     EXPECT_FALSE(f.CBShouldEndAT->isChecked());
     EXPECT_TRUE(f.CB3tailGC->isChecked());
@@ -115,20 +139,18 @@ TEST(PrimerFrame, EmptySectionGivesKeyDefaults)
     EXPECT_TRUE(f.CBUniqTail->isChecked());
 
     const auto& g = *dlg.FramePrimerPairParams;
-    const std::vector<std::pair<const TSpinFloatEdit*, double>> pairSpins = {
+    ExpectShown({
         {g.SpinPCRLowestLength, 300}, {g.SpinPCRHighestLength, 1000}, {g.SpinTmDifference, 4},
         {g.SpinGCDifference, 10},     {g.SpinLengthDifference, 3},    {g.SpinStart, 1},
         {g.SpinStop, 1},              {g.SpinUpperLowestLimit, 1},    {g.SpinUpperHighestLimit, 1},
         {g.SpinLowerLowestLimit, 1},  {g.SpinLowerHighestLimit, 1},   {g.SpinPrimerPairCountLimit, 1000},
-    };
-    for (const auto& [spin, value] : pairSpins)
-        EXPECT_EQ(Shown(spin), value) << spin->objectName().toStdString();
+    });
     EXPECT_TRUE(g.RBBothPrimers->isChecked());
     EXPECT_FALSE(g.RBUpLoPrimers->isChecked());
     EXPECT_TRUE(g.CBGCDifference->isChecked() && g.CBMinPCRLength->isChecked() && g.CBMaxPCRLength->isChecked());
 
     const auto& h = *dlg.FrameProbeParams;
-    const std::vector<std::pair<const TSpinFloatEdit*, double>> probeSpins = {
+    ExpectShown({
         {h.SpinTProbeLowestLength, 18},  {h.SpinTProbeHighestLength, 22},     {h.SpinTProbeLowestTm, 50},
         {h.SpinTProbeHighestTm, 65},     {h.SpinTProbeLowestGC, 40},          {h.SpinTProbeHighestGC, 70},
         {h.SpinTProbeHighestRepeat, 4},  {h.SpinTProbeMaxPrimerProbeGap, 100}, {h.SpinBProbeLowestLength, 18},
@@ -138,9 +160,7 @@ TEST(PrimerFrame, EmptySectionGivesKeyDefaults)
         // Never loaded: the stem spins keep their form values.
         {h.SpinBStemLowestLength, 55},   {h.SpinBStemHighestLength, 55},      {h.SpinBStemLowestTm, 55},
         {h.SpinBStemHighestTm, 55},
-    };
-    for (const auto& [spin, value] : probeSpins)
-        EXPECT_EQ(Shown(spin), value) << spin->objectName().toStdString();
+    });
     EXPECT_FALSE(h.CBSearchTaqMans->isChecked());
     EXPECT_FALSE(h.CBSearchBeacons->isChecked());
     EXPECT_TRUE(h.CBTProbeShouldNotBeginG->isChecked());
