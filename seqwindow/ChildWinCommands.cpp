@@ -35,7 +35,7 @@ namespace {
 void PlaceUpper(TPrimerMolInfo& mol, bool fixed, int start, std::string_view text, int len)
 {
 #if ZV_SEQWIN_PLACEMENT
-    PlaceUpperPrimer(mol, fixed, start, text, len);
+    zv::seqview::PlaceUpperPrimer(mol, fixed, start, text, len);
 #else
     (void)mol, (void)fixed, (void)start, (void)text, (void)len;
 #endif
@@ -44,7 +44,7 @@ void PlaceUpper(TPrimerMolInfo& mol, bool fixed, int start, std::string_view tex
 void PlaceLower(TPrimerMolInfo& mol, bool fixed, int start, std::string_view text, int len)
 {
 #if ZV_SEQWIN_PLACEMENT
-    PlaceLowerPrimer(mol, fixed, start, text, len);
+    zv::seqview::PlaceLowerPrimer(mol, fixed, start, text, len);
 #else
     (void)mol, (void)fixed, (void)start, (void)text, (void)len;
 #endif
@@ -53,7 +53,7 @@ void PlaceLower(TPrimerMolInfo& mol, bool fixed, int start, std::string_view tex
 void PlaceProbe(TPrimerMolInfo& mol, int start, int len, int strand)
 {
 #if ZV_SEQWIN_PLACEMENT
-    PlaceTaqMan(mol, start, len, strand);
+    zv::seqview::PlaceTaqMan(mol, start, len, strand);
 #else
     (void)mol, (void)start, (void)len, (void)strand;
 #endif
@@ -62,7 +62,7 @@ void PlaceProbe(TPrimerMolInfo& mol, int start, int len, int strand)
 void PlaceBeaconProbe(TPrimerMolInfo& mol, int start, int len, int strand)
 {
 #if ZV_SEQWIN_PLACEMENT
-    PlaceBeacon(mol, start, len, strand);
+    zv::seqview::PlaceBeacon(mol, start, len, strand);
 #else
     (void)mol, (void)start, (void)len, (void)strand;
 #endif

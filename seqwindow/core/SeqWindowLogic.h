@@ -20,9 +20,6 @@ class IniFile;
 
 namespace zv::seqwin {
 
-// Pixels per base column of the strip and the graph.
-inline constexpr int BaseColumnWidth = 8;
-
 // ---- find -------------------------------------------------------------------
 
 struct FindResult {
