@@ -1,0 +1,549 @@
+// The sequence window's commands: find, navigation, fixing and erasing,
+// properties, clipboard, editing, files, lengths and stepping keys, result
+// selection, views, BLAST and the kind of oligo the pointer places.
+#include "seqwindow/ChildWin.h"
+
+#include "analysis/FindDialog.h"
+#include "controls/FlEdit.h"
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
+#include "platform/qt/AppDir.h"
+#include "platform/qt/Prompts.h"
+#include "platform/qt/ShellOpener.h"
+#include "search/ui/PrimerPairParams.h"
+#include "search/ui/SearchOptions.h"
+#include "seqwindow/ChildHost.h"
+#include "seqwindow/ChildWinParts.h"
+#include "seqwindow/core/SeqWindowLogic.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <memory>
+
+namespace sw = zv::seqwin;
+
+namespace {
+
+// The placement rules of the pointer, the keys and the result list.
+void PlaceUpper(TPrimerMolInfo& mol, bool fixed, int start, std::string_view text, int len)
+{
+#if ZV_SEQWIN_PLACEMENT
+    zv::seqview::PlaceUpperPrimer(mol, fixed, start, text, len);
+#else
+    (void)mol, (void)fixed, (void)start, (void)text, (void)len;
+#endif
+}
+
+void PlaceLower(TPrimerMolInfo& mol, bool fixed, int start, std::string_view text, int len)
+{
+#if ZV_SEQWIN_PLACEMENT
+    zv::seqview::PlaceLowerPrimer(mol, fixed, start, text, len);
+#else
+    (void)mol, (void)fixed, (void)start, (void)text, (void)len;
+#endif
+}
+
+void PlaceProbe(TPrimerMolInfo& mol, int start, int len, int strand)
+{
+#if ZV_SEQWIN_PLACEMENT
+    zv::seqview::PlaceTaqMan(mol, start, len, strand);
+#else
+    (void)mol, (void)start, (void)len, (void)strand;
+#endif
+}
+
+void PlaceBeaconProbe(TPrimerMolInfo& mol, int start, int len, int strand)
+{
+#if ZV_SEQWIN_PLACEMENT
+    zv::seqview::PlaceBeacon(mol, start, len, strand);
+#else
+    (void)mol, (void)start, (void)len, (void)strand;
+#endif
+}
+
+void ShowDocumentError(const std::exception& e, QWidget* parent)
+{
+    if (const auto* d = dynamic_cast<const zv::DocumentError*>(&e)) {
+        for (const std::string& m : d->Messages())
+            zv::showMessage(QString::fromStdString(m), zv::PromptIcon::Error, parent);
+        return;
+    }
+    zv::showMessage(QString::fromStdString(e.what()), zv::PromptIcon::Error, parent);
+}
+
+} // namespace
+
+// ---- find ----------------------------------------------------------------------------
+
+void TChildFormSeq::SearchFindSeqExecute()
+{
+    ShowPage(0);
+    if (!findDialog_) {
+        findDialog_ = new zv::analysis::TFindDialog(zv::analysis::TFindDialog::Mode::Find, this);
+        findDialog_->setObjectName(QStringLiteral("FindDialog"));
+        findDialog_->setWindowFlag(Qt::Tool);
+        connect(findDialog_, &zv::analysis::TFindDialog::Find, this,
+                [this] { FindDialogFind(findDialog_->FindText()); });
+        connect(findDialog_, &QDialog::finished, this, &TChildFormSeq::FindDialogClose);
+    }
+    const QPoint at = mapToGlobal(QPoint(width() / 2 - 180, 20));
+    findDialog_->move(at);
+    FindDialogClose();
+    findDialog_->show();
+    findDialog_->raise();
+    findDialog_->activateWindow();
+}
+
+void TChildFormSeq::FindDialogClose()
+{
+    FSelStart = 0;
+    FSelLength = 0;
+#if ZV_SEQWIN_GRAPH
+    graphPanel_->SetSelection(0, 0);
+#endif
+}
+
+void TChildFormSeq::FindDialogFind(const QString& text)
+{
+    const sw::FindResult hit =
+        sw::FindInStrands(mol_.Sequence, mol_.Complement, FSelStart, FSelLength, text.toStdString());
+    setFocus();
+    if (!hit.found) {
+        FindDialogClose();
+        zv::showMessage(QString::fromStdString(sw::NotFoundText(text.toStdString())), zv::PromptIcon::Information,
+                        this, QStringLiteral("Information"));
+        return;
+    }
+    FSelStart = hit.selStart;
+    FSelLength = hit.selLength;
+#if ZV_SEQWIN_GRAPH
+    graphPanel_->SetSelection(FSelStart, FSelLength);
+    ScrollTo(sw::CentredScrollPosition(FSelStart, FSelLength, graphPanel_->LargeChange()));
+#endif
+    RepaintStrip();
+}
+
+// ---- navigation ------------------------------------------------------------------------
+
+void TChildFormSeq::ScrollTo(int position)
+{
+#if ZV_SEQWIN_GRAPH
+    graphPanel_->SetScrollPosition(position);
+#else
+    Q_UNUSED(position);
+#endif
+}
+
+void TChildFormSeq::Navigate(int command)
+{
+    const auto cmd = static_cast<sw::NavCommand>(command);
+    if (sw::NavigationShowsGraph(cmd))
+        ShowPage(0);
+#if ZV_SEQWIN_GRAPH
+    sw::ScrollState s;
+    s.position = graphPanel_->ScrollPosition();
+    s.largeChange = graphPanel_->LargeChange();
+    s.minimum = graphPanel_->ScrollMinimum();
+    s.maximum = graphPanel_->ScrollMaximum();
+    if (const auto target = sw::NavigationTarget(cmd, s, mol_))
+        ScrollTo(*target);
+#endif
+}
+
+void TChildFormSeq::ToTheBeginningExecute() { Navigate(static_cast<int>(sw::NavCommand::ToTheBeginning)); }
+void TChildFormSeq::JumpBackwardExecute() { Navigate(static_cast<int>(sw::NavCommand::JumpBackward)); }
+void TChildFormSeq::StepBackwardExecute() { Navigate(static_cast<int>(sw::NavCommand::StepBackward)); }
+void TChildFormSeq::ToTheMiddleExecute() { Navigate(static_cast<int>(sw::NavCommand::ToTheMiddle)); }
+void TChildFormSeq::StepForwardExecute() { Navigate(static_cast<int>(sw::NavCommand::StepForward)); }
+void TChildFormSeq::JumpForwardExecute() { Navigate(static_cast<int>(sw::NavCommand::JumpForward)); }
+void TChildFormSeq::ToTheEndExecute() { Navigate(static_cast<int>(sw::NavCommand::ToTheEnd)); }
+void TChildFormSeq::MoveToUpperPrimerExecute() { Navigate(static_cast<int>(sw::NavCommand::MoveToUpperPrimer)); }
+void TChildFormSeq::MoveToLowerPrimerExecute() { Navigate(static_cast<int>(sw::NavCommand::MoveToLowerPrimer)); }
+void TChildFormSeq::MoveToTaqManExecute() { Navigate(static_cast<int>(sw::NavCommand::MoveToTaqMan)); }
+void TChildFormSeq::MoveToBeaconExecute() { Navigate(static_cast<int>(sw::NavCommand::MoveToBeacon)); }
+
+// ---- fixing, erasing, properties ------------------------------------------------------------
+
+void TChildFormSeq::FixCurrentUpperPrimerExecute()
+{
+    mol_.SetUpperPrimer(!mol_.UpperFixed, mol_.UpperPos, mol_.UpperPrimer, mol_.UpperLength);
+}
+
+void TChildFormSeq::FixCurrentLowerPrimerExecute()
+{
+    mol_.SetLowerPrimer(!mol_.LowerFixed, mol_.LowerPos, mol_.LowerPrimer, mol_.LowerLength);
+}
+
+void TChildFormSeq::FixCustomPrimerExecute()
+{
+#if ZV_SEQWIN_ADVANCED
+    TChildFormAdvanced dlg(this);
+    dlg.exec();
+#endif
+    // The group's checked state follows the document, not the click.
+    ActionStateUpdateUpdate();
+}
+
+void TChildFormSeq::EraseUpperPrimerExecute() { mol_.EraseUpperPrimer(false); }
+void TChildFormSeq::EraseLowerPrimerExecute() { mol_.EraseLowerPrimer(false); }
+void TChildFormSeq::EraseTaqManExecute() { mol_.EraseTaqMan(); }
+void TChildFormSeq::EraseBeaconExecute() { mol_.EraseBeacon(); }
+
+void TChildFormSeq::PrimerPropertiesExecute()
+{
+#if ZV_SEQWIN_PROPERTIES
+    TFormPrimerProperties dlg(this);
+    dlg.PCPrimerProperties->setCurrentIndex(0);
+    dlg.exec();
+#endif
+}
+
+void TChildFormSeq::SequencePropertiesExecute()
+{
+#if ZV_SEQWIN_PROPERTIES
+    TFormPrimerProperties dlg(this);
+    dlg.PCPrimerProperties->setCurrentIndex(0);
+    dlg.exec();
+#endif
+}
+
+// ---- clipboard -----------------------------------------------------------------------------
+
+void TChildFormSeq::SetClipboard(const std::string& text)
+{
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void TChildFormSeq::EditCopyUpperPrimerToClipBoardExecute() { SetClipboard(mol_.UpperPrimer); }
+void TChildFormSeq::EditCopyLowerPrimerToClipBoardExecute() { SetClipboard(mol_.LowerPrimerRev); }
+void TChildFormSeq::EditCopySequenceToClipBoardExecute() { SetClipboard(mol_.Sequence); }
+void TChildFormSeq::EditCopyPCRProductToClipBoardExecute() { SetClipboard(sw::PCRProductText(mol_)); }
+
+// ---- editing -----------------------------------------------------------------------------
+
+void TChildFormSeq::EditSequenceExecute()
+{
+#if ZV_SEQWIN_INSERTSEQ
+    auto form = std::make_unique<TInsertSeqForm>(this);
+    form->Mol.ChangeFileName(mol_.FileName);
+    form->Mol.SetSequence(mol_.Sequence);
+    form->SeqEdit->SetText(QString::fromStdString(mol_.Sequence));
+    form->Mode = 1;
+    if (form->exec() != QDialog::Accepted || form->Mol.Sequence == mol_.Sequence)
+        return;
+    // The new sequence replaces the one a running search reads and fills
+    // results for: that search ends first.
+    if (SearchRunning())
+        WMSearchCancel();
+    ScrollTo(1);
+    mol_.ChangeFileName(form->Mol.FileName);
+    mol_.SetSequence(form->Mol.Sequence);
+    mol_.Modified = true;
+    mol_.Stored = false;
+#if ZV_SEQWIN_PRIMERLIST
+    FramePrimerList->BeginSearch();
+#endif
+    FPairList->ClearPairs();
+    RefreshResults();
+    ActionStateUpdateUpdate();
+#endif
+}
+
+// ---- files ---------------------------------------------------------------------------------
+
+void TChildFormSeq::FileCloseExecute()
+{
+    close();
+}
+
+void TChildFormSeq::FileOpenExecute()
+{
+    if (mol_.FileName.empty() || SearchRunning())
+        return;
+    // Reloading would throw away the edits.
+    if (mol_.Modified && !mol_.Sequence.empty()) {
+        const auto answer = zv::ask(QString::fromStdString(sw::ReloadPromptText(mol_.FileName)),
+                                    zv::PromptIcon::Confirmation, zv::PromptButton::Yes | zv::PromptButton::No, this);
+        if (answer != zv::PromptButton::Yes)
+            return;
+    }
+    const std::string fileName = mol_.FileName;
+    try {
+        mol_.OpenFromFile(fileName);
+    } catch (const std::exception& e) {
+        ShowDocumentError(e, this);
+    }
+    if (mol_.Sequence.empty()) {
+        // The window goes once this command has returned.
+        QTimer::singleShot(0, this, [this] {
+            mol_.Modified = false;
+            mol_.Stored = true;
+            close();
+        });
+        return;
+    }
+    if (FileExtension(mol_.FileName) == ".zvx")
+        RefreshResults();
+    ActionStateUpdateUpdate();
+}
+
+void TChildFormSeq::FileSaveSequenceAsExecute()
+{
+    const QString workingDir = host_ ? host_->WorkingDir() : QString();
+    const QString proposed =
+        QString::fromStdString(sw::ProposedSaveName(workingDir.toStdString(), mol_.FileName));
+    QString chosen;
+    if (host_)
+        chosen = host_->ExecSaveSeqDialog(this, proposed);
+    if (chosen.isEmpty())
+        return;
+    if (host_)
+        host_->SetWorkingDir(QFileInfo(chosen).absolutePath());
+    try {
+        // A project file gets the search settings in the same write.
+        mol_.SaveToFile(chosen.toStdString());
+    } catch (const std::exception& e) {
+        ShowDocumentError(e, this);
+    }
+    ActionStateUpdateUpdate();
+}
+
+void TChildFormSeq::FileSaveSequenceExecute()
+{
+    if (!mol_.FileName.empty() && mol_.Stored) {
+        try {
+            mol_.SaveToFile(mol_.FileName);
+        } catch (const std::exception& e) {
+            ShowDocumentError(e, this);
+        }
+        ActionStateUpdateUpdate();
+        return;
+    }
+    FileSaveSequenceAsExecute();
+}
+
+void TChildFormSeq::FilePrintPreviewExecute()
+{
+#if ZV_SEQWIN_PREVIEW
+    std::unique_ptr<TFormPrintPreview> preview(TFormPrintPreview::CreateWithReport(this, mol_, false));
+    preview->exec();
+#endif
+}
+
+void TChildFormSeq::FilePrintExecute()
+{
+#if ZV_SEQWIN_PREVIEW
+    std::unique_ptr<TFormPrintPreview> preview(TFormPrintPreview::CreateWithReport(this, mol_, true));
+    preview->exec();
+#endif
+}
+
+void TChildFormSeq::PSSearchLogExecute()
+{
+#if ZV_SEQWIN_PREVIEW
+    std::unique_ptr<TFormPrintPreview> preview(TFormPrintPreview::CreateFromFile(this, FLogFileName, false));
+    preview->resize(520, preview->height());
+    preview->exec();
+#endif
+}
+
+// ---- lengths ---------------------------------------------------------------------------------
+
+void TChildFormSeq::ChangeUpperPrimerLengthExecute()
+{
+#if ZV_SEQWIN_DIMERS
+    TSpinFloatEdit* spin = FrameDimers->SpinUpperLength;
+    const sw::LengthChange c = sw::UpperLengthChange(mol_, static_cast<int>(spin->Value()));
+    if (c.kind == sw::LengthChange::Kind::PutBack)
+        spin->SetValue(mol_.UpperLength);
+    else if (c.kind == sw::LengthChange::Kind::Set)
+        mol_.SetUpperPrimer(mol_.UpperFixed, c.pos, "", c.len);
+#endif
+}
+
+void TChildFormSeq::ChangeLowerPrimerLengthExecute()
+{
+#if ZV_SEQWIN_DIMERS
+    TSpinFloatEdit* spin = FrameDimers->SpinLowerLength;
+    const sw::LengthChange c = sw::LowerLengthChange(mol_, static_cast<int>(spin->Value()));
+    if (c.kind == sw::LengthChange::Kind::PutBack)
+        spin->SetValue(mol_.LowerLength);
+    else if (c.kind == sw::LengthChange::Kind::Set)
+        mol_.SetLowerPrimer(mol_.LowerFixed, c.pos, "", c.len);
+#endif
+}
+
+void TChildFormSeq::ChangeTaqManLengthExecute()
+{
+#if ZV_SEQWIN_DIMERS
+    TSpinFloatEdit* spin = FrameDimers->SpinTaqManLength;
+    const sw::LengthChange c = sw::TaqManLengthChange(mol_, static_cast<int>(spin->Value()));
+    if (c.kind == sw::LengthChange::Kind::PutBack)
+        spin->SetValue(mol_.TaqManLength);
+    else if (c.kind == sw::LengthChange::Kind::Set)
+        mol_.SetTaqMan(c.pos, c.len, mol_.TaqManStrand);
+#endif
+}
+
+// ---- stepping keys ---------------------------------------------------------------------------
+
+namespace {
+
+int ScrollPositionOf(TSeqGraphPanel* panel)
+{
+#if ZV_SEQWIN_GRAPH
+    return panel->ScrollPosition();
+#else
+    (void)panel;
+    return 1;
+#endif
+}
+
+} // namespace
+
+void TChildFormSeq::UpperStepForwardExecute()
+{
+    if (PageControl3->currentIndex() != 0)
+        return;
+    ScrollTo(ScrollPositionOf(graphPanel_) + 1);
+    PlaceUpper(mol_, mol_.UpperFixed, mol_.UpperPos + 1, "", mol_.UpperLength);
+}
+
+void TChildFormSeq::UpperStepBackwardExecute()
+{
+    if (PageControl3->currentIndex() != 0)
+        return;
+    ScrollTo(ScrollPositionOf(graphPanel_) - 1);
+    PlaceUpper(mol_, mol_.UpperFixed, mol_.UpperPos - 1, "", mol_.UpperLength);
+}
+
+void TChildFormSeq::UpperLengthShorterExecute()
+{
+    if (PageControl3->currentIndex() != 0)
+        return;
+    PlaceUpper(mol_, mol_.UpperFixed, mol_.UpperPos + 1, "", mol_.UpperLength - 1);
+}
+
+void TChildFormSeq::UpperLengthLongerExecute()
+{
+    if (PageControl3->currentIndex() != 0)
+        return;
+    PlaceUpper(mol_, mol_.UpperFixed, mol_.UpperPos - 1, "", mol_.UpperLength + 1);
+}
+
+void TChildFormSeq::LowerStepForwardExecute()
+{
+    if (PageControl3->currentIndex() != 0)
+        return;
+    ScrollTo(ScrollPositionOf(graphPanel_) + 1);
+    PlaceLower(mol_, mol_.LowerFixed, mol_.LowerPos + 1, "", mol_.LowerLength);
+}
+
+void TChildFormSeq::LowerStepBackwardExecute()
+{
+    if (PageControl3->currentIndex() != 0)
+        return;
+    ScrollTo(ScrollPositionOf(graphPanel_) - 1);
+    PlaceLower(mol_, mol_.LowerFixed, mol_.LowerPos - 1, "", mol_.LowerLength);
+}
+
+void TChildFormSeq::LowerLengthLongerExecute()
+{
+    if (PageControl3->currentIndex() != 0)
+        return;
+    PlaceLower(mol_, mol_.LowerFixed, mol_.LowerPos, "", mol_.LowerLength + 1);
+}
+
+void TChildFormSeq::LowerLengthShorterExecute()
+{
+    if (PageControl3->currentIndex() != 0)
+        return;
+    PlaceLower(mol_, mol_.LowerFixed, mol_.LowerPos, "", mol_.LowerLength - 1);
+}
+
+// ---- result selection ------------------------------------------------------------------------
+
+void TChildFormSeq::FramePrimerListListViewSelectItem(int row, bool selected)
+{
+    Q_UNUSED(selected);
+    // The list is the worker's while a search runs.
+    if (SearchRunning() || row < 0 || row >= FPairList->Count())
+        return;
+    const TPrimerPairsRecord& r = *FPairList->Items(row);
+    PlaceUpper(mol_, mol_.UpperFixed, r.UpperPos, r.UpperSeq.view(), r.UpperLength);
+    PlaceLower(mol_, mol_.LowerFixed, r.LowerPos, r.LowerSeq.view(), r.LowerLength);
+    if (!r.TaqManSeq.empty() || r.TaqManPos > 0)
+        PlaceProbe(mol_, r.TaqManPos, r.TaqManLength, r.TaqManStrand);
+    if (!r.BeaconProbe.empty() || r.BeaconPos > 0)
+        PlaceBeaconProbe(mol_, r.BeaconPos, r.BeaconProbeLength, r.BeaconStrand);
+}
+
+// ---- views -----------------------------------------------------------------------------------
+
+void TChildFormSeq::ViewGraphExecute() { ShowPage(0); }
+void TChildFormSeq::ViewPrimerPairsExecute() { ShowPage(1); }
+void TChildFormSeq::ViewUpperPrimerDimersExecute() { ShowDimersPage(0); }
+void TChildFormSeq::ViewLowerPrimerDimersExecute() { ShowDimersPage(1); }
+void TChildFormSeq::ViewTaqManProbeDimersExecute() { ShowDimersPage(2); }
+void TChildFormSeq::ViewBeaconDimersExecute() { ShowDimersPage(3); }
+
+void TChildFormSeq::PSParametersExecute()
+{
+    if (!FSearchOptions)
+        return;
+    FSearchOptions->show();
+    FSearchOptions->raise();
+    FSearchOptions->activateWindow();
+}
+
+// ---- BLAST -----------------------------------------------------------------------------------
+
+void TChildFormSeq::BlastSequence(const QString& sequence)
+{
+    zv::IniFile ini(zv::appFilePath(QString::fromLatin1(zv::kConfigIniName)).toStdString());
+    ini.Load();
+    const std::string connStr = sw::BlastConnStr(ini);
+    // Only web addresses go to the browser; anything else in the setting
+    // opens nothing.
+    if (const auto address = sw::BlastAddress(connStr, sequence.toStdString()))
+        zv::shellOpener().openAddress(QString::fromStdString(*address));
+}
+
+// ---- choose ----------------------------------------------------------------------------------
+
+void TChildFormSeq::ChoosePrimersExecute()
+{
+    Action("ChoosePrimers")->setChecked(true);
+#if ZV_SEQWIN_GRAPH
+    graphPanel_->SetPlaceKind(TSeqGraphPanel::TPlaceKind::Primers);
+#endif
+    if (host_)
+        host_->UpdateStatusBar();
+}
+
+void TChildFormSeq::ChooseTaqMansExecute()
+{
+    Action("ChooseTaqMans")->setChecked(true);
+#if ZV_SEQWIN_GRAPH
+    graphPanel_->SetPlaceKind(TSeqGraphPanel::TPlaceKind::TaqMans);
+#endif
+    if (host_)
+        host_->UpdateStatusBar();
+}
+
+void TChildFormSeq::ChooseBeaconsExecute()
+{
+    Action("ChooseBeacons")->setChecked(true);
+#if ZV_SEQWIN_GRAPH
+    graphPanel_->SetPlaceKind(TSeqGraphPanel::TPlaceKind::Beacons);
+#endif
+    if (host_)
+        host_->UpdateStatusBar();
+}

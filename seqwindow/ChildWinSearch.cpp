@@ -1,0 +1,148 @@
+// The sequence window's search: start, end, cancel and the search log.
+#include "seqwindow/ChildWin.h"
+
+#include "platform/Rtf.h"
+#include "platform/qt/Prompts.h"
+#include "platform/qt/StyledTextDocument.h"
+#include "search/ui/PrimerWizard.h"
+#include "search/ui/ProgressForm.h"
+#include "search/ui/SearchOptions.h"
+#include "seqwindow/ChildWinParts.h"
+
+#include <QTabWidget>
+#include <QTextEdit>
+
+bool TChildFormSeq::SearchRunning() const
+{
+    return !FSearchThread.isNull();
+}
+
+void TChildFormSeq::PSSearchExecute()
+{
+    // One search at a time in the whole program.
+    if (TSearchProgressForm::FocusRunning())
+        return;
+    // A worker of this window that is still about (it never is once the
+    // progress window is gone) leaves the pair list before it is emptied.
+    CancelSearch();
+    // The list view shows nothing while the worker fills the list.
+#if ZV_SEQWIN_PRIMERLIST
+    FramePrimerList->BeginSearch();
+#endif
+    FPairList->ClearPairs();
+
+    // The hidden log editor the worker writes into.
+    auto* log = new QTextEdit(this);
+    log->setObjectName(QStringLiteral("LogEdit"));
+    log->hide();
+    log->setAcceptRichText(true);
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSize(10);
+    log->setFont(font);
+    log->document()->setDefaultFont(font);
+    FLogEdit = log;
+
+    SearchProgressForm = new TSearchProgressForm(this);
+    SearchProgressForm->show();
+
+    TPrimerWizard* wizard = nullptr;
+    try {
+        wizard = new TPrimerWizard(mol_, *FPairList, SearchProgressForm, QString::fromStdString(mol_.FileName), log,
+                                   *FSearchOptions);
+        FSearchThread = wizard;
+        connect(wizard, &TPrimerWizard::OnTerminate, this, &TChildFormSeq::SearchDone);
+        wizard->Start();
+    } catch (...) {
+        // A worker that never started is ours to free.
+        if (wizard && !wizard->isRunning() && !wizard->isFinished()) {
+            FSearchThread = nullptr;
+            delete wizard;
+        }
+        SearchDone();
+        return;
+    }
+    ActionStateUpdateUpdate();
+    if (SearchProgressForm)
+        SearchProgressForm->activateWindow();
+}
+
+void TChildFormSeq::CancelSearch()
+{
+    if (FSearchThread) {
+        TPrimerWizard* w = FSearchThread;
+        FSearchThread = nullptr;
+        disconnect(w, nullptr, this, nullptr);
+        // Returns once the worker has left the pair list; from then on it
+        // touches nothing of this window and frees itself.
+        w->Terminate();
+    }
+    if (FLogEdit) {
+        delete FLogEdit.data();
+        FLogEdit = nullptr;
+    }
+    if (SearchProgressForm && SearchProgressForm->Owner() == this) {
+        delete SearchProgressForm.data();
+        SearchProgressForm = nullptr;
+    }
+}
+
+void TChildFormSeq::SearchDone()
+{
+    if (FSearchThread) {
+        TPrimerWizard* w = FSearchThread;
+        FSearchThread = nullptr;
+        disconnect(w, &TPrimerWizard::OnTerminate, this, &TChildFormSeq::SearchDone);
+        w->Terminate();
+    }
+    QString saveError;
+    if (FLogEdit) {
+        if (!FLogFileName.isEmpty()) {
+            try {
+                zv::SaveRtfFile(FLogFileName.toStdString(), zv::StyledTextFromDocument(FLogEdit->document()));
+            } catch (const std::exception& e) {
+                // The results still show; the next search tries again.
+                saveError = QString::fromStdString(e.what());
+            }
+        }
+        delete FLogEdit.data();
+        FLogEdit = nullptr;
+    }
+    RefreshResults();
+    ShowPage(1);
+#if ZV_SEQWIN_PRIMERLIST
+    if (FramePrimerList->RowCount() > 0)
+        FramePrimerList->SelectRow(0);
+#endif
+    if (SearchProgressForm && SearchProgressForm->Owner() == this) {
+        delete SearchProgressForm.data();
+        SearchProgressForm = nullptr;
+    }
+    ActionStateUpdateUpdate();
+    if (!saveError.isEmpty())
+        zv::showMessage(saveError, zv::PromptIcon::Error, this);
+}
+
+void TChildFormSeq::WMSearchCancel()
+{
+    if (FLogEdit) {
+        zv::StyledText text;
+        zv::TextStyle normal;
+        normal.font = "Courier New";
+        normal.sizePt = 10;
+        zv::TextStyle bold = normal;
+        bold.bold = true;
+        text.append("\r\n\r\n\r\n", normal);
+        text.append("Search canceled by user!", bold);
+        text.append("\r\n", bold);
+        text.append("", normal);
+        zv::AppendStyledText(FLogEdit, text);
+    }
+    SearchDone();
+}
+
+void TChildFormSeq::RefreshResults()
+{
+#if ZV_SEQWIN_PRIMERLIST
+    FramePrimerList->RefreshList();
+#endif
+}

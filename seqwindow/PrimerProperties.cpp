@@ -1,0 +1,156 @@
+#include "seqwindow/PrimerProperties.h"
+
+#include "documents/MolInfo.h"
+#include "platform/qt/Prompts.h"
+#include "platform/qt/StyledTextDocument.h"
+#include "seqwindow/ReportHeader.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace zv;
+
+namespace {
+
+constexpr const char* kTabCaptions[PropertyTabCount] = {"&Sequence",   "&Upper primer", "&Lower primer",
+                                                        "&PCR",        "TaqMan",        "Beacon"};
+constexpr const char* kTabNames[PropertyTabCount] = {"TSSequenceProperties", "TSUpperPrimer", "TSLowerPrimer",
+                                                     "TSPCR",                "TSTaqMan",      "TSBeacon"};
+constexpr const char* kEditNames[PropertyTabCount] = {"RichEditSequence", "RichEditUpper",  "RichEditLower",
+                                                      "RichEditPCR",      "RichEditTaqMan", "RichEditBeacon"};
+
+QTextEdit* MakeReportEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QTextEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setLineWrapMode(QTextEdit::NoWrap);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(13);
+    edit->setFont(font);
+    return edit;
+}
+
+} // namespace
+
+TFormPrimerProperties::TFormPrimerProperties(const TPrimerMolInfo& mol, QWidget* parent)
+    : TFormPrimerProperties(mol, ApplicationReportHeader(), parent)
+{
+}
+
+TFormPrimerProperties::TFormPrimerProperties(const TPrimerMolInfo& mol, const TReportHeader& header, QWidget* parent)
+    : QDialog(parent), appTitle_(QString::fromStdString(header.AppTitle))
+{
+    setObjectName(QStringLiteral("FormPrimerProperties"));
+    setWindowTitle(QStringLiteral("Primer properties"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PCPrimerProperties"));
+    pages_->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 90px; height: 20px; }"));
+    for (int i = 0; i < PropertyTabCount; ++i) {
+        auto* page = new QWidget(pages_);
+        page->setObjectName(QString::fromLatin1(kTabNames[i]));
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        edits_[static_cast<size_t>(i)] = MakeReportEdit(page, kEditNames[i]);
+        pageLayout->addWidget(edits_[static_cast<size_t>(i)]);
+        pages_->addTab(page, QString::fromLatin1(kTabCaptions[i]));
+    }
+    layout->addWidget(pages_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnPrint_ = new QPushButton(QStringLiteral("P&rint"), this);
+    btnPrint_->setObjectName(QStringLiteral("BtnPrint"));
+    btnOK_ = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK_->setObjectName(QStringLiteral("BtnOK"));
+    btnOK_->setDefault(true);
+    buttons->addWidget(btnPrint_);
+    buttons->addWidget(btnOK_);
+    layout->addLayout(buttons);
+    connect(btnOK_, &QPushButton::clicked, this, &TFormPrimerProperties::BtnOKClick);
+    connect(btnPrint_, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
+
+    setFixedSize(547, 567);
+    if (parent != nullptr) {
+        const QWidget* main = parent->window();
+        move(main->geometry().center() - rect().center());
+    }
+
+    Build(mol, header);
+    pages_->setCurrentIndex(PropertyTabSequence);
+}
+
+void TFormPrimerProperties::Build(const TPrimerMolInfo& mol, const TReportHeader& header)
+{
+    const TPropertyReports reports = BuildPropertyReports(mol, header);
+    for (int i = 0; i < PropertyTabCount; ++i) {
+        const auto k = static_cast<size_t>(i);
+        SetStyledText(edits_[k], reports.Texts[k]);
+        pages_->setTabVisible(i, reports.Visible[k]);
+    }
+}
+
+void TFormPrimerProperties::SetActiveTab(int index)
+{
+    if (index >= 0 && index < PropertyTabCount)
+        pages_->setCurrentIndex(index);
+}
+
+int TFormPrimerProperties::ActiveTab() const { return pages_->currentIndex(); }
+
+bool TFormPrimerProperties::IsTabVisible(int index) const { return pages_->isTabVisible(index); }
+
+QTextEdit* TFormPrimerProperties::RichEdit(int index) const
+{
+    if (index < 0 || index >= PropertyTabCount)
+        return nullptr;
+    return edits_[static_cast<size_t>(index)];
+}
+
+QString TFormPrimerProperties::PrintJobTitle() const
+{
+    return appTitle_ + QString::fromStdString(std::string(PropertiesJobTitle(ActiveTab())));
+}
+
+void TFormPrimerProperties::BtnOKClick() { accept(); }
+
+bool TFormPrimerProperties::BtnPrintClick()
+{
+    QTextEdit* edit = RichEdit(ActiveTab());
+    if (edit == nullptr)
+        return false;
+    std::unique_ptr<QPrinter> own;
+    QPrinter* printer = printer_;
+    if (printer == nullptr) {
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            showMessage(QStringLiteral("There is no default printer currently selected"), PromptIcon::Error, this);
+            return false;
+        }
+        own = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        printer = own.get();
+    }
+    if (!printer->isValid()) {
+        showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);
+        return false;
+    }
+    // One job of the whole report, as the pane shows it.
+    printer->setDocName(PrintJobTitle());
+    edit->document()->print(printer);
+    return true;
+}

@@ -1,0 +1,68 @@
+// The modal dialog "Primer properties": six read-only reports on six tabs
+// (sequence, upper primer, lower primer, PCR product, TaqMan probe, beacon)
+// for the document of one sequence window, written once when the dialog is
+// made. Tabs without a report are hidden and keep their index. "Print"
+// prints the report in front on the default printer as one job titled with
+// the application title and the tab's job text.
+//
+// Use: construct with the window's document and the window as parent,
+// optionally SetActiveTab(index), exec(), then free the dialog.
+#pragma once
+
+#include "seqwindow/core/ReportTexts.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+
+class QPrinter;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class TPrimerMolInfo;
+
+class TFormPrimerProperties : public QDialog {
+    Q_OBJECT
+
+public:
+    // Writes the reports of `mol` (read now, not kept) with the header of
+    // the running application; tab 0 is in front. The dialog is centred on
+    // the parent's main window.
+    explicit TFormPrimerProperties(const TPrimerMolInfo& mol, QWidget* parent = nullptr);
+    // The same with the given header values (date, version).
+    TFormPrimerProperties(const TPrimerMolInfo& mol, const zv::TReportHeader& header, QWidget* parent = nullptr);
+
+    // Brings the tab with this index (zv::TPropertyTab) to the front.
+    void SetActiveTab(int index);
+    int ActiveTab() const;
+    bool IsTabVisible(int index) const;
+
+    QTabWidget* PCPrimerProperties() const { return pages_; }
+    QTextEdit* RichEdit(int index) const;
+    QPushButton* BtnOK() const { return btnOK_; }
+    QPushButton* BtnPrint() const { return btnPrint_; }
+
+    // The application title followed by the job text of the tab in front.
+    QString PrintJobTitle() const;
+
+    // The printer "Print" uses; null (the default) is the system's default
+    // printer. The dialog does not own it.
+    void SetPrinter(QPrinter* printer) { printer_ = printer; }
+
+public slots:
+    void BtnOKClick();
+    // Prints the whole report of the tab in front; a failure is reported
+    // in a message box and returns false.
+    bool BtnPrintClick();
+
+private:
+    void Build(const TPrimerMolInfo& mol, const zv::TReportHeader& header);
+
+    QTabWidget* pages_ = nullptr;
+    std::array<QTextEdit*, zv::PropertyTabCount> edits_{};
+    QPushButton* btnOK_ = nullptr;
+    QPushButton* btnPrint_ = nullptr;
+    QPrinter* printer_ = nullptr;
+    QString appTitle_;
+};

@@ -1,0 +1,327 @@
+// The print preview: its two sources (results report, log file), font size,
+// line status, save as rich or plain text, and printing through the print
+// dialog into a PDF read back with pdftotext.
+#include "ReportTestSupport.h"
+
+#include "platform/NumberFormat.h"
+#include "platform/Rtf.h"
+#include "platform/qt/LinePrinter.h"
+#include "platform/qt/Prompts.h"
+#include "seqwindow/PrintPreview.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace zv;
+using namespace zv::reporttest;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+struct PreviewRig {
+    PreviewRig() { SetDecimalSeparator('.'); }
+    RecordingPrompter prompts;
+    ScopedPrompter scoped{&prompts};
+    QTemporaryDir dir;
+    QString results;
+    std::unique_ptr<TPrimerMolInfo> mol = PlacedDoc();
+};
+
+void SelectFontSize(TFormPrintPreview& w, int size)
+{
+    QComboBox* box = w.CBFontSize();
+    const int index = box->findText(QString::number(size));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+// Puts the caret at the start of the line (from 0).
+void CaretToLine(QTextEdit* edit, int line)
+{
+    QTextCursor c(edit->document()->findBlockByNumber(line));
+    edit->setTextCursor(c);
+}
+
+} // namespace
+
+TEST(PrintPreview, ReportWindowAndItsCommands)
+{
+    PreviewRig rig;
+    TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, false);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Print preview"));
+    EXPECT_EQ(w.REPrintPreview()->toPlainText().toStdString(),
+              BuildResultsReport(*rig.mol, kHeader).plainText("\n"));
+    EXPECT_FALSE(w.REPrintPreview()->isReadOnly());
+    EXPECT_EQ(w.CBFontSize()->currentText(), QStringLiteral("10"));
+    QStringList sizes;
+    for (int i = 0; i < w.CBFontSize()->count(); ++i)
+        sizes << w.CBFontSize()->itemText(i);
+    EXPECT_EQ(sizes, (QStringList{"8", "9", "10", "12", "14", "18"}));
+    EXPECT_EQ(w.StatusText(), QStringLiteral("  Line:"));
+    EXPECT_EQ(w.REPrintPreview()->textCursor().position(), 0);
+    EXPECT_FALSE(w.TimerPrintDialog()->isActive());
+
+    // Line status: the caret's line as it stands when the key goes down.
+    w.show();
+    CaretToLine(w.REPrintPreview(), 4);
+    QTest::keyClick(w.REPrintPreview(), Qt::Key_Down);
+    EXPECT_EQ(w.StatusText(), QStringLiteral("  Line: 5"));
+    EXPECT_EQ(w.REPrintPreview()->textCursor().blockNumber(), 5);
+    CaretToLine(w.REPrintPreview(), 8);
+    QTest::mouseClick(w.REPrintPreview()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w.StatusText(), QStringLiteral("  Line: 9"));
+
+    // Font size: the selected text takes the chosen size.
+    QTextCursor c(w.REPrintPreview()->document()->findBlockByNumber(3));
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    w.REPrintPreview()->setTextCursor(c);
+    SelectFontSize(w, 14);
+    EXPECT_EQ(w.FontSize(), 14);
+    QTextCursor probe(w.REPrintPreview()->document()->findBlockByNumber(3));
+    probe.movePosition(QTextCursor::Right);
+    EXPECT_EQ(probe.charFormat().fontPointSize(), 14.0);
+    QTextCursor other(w.REPrintPreview()->document()->findBlockByNumber(5));
+    other.movePosition(QTextCursor::Right);
+    EXPECT_EQ(other.charFormat().fontPointSize(), 10.0);
+
+    // Close: the window ends with OK.
+    w.CloseAction()->trigger();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(rig.prompts.requests.isEmpty());
+}
+
+TEST(PrintPreview, PrintNowStartsTheTimer)
+{
+    PreviewRig rig;
+    TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, true);
+    EXPECT_TRUE(w.TimerPrintDialog()->isActive());
+    EXPECT_EQ(w.TimerPrintDialog()->interval(), 2000);
+    int dialogs = 0;
+    w.ExecPrintDialog = [&](QPrintDialog&) {
+        ++dialogs;
+        return false;
+    };
+    w.TimerPrintDialogTimer();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(w.TimerPrintDialog()->isActive());
+}
+
+TEST(PrintPreview, LogFileCaptionAndContents)
+{
+    PreviewRig rig;
+    StyledText log;
+    TextStyle bold;
+    bold.bold = true;
+    log.appendLine("=> Searching for upper primers...", bold);
+    log.appendLine("Found: 12", TextStyle{});
+    struct Case {
+        const char* name;
+        bool write;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"A1B2Log.rtf", true, "Search log"},
+        {"A1B2log.rtf", true, "Print preview"},
+        {"A1B2Log.RTF", true, "Print preview"},
+        {"MissingLog.rtf", false, "Print preview"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = rig.dir.filePath(QString::fromLatin1(c.name));
+        if (c.write)
+            SaveRtfFile(path.toStdString(), log);
+        TFormPrintPreview w(nullptr, path, &rig.results, false);
+        EXPECT_EQ(w.windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(w.REPrintPreview()->toPlainText(),
+                  c.write ? QStringLiteral("=> Searching for upper primers...\nFound: 12\n") : QString());
+        EXPECT_FALSE(w.TimerPrintDialog()->isActive());
+    }
+    EXPECT_TRUE(rig.prompts.requests.isEmpty());
+}
+
+TEST(PrintPreview, SaveAsRichOrPlainTextRoundTrip)
+{
+    PreviewRig rig;
+    TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, false);
+    const std::string report = BuildResultsReport(*rig.mol, kHeader).plainText("\n");
+    QStringList offered;
+    QString next;
+    w.ChooseSaveFile = [&](QWidget*, const QString& initial) {
+        offered << initial;
+        return next;
+    };
+    struct Case {
+        const char* name;
+        bool rtf;
+    };
+    for (const Case& c : {Case{"Results.rtf", true}, Case{"Results.RTF", false}, Case{"Results.txt", false}}) {
+        SCOPED_TRACE(c.name);
+        next = rig.dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(w.TBSaveAsClick());
+        EXPECT_EQ(rig.results, next);
+        const QByteArray bytes = ReadAll(next);
+        EXPECT_EQ(LooksLikeRtf(bytes.toStdString()), c.rtf);
+        // Both forms read back to the text shown.
+        const StyledText back = LoadRichTextFile(next.toStdString());
+        std::string text = back.plainText("\n");
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        std::string shown = report;
+        while (!shown.empty() && shown.back() == '\n')
+            shown.pop_back();
+        EXPECT_EQ(text, shown);
+        if (c.rtf) {
+            // Rich text keeps the styles: the heading "Sequence" is bold.
+            bool bold = false;
+            for (const Paragraph& p : back.paragraphs())
+                if (p.text() == "Sequence")
+                    bold = p.runs.front().style.bold && p.runs.front().style.underline;
+            EXPECT_TRUE(bold);
+        }
+    }
+    EXPECT_EQ(offered.front(), QStringLiteral("Results.rtf"));
+    EXPECT_EQ(offered.back(), rig.dir.filePath(QStringLiteral("Results.RTF")));
+
+    // Cancel and a failed save keep the name.
+    next.clear();
+    EXPECT_FALSE(w.TBSaveAsClick());
+    next = rig.dir.filePath(QStringLiteral("no/such/folder/x.rtf"));
+    EXPECT_FALSE(w.TBSaveAsClick());
+    EXPECT_EQ(rig.results, rig.dir.filePath(QStringLiteral("Results.txt")));
+    ASSERT_EQ(rig.prompts.requests.size(), 1);
+    EXPECT_EQ(rig.prompts.requests[0].icon, PromptIcon::Error);
+}
+
+TEST(PrintPreview, ResultsReportPrintedToPdf)
+{
+    if (Tool("pdftotext").isEmpty() || Tool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    PreviewRig rig;
+    TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, false);
+    const QString pdf = rig.dir.filePath(QStringLiteral("all.pdf"));
+    int maxPage = 0;
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        maxPage = dialog.maxPage();
+        ToPdf(*dialog.printer(), pdf);
+        dialog.printer()->setPrintRange(QPrinter::AllPages);
+        return true;
+    };
+    ASSERT_TRUE(w.PrintDialogExecuteClick());
+    const auto text = PdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    const QStringList pages = text->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    int printed = 0;
+    for (const QString& page : pages) {
+        if (page.trimmed().isEmpty())
+            continue;
+        ++printed;
+        EXPECT_TRUE(page.contains(QStringLiteral("Page %1").arg(printed)));
+    }
+    EXPECT_GE(printed, 2);
+    EXPECT_EQ(printed, maxPage);  // the dialog's page count is what prints
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(printed));
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Zentrovia"));
+    for (const char* line : {"Zentrovia - 1.1.2        13.12.2026", "Filename     : fixture.fst",
+                             "5'-position  : 140", "Tm(annealing)", "Strand       : Lower strand",
+                             "TaqMan probe - Lower primer annealing:"})
+        EXPECT_TRUE(HoldsLine(*text, QString::fromUtf8(line))) << line;
+    EXPECT_TRUE(HoldsLine(*text, QStringLiteral("TaqMan       : 5\u00B4-ACTTAACCCTTAAGCGATTCACACT-3\u00B4")));
+    EXPECT_TRUE(rig.prompts.requests.isEmpty());
+}
+
+TEST(PrintPreview, PageRangeSelectionAndFullPages)
+{
+    if (Tool("pdftotext").isEmpty() || Tool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    PreviewRig rig;
+    TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, false);
+    const int n = PrintMetricsOf(w.Printer(), 10).linesPerPage;
+    ASSERT_GT(n, 5);
+    // Exactly two full pages of numbered lines.
+    QStringList lines;
+    for (int i = 0; i < 2 * n; ++i)
+        lines << QStringLiteral("line %1").arg(i, 3, 10, QLatin1Char('0'));
+    w.REPrintPreview()->setPlainText(lines.join(QLatin1Char('\n')));
+
+    struct Case {
+        const char* name;
+        QPrinter::PrintRange range;
+        int from, to;
+        int pages;
+        int firstLine, lastLine;
+    };
+    // The selection runs from line 40 to line 42.
+    QTextCursor sel(w.REPrintPreview()->document()->findBlockByNumber(40));
+    sel.setPosition(w.REPrintPreview()->document()->findBlockByNumber(42).position() + 2, QTextCursor::KeepAnchor);
+    w.REPrintPreview()->setTextCursor(sel);
+    const Case cases[] = {
+        {"all", QPrinter::AllPages, 0, 0, 2, 0, 2 * n - 1},
+        {"page 2", QPrinter::PageRange, 2, 2, 1, n, 2 * n - 1},
+        {"selection", QPrinter::Selection, 0, 0, 1, 40, 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = rig.dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        int maxPage = 0;
+        w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+            maxPage = dialog.maxPage();
+            ToPdf(*dialog.printer(), pdf);
+            dialog.printer()->setPrintRange(c.range);
+            if (c.range == QPrinter::PageRange)
+                dialog.printer()->setFromTo(c.from, c.to);
+            return true;
+        };
+        ASSERT_TRUE(w.PrintDialogExecuteClick());
+        EXPECT_EQ(maxPage, 2);
+        // No page holds only the footer.
+        EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(c.pages));
+        const auto text = PdfText(pdf);
+        ASSERT_TRUE(text.has_value());
+        const QString first = QStringLiteral("line %1").arg(c.firstLine, 3, 10, QLatin1Char('0'));
+        const QString last = QStringLiteral("line %1").arg(c.lastLine, 3, 10, QLatin1Char('0'));
+        EXPECT_TRUE(text->contains(first));
+        EXPECT_TRUE(text->contains(last));
+        if (c.firstLine > 0)
+            EXPECT_FALSE(text->contains(QStringLiteral("line %1").arg(c.firstLine - 1, 3, 10, QLatin1Char('0'))));
+        if (c.lastLine < 2 * n - 1)
+            EXPECT_FALSE(text->contains(QStringLiteral("line %1").arg(c.lastLine + 1, 3, 10, QLatin1Char('0'))));
+    }
+    EXPECT_TRUE(rig.prompts.requests.isEmpty());
+}
+
+TEST(PrintPreview, FontTooLargeForThePageGivesAMessage)
+{
+    PreviewRig rig;
+    TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, false);
+    // A label-sized page: eight rows of 18-point lines do not fit.
+    w.Printer().setPageSize(QPageSize(QSizeF(30, 30), QPageSize::Millimeter));
+    w.Printer().setPageMargins(QMarginsF(0, 0, 0, 0));
+    int dialogs = 0;
+    w.ExecPrintDialog = [&](QPrintDialog&) {
+        ++dialogs;
+        return true;
+    };
+    SelectFontSize(w, 18);
+    EXPECT_FALSE(w.PrintDialogExecuteClick());
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(rig.prompts.requests.size(), 1);
+    EXPECT_EQ(rig.prompts.requests[0].text,
+              QStringLiteral("The font size is too large for the page. Choose a smaller font size."));
+}

@@ -1,0 +1,79 @@
+// Shared pieces of the report window tests: the fixture document, a PDF
+// printer, and the text and page count of a printed PDF (poppler-utils).
+#pragma once
+
+#include "documents/MolInfo.h"
+#include "seqwindow/core/ReportTexts.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zv::reporttest {
+
+inline const TReportHeader kHeader{"Zentrovia", "1.1.2", "13.12.2026"};
+
+// 150 bases with an upper primer at 11, a lower primer ending at 140 and a
+// TaqMan probe on the lower strand at 50 (5' end at 74).
+inline std::unique_ptr<TPrimerMolInfo> PlacedDoc()
+{
+    auto m = std::make_unique<TPrimerMolInfo>();
+    m->ChangeFileName("/home/lab/seqs/fixture.fst");
+    m->SetSequence("GCTAAAGACAATTACATAACATACACGTCAGCACGAAACTTGTTGGCCCAGTGTGAATCGCTTAAGGGTTAAGTAAGTGTGATGCATACGCC"
+                   "TTTACTTNCTGTGTCCACCCCATCGGACTGGCATTTTTATTACACTCAGAAANAGAAC");
+    m->SetUpperPrimer(false, 11, "", 20);
+    m->SetLowerPrimer(false, 121, "", 20);
+    m->SetTaqMan(50, 25, -1);
+    return m;
+}
+
+inline QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+inline void ToPdf(QPrinter& printer, const QString& pdf)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+}
+
+inline std::optional<QString> Run(const char* tool, const QStringList& args)
+{
+    const QString exe = Tool(tool);
+    if (exe.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(exe, args);
+    if (!p.waitForFinished(30000))
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of a PDF, pages separated by form feeds.
+inline std::optional<QString> PdfText(const QString& pdf)
+{
+    return Run("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+// Whether the PDF text holds the line; runs of blanks count as one, since
+// pdftotext spaces the columns by their printed positions.
+inline bool HoldsLine(const QString& pdfText, const QString& line)
+{
+    return pdfText.simplified().contains(line.simplified());
+}
+
+// A field of pdfinfo ("Pages", "Title").
+inline QString PdfInfo(const QString& pdf, const QString& field)
+{
+    const auto info = Run("pdfinfo", {pdf});
+    if (!info)
+        return {};
+    const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(field), QRegularExpression::MultilineOption);
+    const auto match = re.match(*info);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+} // namespace zv::reporttest
