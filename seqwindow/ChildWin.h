@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -78,6 +79,8 @@ public:
     QTextEdit* LogEdit() const { return FLogEdit; }
     // The running search, or null.
     TPrimerWizard* SearchThread() const { return FSearchThread; }
+    // Test seam: called with each new search thread before it starts.
+    std::function<void(TPrimerWizard*)> BeforeSearchStart;
 
     // ---- find and navigation ------------------------------------------------
     void SearchFindSeqExecute();

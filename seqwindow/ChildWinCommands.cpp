@@ -199,8 +199,8 @@ void TChildFormSeq::EraseBeaconExecute() { mol_.EraseBeacon(); }
 void TChildFormSeq::PrimerPropertiesExecute()
 {
 #if ZV_SEQWIN_PROPERTIES
-    TFormPrimerProperties dlg(this);
-    dlg.PCPrimerProperties->setCurrentIndex(0);
+    TFormPrimerProperties dlg(mol_, this);
+    dlg.SetActiveTab(0);
     dlg.exec();
 #endif
 }
@@ -208,8 +208,8 @@ void TChildFormSeq::PrimerPropertiesExecute()
 void TChildFormSeq::SequencePropertiesExecute()
 {
 #if ZV_SEQWIN_PROPERTIES
-    TFormPrimerProperties dlg(this);
-    dlg.PCPrimerProperties->setCurrentIndex(0);
+    TFormPrimerProperties dlg(mol_, this);
+    dlg.SetActiveTab(0);
     dlg.exec();
 #endif
 }
@@ -332,25 +332,25 @@ void TChildFormSeq::FileSaveSequenceExecute()
 void TChildFormSeq::FilePrintPreviewExecute()
 {
 #if ZV_SEQWIN_PREVIEW
-    std::unique_ptr<TFormPrintPreview> preview(TFormPrintPreview::CreateWithReport(this, mol_, false));
-    preview->exec();
+    TFormPrintPreview preview(this, mol_, &FResultsFileName, false);
+    preview.exec();
 #endif
 }
 
 void TChildFormSeq::FilePrintExecute()
 {
 #if ZV_SEQWIN_PREVIEW
-    std::unique_ptr<TFormPrintPreview> preview(TFormPrintPreview::CreateWithReport(this, mol_, true));
-    preview->exec();
+    TFormPrintPreview preview(this, mol_, &FResultsFileName, true);
+    preview.exec();
 #endif
 }
 
 void TChildFormSeq::PSSearchLogExecute()
 {
 #if ZV_SEQWIN_PREVIEW
-    std::unique_ptr<TFormPrintPreview> preview(TFormPrintPreview::CreateFromFile(this, FLogFileName, false));
-    preview->resize(520, preview->height());
-    preview->exec();
+    TFormPrintPreview preview(this, FLogFileName, &FResultsFileName, false);
+    preview.resize(520, preview.height());
+    preview.exec();
 #endif
 }
 

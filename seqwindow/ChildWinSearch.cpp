@@ -51,6 +51,8 @@ void TChildFormSeq::PSSearchExecute()
                                    *FSearchOptions);
         FSearchThread = wizard;
         connect(wizard, &TPrimerWizard::OnTerminate, this, &TChildFormSeq::SearchDone);
+        if (BeforeSearchStart)
+            BeforeSearchStart(wizard);
         wizard->Start();
     } catch (...) {
         // A worker that never started is ours to free.

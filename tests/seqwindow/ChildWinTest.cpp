@@ -1,0 +1,579 @@
+// The sequence window: settings, menus and actions, the save prompt, find,
+// the stepping keys, the action states, BLAST, the clipboard, the file
+// commands and the search started from the window (to the end, cancelled
+// half way, and with the window closed while it runs).
+#include "ChildWinTestHost.h"
+
+#include "analysis/FindDialog.h"
+#include "platform/Rtf.h"
+#include "platform/qt/TempFolder.h"
+#include "search/ui/PrimerPairParams.h"
+#include "search/ui/PrimerWizard.h"
+#include "search/ui/ProgressForm.h"
+#include "search/ui/SearchOptions.h"
+#include "seqwindow/ChildWin.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace childwintest;
+
+const bool kHomeSet = SetTestHome();
+constexpr int kWaitMs = 60000;
+
+class ChildWin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kHomeSet);
+        WriteFile(TestHome() + QStringLiteral("Config.ini"), config);
+        WriteFile(TestHome() + QStringLiteral("Defaults.ini"), kSearchDefaults);
+        zv::setShellOpener(&shell);
+    }
+    void TearDown() override
+    {
+        zv::setShellOpener(nullptr);
+        for (auto& w : windows)
+            delete w.data();
+        delete SearchProgressForm.data();
+    }
+
+    TChildFormSeq* NewWindow(const std::string& sequence = {})
+    {
+        auto* w = new TChildFormSeq(&host);
+        w->resize(1000, 700);
+        windows.append(w);
+        if (!sequence.empty()) {
+            w->Mol().SetSequence(sequence);
+            w->Mol().ChangeFileName("/data/seqs/sample.fasta");
+            w->Mol().Modified = false;
+            w->Mol().Stored = true;
+        }
+        w->ActionStateUpdateUpdate();
+        return w;
+    }
+
+    bool Enabled(TChildFormSeq* w, const char* name) { return w->Action(QString::fromLatin1(name))->isEnabled(); }
+
+    // Holds the worker of the window's next search in the pair stage, after
+    // the first pairs, until the search is cancelled (bounded).
+    void HoldInPairStage(TChildFormSeq* w)
+    {
+        w->BeforeSearchStart = [this](TPrimerWizard* t) {
+            t->RunOptions.ProgressIntervalMs = 0;
+            t->WorkerProgressHook = [this, t](const TSearchProgress& p) {
+                if (p.Stage != TSearchStage::PrimerPairs || p.Found < 1 || paused.exchange(true))
+                    return;
+                reached.release();
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+                while (!t->Terminated() && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+            };
+        };
+    }
+
+    QByteArray config = "[Analyse]\nNaConc=60\nDNAConc=300\nTmMethod=1\nGraphMethod=0\nBasesFromEnd=6\n";
+    TestHost host;
+    RecordingShell shell;
+    zv::RecordingPrompter prompts;
+    zv::ScopedPrompter scoped{&prompts};
+    QList<QPointer<TChildFormSeq>> windows;
+    QSemaphore reached;
+    std::atomic<bool> paused{false};
+};
+
+// ---- creation and settings -----------------------------------------------------------
+
+TEST_F(ChildWin, SettingsGiveTheDocumentValuesAndTheFiveColours)
+{
+    TChildFormSeq* w = NewWindow();
+    EXPECT_EQ(w->Mol().NaConc, 60);
+    EXPECT_EQ(w->Mol().DNAConc, 300);
+    EXPECT_EQ(w->Mol().TmMethod, 1);
+    EXPECT_EQ(w->Mol().GraphMethod, 0);
+    EXPECT_EQ(w->Mol().BasesFromEnd, 6);
+    // No [Visualization]: red, blue, purple, black, green.
+    EXPECT_EQ(w->UpperColor(), QColor(255, 0, 0));
+    EXPECT_EQ(w->LowerColor(), QColor(0, 0, 255));
+    EXPECT_EQ(w->PCRColor(), QColor(128, 0, 128));
+    EXPECT_EQ(w->TaqManColor(), QColor(0, 0, 0));
+    EXPECT_EQ(w->BeaconColor(), QColor(0, 128, 0));
+    EXPECT_EQ(w->PageControl()->currentIndex(), 0);
+    EXPECT_EQ(w->PageControl()->tabText(0), QStringLiteral("&Graph"));
+    EXPECT_EQ(w->PageControl()->tabText(1), QStringLiteral("P&rimer pairs"));
+
+    // Names and $00BBGGRR numbers; a bad text stops the colours that follow.
+    WriteFile(TestHome() + QStringLiteral("Config.ini"),
+              "[Visualization]\nUpperColor=clTeal\nLowerColor=$0000FF00\nPCRColor=reddish\nTaqManColor=clRed\n");
+    w->LoadSettings();
+    EXPECT_EQ(w->UpperColor(), QColor(0, 128, 128));
+    EXPECT_EQ(w->LowerColor(), QColor(0, 255, 0));
+    EXPECT_EQ(w->PCRColor(), QColor(128, 0, 128));
+    EXPECT_EQ(w->TaqManColor(), QColor(0, 0, 0));
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, QStringLiteral("'reddish' is not a valid integer value"));
+    EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Error);
+}
+
+TEST_F(ChildWin, MenusActionsAndKeys)
+{
+    TChildFormSeq* w = NewWindow();
+    struct MenuCase {
+        const char* title;
+        int group;
+    };
+    const MenuCase menus[] = {{"&File", 0}, {"&Edit", 1}, {"&View", 1}, {"&Oligos", 2}, {"&Sequence", 3}, {"Sea&rch", 3}};
+    const QList<QMenu*> got = w->Menus();
+    ASSERT_EQ(got.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(got[i]->title(), QString::fromLatin1(menus[i].title));
+        EXPECT_EQ(got[i]->property("mergeGroup").toInt(), menus[i].group);
+    }
+    // The main window's actions stand in the child's menus.
+    EXPECT_TRUE(got[0]->actions().contains(host.main.value("FileNew")));
+    EXPECT_TRUE(got[0]->actions().contains(host.main.value("FileExit")));
+    EXPECT_TRUE(got[1]->actions().contains(host.main.value("OptionsAction")));
+    EXPECT_EQ(host.main.value("OptionsAction")->property("mergeGroup").toInt(), 10);
+
+    struct KeyCase {
+        const char* action;
+        QKeySequence key;
+    };
+    const KeyCase keys[] = {
+        {"UpperLengthShorter", QKeySequence(Qt::Key_F5)}, {"UpperStepBackward", QKeySequence(Qt::Key_F6)},
+        {"UpperStepForward", QKeySequence(Qt::Key_F7)},   {"UpperLengthLonger", QKeySequence(Qt::Key_F8)},
+        {"LowerLengthShorter", QKeySequence(Qt::Key_F9)}, {"LowerStepBackward", QKeySequence(Qt::Key_F10)},
+        {"LowerStepForward", QKeySequence(Qt::Key_F11)},  {"LowerLengthLonger", QKeySequence(Qt::Key_F12)},
+        {"SearchFindSeq", QKeySequence(Qt::CTRL | Qt::Key_F)}, {"FilePrint", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"FileClose", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        // The reload command leaves Ctrl+O to the main window's Open.
+        {"FileOpen", QKeySequence()},
+    };
+    for (const KeyCase& k : keys) {
+        QAction* a = w->Action(QString::fromLatin1(k.action));
+        ASSERT_NE(a, nullptr) << k.action;
+        EXPECT_EQ(a->shortcut(), k.key) << k.action;
+    }
+    for (const char* name :
+         {"PSSearch", "PSParameters", "PSSearchLog", "ViewGraph", "ViewPrimerPairs", "ViewUpperPrimerDimers",
+          "ViewLowerPrimerDimers", "ViewTaqManProbeDimers", "ViewBeaconDimers", "BlastUpperPrimer",
+          "BlastLowerPrimer", "BlastPCRProduct", "BlastTaqMan", "BlastBeacon", "ChoosePrimers", "ChooseTaqMans",
+          "ChooseBeacons", "ExportUpperToQuorin", "ExportLowerToQuorin", "ChangeUpperPrimerLength",
+          "ChangeLowerPrimerLength", "ChangeTaqManLength", "EditSequence", "FileSaveSequence",
+          "FileSaveSequenceAs", "FilePrintPreview", "MoveToBeacon", "EraseBeacon", "FixCustomPrimer",
+          "SequenceProperties", "PrimerProperties", "ActionState"})
+        EXPECT_NE(w->Action(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_TRUE(w->Action("ChoosePrimers")->isChecked());
+    w->Action("ChooseBeacons")->trigger();
+    EXPECT_TRUE(w->Action("ChooseBeacons")->isChecked());
+    EXPECT_FALSE(w->Action("ChoosePrimers")->isChecked());
+
+    w->Action("ExportLowerToQuorin")->trigger();
+    ASSERT_EQ(host.exports.size(), 1);
+    EXPECT_EQ(host.exports[0], std::make_pair(w, false));
+}
+
+// ---- closing -----------------------------------------------------------------------------
+
+TEST_F(ChildWin, SavePromptOnClose)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* file;
+        bool modified;
+        QList<zv::PromptButton> answers;
+        QString saveAs;  // the save dialog's answer
+        bool asked;
+        bool closes;
+    };
+    const QString saved = dir.filePath(QStringLiteral("saved.fst"));
+    const Case cases[] = {
+        {"/d/p.zvx", false, {zv::PromptButton::Cancel}, {}, true, false},
+        {"/d/p.ZVX", false, {}, {}, false, true},
+        {"/d/s.fst", true, {zv::PromptButton::No}, {}, true, true},
+        {"/d/s.fst", true, {zv::PromptButton::Yes}, {}, true, false},     // save dialog cancelled
+        {"/d/s.fst", true, {zv::PromptButton::Yes}, saved, true, true},
+    };
+    for (const Case& c : cases) {
+        TChildFormSeq* w = NewWindow(RandomSequence(300, 1));
+        w->Mol().ChangeFileName(c.file);
+        w->Mol().Modified = c.modified;
+        prompts.requests.clear();
+        prompts.answers = c.answers;
+        host.saveAnswer = c.saveAs;
+        QPointer<TChildFormSeq> guard(w);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(prompts.requests.size(), c.asked ? 1 : 0) << c.file;
+        if (c.asked) {
+            const QString name = QFileInfo(QString::fromLatin1(c.file)).fileName();
+            EXPECT_EQ(prompts.requests[0].text,
+                      QStringLiteral("File (%1) has been changed! Do you want to save changes?").arg(name));
+            EXPECT_EQ(prompts.requests[0].buttons,
+                      zv::PromptButton::Yes | zv::PromptButton::No | zv::PromptButton::Cancel);
+        }
+        EXPECT_EQ(guard.isNull(), c.closes) << c.file;
+    }
+    EXPECT_TRUE(QFileInfo::exists(saved));
+}
+
+// ---- find and navigation -------------------------------------------------------------------
+
+TEST_F(ChildWin, FindHighlightsAndMovesOn)
+{
+    std::string seq = RandomSequence(400, 3);
+    for (char& c : seq)
+        if (c == 'G' || c == 'C')
+            c = 'A';
+    seq[150] = 'G';
+    seq[200] = 'G';
+    TChildFormSeq* w = NewWindow(seq);
+    w->SearchFindSeqExecute();
+    ASSERT_NE(w->FindDialog(), nullptr);
+    EXPECT_TRUE(w->FindDialog()->isVisible());
+    // "g" is found on the sense strand, and Find Next moves on.
+    w->FindDialogFind(QStringLiteral("g"));
+    EXPECT_EQ(w->SelStart(), 151);
+    EXPECT_EQ(w->SelLength(), 1);
+    w->FindDialogFind(QStringLiteral("g"));
+    EXPECT_EQ(w->SelStart(), 201);
+    w->FindDialogFind(QStringLiteral("g"));
+    EXPECT_EQ(w->SelStart(), 0);
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, QStringLiteral("Search string 'g' not found"));
+    EXPECT_EQ(prompts.requests[0].caption, QStringLiteral("Information"));
+    // The complement strand: C under G.
+    w->FindDialogFind(QStringLiteral("C"));
+    EXPECT_EQ(w->SelStart(), 151);
+    // Closing the dialog removes the highlight.
+    w->FindDialog()->reject();
+    EXPECT_EQ(w->SelStart(), 0);
+    EXPECT_EQ(w->SelLength(), 0);
+}
+
+TEST_F(ChildWin, SteppingKeysMoveAndResizeThePrimersOnTheGraphPageOnly)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(500, 5));
+    TPrimerMolInfo& m = w->Mol();
+    m.SetUpperPrimer(false, 100, "", 20);
+    m.SetLowerPrimer(false, 300, "", 20);
+    struct Case {
+        Qt::Key key;
+        int upperPos, upperLen, lowerPos, lowerLen;
+    };
+    const Case cases[] = {
+        {Qt::Key_F7, 101, 20, 300, 20},  {Qt::Key_F6, 100, 20, 300, 20}, {Qt::Key_F5, 101, 19, 300, 20},
+        {Qt::Key_F8, 100, 20, 300, 20},  {Qt::Key_F11, 100, 20, 301, 20}, {Qt::Key_F10, 100, 20, 300, 20},
+        {Qt::Key_F12, 100, 20, 300, 21}, {Qt::Key_F9, 100, 20, 300, 20},
+    };
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->setFocus();
+    for (const Case& c : cases) {
+        QTest::keyClick(w, c.key);
+        EXPECT_EQ(m.UpperPos, c.upperPos) << c.key;
+        EXPECT_EQ(m.UpperLength, c.upperLen) << c.key;
+        EXPECT_EQ(m.LowerPos, c.lowerPos) << c.key;
+        EXPECT_EQ(m.LowerLength, c.lowerLen) << c.key;
+    }
+    // A 10-base primer cannot get shorter; a fixed one does not move.
+    m.SetUpperPrimer(false, 100, "", 10);
+    QTest::keyClick(w, Qt::Key_F5);
+    EXPECT_EQ(m.UpperLength, 10);
+    m.SetUpperPrimer(true, 100, "", 20);
+    QTest::keyClick(w, Qt::Key_F7);
+    EXPECT_EQ(m.UpperPos, 100);
+    // On the primer-pairs page the keys do nothing.
+    w->Action("ViewPrimerPairs")->trigger();
+    EXPECT_EQ(w->PageControl()->currentIndex(), 1);
+    QTest::keyClick(w, Qt::Key_F11);
+    EXPECT_EQ(m.LowerPos, 300);
+}
+
+// ---- action states --------------------------------------------------------------------------
+
+TEST_F(ChildWin, ActionStatesFollowTheDocumentAndThePages)
+{
+    TChildFormSeq* w = NewWindow();
+    EXPECT_FALSE(Enabled(w, "FileSaveSequence"));
+    EXPECT_FALSE(Enabled(w, "EditSequence"));
+    EXPECT_TRUE(Enabled(w, "FilePrint"));
+    EXPECT_FALSE(Enabled(w, "BlastUpperPrimer"));
+    EXPECT_FALSE(Enabled(w, "PSSearchLog"));
+    w->Mol().SetSequence(RandomSequence(300, 9));
+    w->Mol().SetUpperPrimer(false, 10, "", 20);
+    // The primer change updates the states at once.
+    EXPECT_TRUE(Enabled(w, "EraseUpperPrimer"));
+    EXPECT_TRUE(Enabled(w, "BlastUpperPrimer"));
+    EXPECT_TRUE(Enabled(w, "MoveToUpperPrimer"));
+    EXPECT_FALSE(Enabled(w, "EraseLowerPrimer"));
+    EXPECT_FALSE(Enabled(w, "BlastPCRProduct"));
+    w->Action("FixCurrentUpperPrimer")->trigger();
+    EXPECT_TRUE(w->Mol().UpperFixed);
+    EXPECT_TRUE(w->Action("FixCurrentUpperPrimer")->isChecked());
+    EXPECT_FALSE(Enabled(w, "ChangeUpperPrimerLength"));
+    w->Action("EraseUpperPrimer")->trigger();
+    EXPECT_FALSE(w->Mol().UpperFixed);
+    EXPECT_FALSE(Enabled(w, "EraseUpperPrimer"));
+    EXPECT_FALSE(w->Action("FixCurrentUpperPrimer")->isChecked());
+    // The page in front checks its view.
+    w->Action("ViewPrimerPairs")->trigger();
+    w->ActionStateUpdateUpdate();
+    EXPECT_TRUE(w->Action("ViewPrimerPairs")->isChecked());
+    EXPECT_FALSE(w->Action("ViewGraph")->isChecked());
+    w->ToTheEndExecute();
+    EXPECT_EQ(w->PageControl()->currentIndex(), 1);  // "To the end" stays on the page
+    w->ToTheBeginningExecute();
+    EXPECT_EQ(w->PageControl()->currentIndex(), 0);
+    EXPECT_EQ(w->windowTitle(), QString());
+    w->Mol().ChangeFileName("/x/y/demo.fst");
+    w->ActionStateUpdateUpdate();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("demo.fst"));
+}
+
+// ---- clipboard and BLAST ---------------------------------------------------------------------
+
+TEST_F(ChildWin, ClipboardAndBlastSendOligos5To3)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(400, 11));
+    TPrimerMolInfo& m = w->Mol();
+    m.SetUpperPrimer(false, 20, "", 20);
+    m.SetLowerPrimer(false, 250, "", 20);
+    m.SetTaqMan(100, 20, -1);
+    struct Case {
+        const char* action;
+        std::string text;
+    };
+    const std::string product = m.Sequence.substr(19, static_cast<std::size_t>(m.ProductLength));
+    const Case copies[] = {
+        {"EditCopyUpperPrimerToClipBoard", m.UpperPrimer},
+        {"EditCopyLowerPrimerToClipBoard", m.LowerPrimerRev},
+        {"EditCopySequenceToClipBoard", m.Sequence},
+        {"EditCopyPCRProductToClipBoard", product},
+    };
+    for (const Case& c : copies) {
+        w->Action(QString::fromLatin1(c.action))->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.text) << c.action;
+    }
+
+    const std::string probe(m.TaqManProbe.rbegin(), m.TaqManProbe.rend());
+    w->Action("BlastTaqMan")->trigger();
+    w->Action("BlastLowerPrimer")->trigger();
+    ASSERT_EQ(shell.addresses.size(), 2);
+    const QString base = QStringLiteral("https://blast.ncbi.nlm.nih.gov/Blast.cgi?PROGRAM=blastn&PAGE_TYPE=BlastSearch&QUERY=");
+    EXPECT_EQ(shell.addresses[0], base + QString::fromStdString(probe));
+    EXPECT_EQ(shell.addresses[1], base + QString::fromStdString(m.LowerPrimerRev));
+    EXPECT_FALSE(Enabled(w, "BlastPCRProduct"));
+
+    // A configured address is used as written; anything but a web address
+    // opens nothing.
+    WriteFile(TestHome() + QStringLiteral("Config.ini"), "[Blast]\nConnStr=http://blast.example.org/q?seq=\n");
+    w->Action("BlastUpperPrimer")->trigger();
+    ASSERT_EQ(shell.addresses.size(), 3);
+    EXPECT_EQ(shell.addresses[2], QStringLiteral("http://blast.example.org/q?seq=") + QString::fromStdString(m.UpperPrimer));
+    WriteFile(TestHome() + QStringLiteral("Config.ini"), "[Blast]\nConnStr=/usr/bin/xterm -e \n");
+    w->Action("BlastUpperPrimer")->trigger();
+    EXPECT_EQ(shell.addresses.size(), 3);
+    EXPECT_TRUE(shell.documents.isEmpty());
+}
+
+// ---- files -----------------------------------------------------------------------------------------
+
+TEST_F(ChildWin, OpenSaveAndReload)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.fst"));
+    WriteFile(file, ">demo\n" + QByteArray::fromStdString(RandomSequence(300, 13)) + "\n");
+    TChildFormSeq* w = NewWindow();
+    w->Mol().FileName = file.toStdString();
+    w->FileOpenExecute();
+    EXPECT_EQ(w->Mol().SeqLength, 300);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("demo.fst"));
+    EXPECT_TRUE(Enabled(w, "FileSaveSequence"));
+
+    // Reloading an edited document asks first; No keeps the edits.
+    const std::string edited = RandomSequence(250, 14);
+    w->Mol().SetSequence(edited);
+    ASSERT_TRUE(w->Mol().Modified);
+    prompts.answers = {zv::PromptButton::No};
+    w->FileOpenExecute();
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Confirmation);
+    EXPECT_EQ(w->Mol().Sequence, edited);
+    prompts.answers = {zv::PromptButton::Yes};
+    w->FileOpenExecute();
+    EXPECT_EQ(w->Mol().SeqLength, 300);
+
+    // Save as proposes the working folder with the base name, never the
+    // private temporary folder the document may come from.
+    w->Mol().ChangeFileName((zv::processTempFolder().path() + QStringLiteral("NM_1.gb")).toStdString());
+    host.SetWorkingDir(dir.path());
+    host.saveAnswer = dir.filePath(QStringLiteral("project.zvx"));
+    w->FileSaveSequenceAsExecute();
+    ASSERT_EQ(host.proposedNames.size(), 1);
+    EXPECT_EQ(host.proposedNames[0], dir.filePath(QStringLiteral("NM_1.gb")));
+    // The project file holds the document and the search settings.
+    const QByteArray project = ReadFile(host.saveAnswer);
+    EXPECT_TRUE(project.contains("[Sequence]"));
+    EXPECT_TRUE(project.contains("[PCRWizard]"));
+    EXPECT_TRUE(w->Mol().Stored);
+    EXPECT_FALSE(w->Mol().Modified);
+
+    // Saving again writes to that name without asking.
+    w->FileSaveSequenceExecute();
+    EXPECT_EQ(host.proposedNames.size(), 1);
+
+    // A file without a sequence closes its window.
+    QPointer<TChildFormSeq> guard(w);
+    const QString empty = dir.filePath(QStringLiteral("empty.fst"));
+    WriteFile(empty, ">nothing\n");
+    w->Mol().FileName = empty.toStdString();
+    prompts.requests.clear();
+    w->FileOpenExecute();
+    ASSERT_FALSE(prompts.requests.isEmpty());
+    EXPECT_EQ(prompts.requests.back().text, QStringLiteral("Sequence file was not recognized!"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+}
+
+// ---- search ------------------------------------------------------------------------------------------
+
+TEST_F(ChildWin, SearchRunsToTheEndAndShowsItsResults)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(600, 7));
+    TChildFormSeq* other = NewWindow(RandomSequence(600, 8));
+    EXPECT_NE(w->LogFileName(), other->LogFileName());
+    EXPECT_TRUE(w->LogFileName().endsWith(QStringLiteral("Log.rtf")));
+    EXPECT_TRUE(w->LogFileName().startsWith(zv::processTempFolder().path()));
+    QFile::remove(w->LogFileName());
+
+    // The dialog's Search button starts the search of the window that owns it.
+    w->SearchOptions()->BtnSearchClick();
+    ASSERT_TRUE(w->SearchRunning());
+    EXPECT_FALSE(other->SearchRunning());
+    EXPECT_FALSE(Enabled(w, "EditSequence"));
+    EXPECT_FALSE(Enabled(w, "FileOpen"));
+    EXPECT_FALSE(Enabled(w, "PSSearchLog"));
+    ASSERT_TRUE(SearchProgressForm);
+    EXPECT_EQ(SearchProgressForm->Owner(), w);
+
+    // Another window's request only brings the progress window forward.
+    other->PSSearchExecute();
+    EXPECT_FALSE(other->SearchRunning());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs));
+    EXPECT_TRUE(SearchProgressForm.isNull());
+    EXPECT_EQ(w->LogEdit(), nullptr);
+    ASSERT_GT(w->PairList().Count(), 0);
+    EXPECT_EQ(w->PageControl()->currentIndex(), 1);
+    const QByteArray log = ReadFile(w->LogFileName());
+    EXPECT_TRUE(zv::LooksLikeRtf(log.toStdString()));
+    const std::string text = zv::LoadRichTextFile(w->LogFileName().toStdString()).plainText();
+    EXPECT_NE(text.find("Primer pair search:"), std::string::npos);
+    EXPECT_EQ(text.find("canceled"), std::string::npos);
+    EXPECT_TRUE(Enabled(w, "PSSearchLog"));
+    EXPECT_TRUE(Enabled(w, "EditSequence"));
+
+    // Picking a result places its primers.
+    w->FramePrimerListListViewSelectItem(0, true);
+    const TPrimerPairsRecord& r = *w->PairList().Items(0);
+    EXPECT_EQ(w->Mol().UpperPos, r.UpperPos);
+    EXPECT_EQ(w->Mol().UpperLength, r.UpperLength);
+    EXPECT_EQ(w->Mol().LowerPos, r.LowerPos);
+    EXPECT_EQ(w->Mol().LowerLength, r.LowerLength);
+}
+
+TEST_F(ChildWin, CancelHalfWayKeepsThePairsFoundAndNotesItInTheLog)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(600, 7));
+    HoldInPairStage(w);
+    w->PSSearchExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.tryAcquire(); }, kWaitMs));
+    ASSERT_TRUE(SearchProgressForm);
+    QTest::mouseClick(SearchProgressForm->BtnCancel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs));
+    EXPECT_TRUE(SearchProgressForm.isNull());
+    EXPECT_GE(w->PairList().Count(), 1);
+    EXPECT_EQ(w->PageControl()->currentIndex(), 1);
+    const zv::StyledText log = zv::LoadRichTextFile(w->LogFileName().toStdString());
+    bool boldNote = false;
+    for (const auto& para : log.paragraphs())
+        for (const auto& run : para.runs)
+            if (run.text == "Search canceled by user!")
+                boldNote = run.style.bold;
+    EXPECT_TRUE(boldNote);
+    EXPECT_TRUE(Enabled(w, "PSSearchLog"));
+
+    // The next search starts afresh.
+    paused = false;
+    w->BeforeSearchStart = nullptr;
+    w->PSSearchExecute();
+    EXPECT_TRUE(w->SearchRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs));
+}
+
+TEST_F(ChildWin, ClosingDuringASearchStopsTheWorkerFirst)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(600, 7));
+    HoldInPairStage(w);
+    w->PSSearchExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.tryAcquire(); }, kWaitMs));
+    QPointer<TPrimerWizard> worker = w->SearchThread();
+    ASSERT_FALSE(worker.isNull());
+    QPointer<TChildFormSeq> guard(w);
+    prompts.answers = {zv::PromptButton::No};
+    w->close();
+    // The worker has left the list before the window is gone.
+    ASSERT_FALSE(worker.isNull());
+    EXPECT_TRUE(worker->isFinished());
+    EXPECT_TRUE(SearchProgressForm.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() && worker.isNull(); }, kWaitMs));
+
+    // The same when the window is freed without a close.
+    TChildFormSeq* v = NewWindow(RandomSequence(600, 7));
+    paused = false;
+    HoldInPairStage(v);
+    v->PSSearchExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.tryAcquire(); }, kWaitMs));
+    worker = v->SearchThread();
+    delete v;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return worker.isNull(); }, kWaitMs));
+    EXPECT_TRUE(SearchProgressForm.isNull());
+}
+
+TEST_F(ChildWin, AFailedLogSaveNeverBlocksTheNextSearch)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(600, 7));
+    // A folder where the log file should be: the save fails.
+    QFile::remove(w->LogFileName());
+    ASSERT_TRUE(QDir().mkpath(w->LogFileName()));
+    w->PSSearchExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs));
+    EXPECT_TRUE(SearchProgressForm.isNull());
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Error);
+    EXPECT_GT(w->PairList().Count(), 0);
+    QDir(w->LogFileName()).removeRecursively();
+    w->PSSearchExecute();
+    EXPECT_TRUE(w->SearchRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs));
+    EXPECT_TRUE(QFileInfo(w->LogFileName()).isFile());
+}
+
+} // namespace
