@@ -95,7 +95,7 @@ TAboutZVQRDlg::TAboutZVQRDlg(QWidget* owner)
     Image1 = new TClickImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(ZentroviaPicture());
-    Image1->setGeometry(0, 8, 417, 250);
+    Image1->setGeometry(0, 0, 417, 250);
     connect(Image1, &TClickImage::clicked, this, &TAboutZVQRDlg::Image1Click);
 
     LabelApplication = new QLabel(this);

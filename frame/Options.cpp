@@ -70,14 +70,14 @@ int Truncated(const TSpinFloatEdit* spin)
 
 QColor ToQColor(TColorValue color)
 {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
+    return QColor(static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>(color & 0xFF));
 }
 
 TColorValue FromQColor(const QColor& color)
 {
-    return static_cast<TColorValue>(color.red()) | (static_cast<TColorValue>(color.green()) << 8) |
-           (static_cast<TColorValue>(color.blue()) << 16);
+    return (static_cast<TColorValue>(color.red()) << 16) | (static_cast<TColorValue>(color.green()) << 8) |
+           static_cast<TColorValue>(color.blue());
 }
 
 TOptionsDlg::TOptionsDlg(QWidget* owner, const QString& programDir)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/IniFile.h"
+#include "seqwindow/core/SeqWindowLogic.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,27 +17,18 @@ namespace zv::frame {
 
 inline constexpr char kDefaultAppVersion[] = "1.1.2";
 
-// A colour as stored: 0x00BBGGRR (red in the low byte).
+// A colour, 0xRRGGBB. Its text in the file is the sequence window's colour
+// text (a colour name such as "clRed", else "$" and eight hexadecimal digits
+// 00BBGGRR): zv::seqwin::ColorToText and ColorFromText.
 using TColorValue = std::uint32_t;
+using zv::seqwin::ColorConversionError;
 
-inline constexpr TColorValue kColorRed = 0x0000FF;
-inline constexpr TColorValue kColorBlue = 0xFF0000;
+inline constexpr TColorValue kColorRed = 0xFF0000;
+inline constexpr TColorValue kColorBlue = 0x0000FF;
 inline constexpr TColorValue kColorPurple = 0x800080;
 inline constexpr TColorValue kColorBlack = 0x000000;
 inline constexpr TColorValue kColorGreen = 0x008000;
 
-// A stored colour that is neither a colour name nor a number.
-class ColorConversionError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// "clRed", "clBlue", ... for the named colours, otherwise "$" and eight
-// hexadecimal digits 00BBGGRR.
-std::string ColorToText(TColorValue color);
-// A colour name (letter case ignored) or an integer ("$hex", "0xhex" or
-// decimal); nothing for any other text.
-std::optional<TColorValue> ColorFromText(std::string_view text);
 // Reads a colour key; a missing key gives `def`. Throws ColorConversionError
 // ("'<text>' is not a valid integer value") for a text that is no colour.
 TColorValue ReadColor(const IniFile& ini, std::string_view section, std::string_view key, TColorValue def);

@@ -18,22 +18,14 @@
 
 using namespace zv::frame;
 
-TEST(FrameSettings, ColourTexts)
+TEST(FrameSettings, ColoursReadAsTheWindowsReadThem)
 {
-    struct Case {
-        const char* text;
-        std::optional<TColorValue> value;
-    } cases[] = {
-        {"clRed", 0x0000FF}, {"clblue", 0xFF0000}, {"clPurple", 0x800080}, {"$00123456", 0x123456},
-        {"255", 0xFF},       {"0x00FF00", 0x00FF00}, {"reddish", std::nullopt}, {"", std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ColorFromText(c.text), c.value) << c.text;
-    EXPECT_EQ(ColorToText(kColorGreen), "clGreen");
-    EXPECT_EQ(ColorToText(0x123456), "$00123456");
-    EXPECT_EQ(ColorFromText(ColorToText(0xABCDEF)), TColorValue(0xABCDEF));
-
     zv::IniFile ini("unused");
+    ini.LoadFromText("[Visualization]\nLowerColor=$00563412\nPCRColor=clLime\n");
+    const TOptionsValues v = LoadOptionsValues(ini);
+    EXPECT_EQ(v.UpperColor, kColorRed);  // missing key
+    EXPECT_EQ(v.LowerColor, TColorValue(0x123456));
+    EXPECT_EQ(v.PCRColor, TColorValue(0x00FF00));
     ini.LoadFromText("[Visualization]\nUpperColor=reddish\n");
     EXPECT_THROW(LoadOptionsValues(ini), ColorConversionError);
 }

@@ -1,0 +1,70 @@
+// Program block of Zentrovia: hand the start over to a running instance, or
+// create the main window, listen for hand-overs and run.
+#include "frame/Main.h"
+#include "platform/NumberFormat.h"
+#include "platform/qt/InstanceChannel.h"
+#include "platform/qt/TempFolder.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+// The decimal separator of screens and reports: the locale's own when it is
+// one ASCII character, else ".".
+char ScreenDecimalSeparator(const QLocale& locale)
+{
+    const QString sep = locale.decimalPoint();
+    return sep.size() == 1 && sep.at(0).unicode() < 128 ? static_cast<char>(sep.at(0).unicode()) : '.';
+}
+
+// A start ends once a running instance was reached, also one too busy to
+// answer in time: a second start never opens a second window.
+bool EndsAfterHandOver(zv::HandOverStatus status)
+{
+    return status == zv::HandOverStatus::Handled || status == zv::HandOverStatus::Refused ||
+           status == zv::HandOverStatus::TimedOut;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(zv::frame::kApplicationTitle));
+    zv::SetDecimalSeparator(ScreenDecimalSeparator(QLocale()));
+
+    const zv::StartArguments start = zv::parseStartArguments(QApplication::arguments());
+    if (!start.newInstance) {
+        // The running instance comes to the front and opens the file, when
+        // the first argument names one (sent as an absolute path).
+        QString file;
+        if (!start.arguments.isEmpty() && QFileInfo(start.arguments.front()).isFile())
+            file = QFileInfo(start.arguments.front()).absoluteFilePath();
+        const zv::HandOverStatus status =
+            zv::sendHandOver(QString::fromLatin1(zv::kDesignProgram), zv::HandOverKind::OpenFile, file);
+        if (EndsAfterHandOver(status))
+            return 0;
+    }
+
+    zv::processTempFolder();
+    zv::frame::TMainVantorForm window(start.arguments);
+    if (window.ConfigMissing()) {
+        window.FormClose();
+        return 0;
+    }
+
+    zv::InstanceServer server(QString::fromLatin1(zv::kDesignProgram));
+    server.setHandler([&window](const zv::HandOverMessage& message) { window.HandleHandOver(message); });
+    QObject::connect(&server, &zv::InstanceServer::activationRequested, &window, [&window] {
+        if (window.isMinimized())
+            window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    server.listen();
+
+    window.show();
+    return QApplication::exec();
+}
