@@ -1,0 +1,318 @@
+// The main window: opening roads, menus merged with the active sequence
+// window, tool-bar dispatch by tag and its mirrored states, status panels,
+// options reload, retrieval, exit with the save prompts, the bounds and the
+// temporary folder.
+#include "FrameEnvironment.h"
+#include "FrameHttpServer.h"
+
+#include "controls/ALStatusBar.h"
+#include "frame/ExportPrimer.h"
+#include "frame/Main.h"
+#include "frame/Options.h"
+#include "frame/RetrieveSeqForm.h"
+#include "platform/IniFile.h"
+#include "platform/qt/Prompts.h"
+#include "platform/qt/TempFolder.h"
+#include "seqwindow/ChildWin.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace zv::frame;
+
+namespace {
+
+const bool kEnvReady = (zvtest::Env(), true);
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kEnvReady);
+        home = zvtest::Env().home;
+        zvtest::WriteBytes(home + "Config.ini", zvtest::TestConfig());
+        QFile::setPermissions(home + "Config.ini", QFile::ReadOwner | QFile::WriteOwner);
+        zvtest::WriteBytes(home + "demo.gb", zvtest::GenBankEntry("DEMO1", 600));
+        zvtest::WriteBytes(home + "other.gb", zvtest::GenBankEntry("OTHER1", 300));
+    }
+
+    // Ends the window's run without prompts (documents left unchanged).
+    void TearDown() override
+    {
+        if (window) {
+            for (TChildFormSeq* c : window->Children()) {
+                c->Mol().Modified = false;
+                c->Mol().Stored = true;
+            }
+            window->close();
+            delete window;
+        }
+    }
+
+    TMainVantorForm* MakeWindow(const QStringList& args = {})
+    {
+        window = new TMainVantorForm(args, home);
+        window->show();
+        return window;
+    }
+
+    QString home;
+    TMainVantorForm* window = nullptr;
+    zv::RecordingPrompter prompts;
+    zv::ScopedPrompter scoped{&prompts};
+};
+
+QStringList MenuTitles(QMenuBar* bar)
+{
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    return titles;
+}
+
+} // namespace
+
+TEST_F(MainWindow, OpensFileMergesMenusAndShowsStatus)
+{
+    MakeWindow();
+    EXPECT_EQ(MenuTitles(window->menuBar()),
+              (QStringList{"&File", "&Edit", "&Window", "&Help"}));
+    TChildFormSeq* child = window->OpenFileInNewChild(home + "demo.gb");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(window->ActiveChild(), child);
+    EXPECT_EQ(child->Mol().SeqLength, 600);
+    EXPECT_EQ(MenuTitles(window->menuBar()),
+              (QStringList{"&File", "&Edit", "&View", "&Oligos", "&Sequence", "Sea&rch", "&Window", "&Help"}));
+    EXPECT_EQ(window->StatusBar()->PanelText(1), QStringLiteral(" File: demo.gb"));
+    EXPECT_TRUE(window->StatusBar()->PanelText(2).startsWith(QStringLiteral(" Length: 600 bp (GC: ")));
+    EXPECT_TRUE(window->StatusBar()->PanelText(2).endsWith(QStringLiteral("%)")));
+
+    // A file without a sequence gives no window.
+    zvtest::WriteBytes(home + "empty.txt", "\n");
+    EXPECT_EQ(window->OpenFileInNewChild(home + "empty.txt"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->MdiArea()->subWindowList().size() == 1; }, 5000));
+    EXPECT_EQ(window->OpenFileInNewChild(QString()), nullptr);
+
+    // The Window menu's commands follow whether windows exist.
+    window->MMWindowClick();
+    EXPECT_TRUE(window->MainAction("FileCloseChild")->isEnabled());
+    window->MainAction("FileCloseChild")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Children().isEmpty(); }, 5000));
+    window->MMWindowClick();
+    EXPECT_FALSE(window->MainAction("FileCloseChild")->isEnabled());
+    EXPECT_EQ(window->StatusBar()->PanelText(1), QString());
+}
+
+TEST_F(MainWindow, CommandLineFileOpensOnceAfterStart)
+{
+    MakeWindow({home + "demo.gb"});
+    EXPECT_TRUE(window->Children().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Children().size() == 1; }, 5000));
+    QTest::qWait(700);  // the timer does not fire again
+    EXPECT_EQ(window->Children().size(), 1);
+}
+
+TEST_F(MainWindow, ToolBarRunsTheActiveWindowsCommandByTag)
+{
+    MakeWindow();
+    // Without a sequence window a click does nothing.
+    window->ToolBarSeqClick(41);
+    window->ToolBarSeqClick(50);
+
+    TChildFormSeq* first = window->OpenFileInNewChild(home + "demo.gb");
+    TChildFormSeq* second = window->OpenFileInNewChild(home + "other.gb");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(window->ActiveChild(), second);
+
+    struct Case {
+        int tag;
+        const char* childAction;
+    } choose[] = {{41, "ChooseTaqMans"}, {42, "ChooseBeacons"}, {40, "ChoosePrimers"}};
+    for (const Case& c : choose) {
+        window->ToolButton(c.tag)->trigger();
+        EXPECT_TRUE(second->Action(c.childAction)->isChecked()) << c.tag;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->ToolButton(c.tag)->isChecked(); }, 2000)) << c.tag;
+    }
+    window->ToolButton(41)->trigger();
+    EXPECT_FALSE(first->Action("ChooseTaqMans")->isChecked());  // only the active window
+
+    // Erase upper primer (tag 50) acts on the active window's document.
+    second->Mol().SetUpperPrimer(false, 10, second->Mol().Sequence.substr(9, 20), 20);
+    second->ActionStateUpdateUpdate();
+    ASSERT_FALSE(second->Mol().UpperPrimer.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->ToolButton(60)->isEnabled(); }, 2000));
+    window->ToolButton(50)->trigger();
+    EXPECT_TRUE(second->Mol().UpperPrimer.empty());
+    // The buttons mirror the active window's states: no upper primer, no jump to it.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return window->ToolButton(60)->isEnabled() == second->Action("MoveToUpperPrimer")->isEnabled();
+    }, 2000));
+    EXPECT_FALSE(window->ToolButton(60)->isEnabled());
+
+    // Switching windows mirrors the other window's states.
+    window->MdiArea()->setActiveSubWindow(window->MdiArea()->subWindowList().first());
+    ASSERT_EQ(window->ActiveChild(), first);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->ToolButton(40)->isChecked(); }, 2000));
+    // An unknown tag does nothing.
+    window->ToolBarSeqClick(99);
+}
+
+TEST_F(MainWindow, ExitWithChangedDocumentsAndCancel)
+{
+    MakeWindow();
+    TChildFormSeq* a = window->OpenFileInNewChild(home + "demo.gb");
+    TChildFormSeq* b = window->OpenFileInNewChild(home + "other.gb");
+    ASSERT_TRUE(a && b);
+    a->Mol().Modified = true;
+    b->Mol().Modified = true;
+    const QByteArray before = zvtest::ReadBytes(home + "Config.ini");
+
+    prompts.answers = {zv::PromptButton::No, zv::PromptButton::Cancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompts.requests.size(), 2);
+    EXPECT_TRUE(prompts.requests[0].text.contains(QStringLiteral("has been changed! Do you want to save changes?")));
+    EXPECT_EQ(window->Children().size(), 2);  // no window closed
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(zvtest::ReadBytes(home + "Config.ini"), before);
+
+    prompts.requests.clear();
+    prompts.answers = {zv::PromptButton::No, zv::PromptButton::No};
+    window->move(33, 44);
+    window->resize(810, 620);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts.requests.size(), 2);  // each window asked once
+    EXPECT_TRUE(window->Children().isEmpty());
+    zv::IniFile ini((home + "Config.ini").toStdString());
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 810);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), 620);
+    EXPECT_EQ(ini.ReadString("Analyze", "Temp", ""), "25");  // the other program's section kept
+}
+
+TEST_F(MainWindow, UnwritableSettingsReportedOnceAndExitGoesOn)
+{
+    MakeWindow();
+    QFile::setPermissions(home + "Config.ini", QFile::ReadOwner);
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_TRUE(prompts.requests[0].text.startsWith(QStringLiteral("Unable to write to ")));
+    EXPECT_FALSE(window->isVisible());
+    QFile::setPermissions(home + "Config.ini", QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(MainWindow, ClosingRemovesOnlyTheFilesThisRunWrote)
+{
+    MakeWindow();
+    zv::TempFolder& temp = zv::processTempFolder();
+    const QString ours = temp.filePath(QStringLiteral("AB1.fst"));
+    zvtest::WriteBytes(ours, ">AB1\nACGT\n");
+    const QString foreign = temp.path() + QStringLiteral("not-ours.txt");
+    zvtest::WriteBytes(foreign, "keep");
+    QDir().mkdir(temp.path() + QStringLiteral("sub"));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(QFile::exists(ours));
+    EXPECT_TRUE(QFile::exists(foreign));
+    EXPECT_TRUE(QFileInfo(temp.path() + QStringLiteral("sub")).isDir());
+    QFile::remove(foreign);
+    QDir().rmdir(temp.path() + QStringLiteral("sub"));
+}
+
+TEST_F(MainWindow, OptionsReloadEveryWindow)
+{
+    MakeWindow();
+    TChildFormSeq* a = window->OpenFileInNewChild(home + "demo.gb");
+    TChildFormSeq* b = window->OpenFileInNewChild(home + "other.gb");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->UpperColor(), QColor(255, 0, 0));
+    window->ExecDialog = [](QDialog& d) {
+        auto& dlg = dynamic_cast<TOptionsDlg&>(d);
+        dlg.ChooseColor = [](QWidget*) { return QColor(0, 128, 128); };
+        dlg.BtnUpperColor->click();
+        dlg.EditBrellicor->setText(QStringLiteral(" /opt/brellicor/analyze "));
+        dlg.OKBtn->click();
+        return dlg.result();
+    };
+    window->OptionsActionExecute();
+    EXPECT_EQ(a->UpperColor(), QColor(0, 128, 128));
+    EXPECT_EQ(b->UpperColor(), QColor(0, 128, 128));
+    EXPECT_EQ(window->AnalysisProgramPath(), QStringLiteral("/opt/brellicor/analyze"));
+
+    // Cancel still reloads (nothing changed on disk, nothing changes).
+    window->ExecDialog = [](QDialog& d) {
+        d.reject();
+        return d.result();
+    };
+    window->OptionsActionExecute();
+    EXPECT_EQ(a->UpperColor(), QColor(0, 128, 128));
+}
+
+TEST_F(MainWindow, HelpAndAbout)
+{
+    MakeWindow();
+    window->HelpActionExecute();
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, QStringLiteral("Help file not found!"));
+    window->AboutActionExecute();
+    auto* about = window->findChild<QWidget*>(QStringLiteral("AboutZVQRDlg"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+}
+
+TEST_F(MainWindow, RetrievedEntryOpensChangedAndIsNeverSavedIntoTheTempFolder)
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    zvtest::LocalHttpServer server;
+    server.Route = [](const QByteArray&) { return zvtest::Response{200, zvtest::GenBankEntry("AB000001", 400)}; };
+    zvtest::WriteBytes(home + "Config.ini",
+                       zvtest::TestConfig() + "\n[Retrieval]\nGenBank=http://127.0.0.1:" +
+                           QByteArray::number(server.Port()) + "/efetch?id={accession}&rettype={format}\n");
+    MakeWindow();
+    window->ExecDialog = [](QDialog& d) {
+        auto& dlg = dynamic_cast<TRestrieveSeqForm&>(d);
+        dlg.CBFormat->setCurrentIndex(1);
+        dlg.CBAccessionNum->setEditText(QStringLiteral("AB000001"));
+        QSignalSpy done(&dlg, &TRestrieveSeqForm::RetrievalFinished);
+        dlg.GoAction->trigger();
+        if (!done.wait(10000) || !dlg.Found())
+            return int(QDialog::Rejected);
+        dlg.AcceptAction->trigger();
+        return dlg.result();
+    };
+    window->FileOpenLocationExecute();
+    ASSERT_EQ(window->Children().size(), 1);
+    TChildFormSeq* child = window->Children().front();
+    EXPECT_EQ(child->Mol().SeqLength, 400);
+    EXPECT_TRUE(child->Mol().Modified);
+    EXPECT_FALSE(child->Mol().Stored);
+    const QString temp = zv::processTempFolder().path();
+    EXPECT_EQ(QString::fromStdString(child->Mol().FileName), temp + QStringLiteral("AB000001"));
+
+    QString proposed = QStringLiteral("unset");
+    window->SaveDialog = [&proposed](QWidget*, const QString& p) {
+        proposed = p;
+        return QString();
+    };
+    child->FileSaveSequenceAsExecute();
+    EXPECT_NE(proposed, QStringLiteral("unset"));
+    EXPECT_FALSE(QFileInfo(proposed).absoluteFilePath().startsWith(temp)) << proposed.toStdString();
+
+    // Cancelled retrieval changes no window.
+    window->ExecDialog = [](QDialog& d) {
+        d.reject();
+        return d.result();
+    };
+    window->FileOpenLocationExecute();
+    EXPECT_EQ(window->Children().size(), 1);
+    EXPECT_TRUE(child->Mol().Modified);
+}
