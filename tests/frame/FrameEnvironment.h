@@ -28,6 +28,11 @@ struct FrameEnvironment {
         qputenv("ZENTROVIA_HOME", QFile::encodeName(home));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     }
+    ~FrameEnvironment()
+    {
+        QDir(home).removeRecursively();
+        QDir(runtime).removeRecursively();
+    }
 };
 
 // Made on first use; the first use is a static initialiser of the tests, so

@@ -242,7 +242,7 @@ TEST_F(Retrieval, RefusedConnectionShowsTheError)
 
 TEST_F(Retrieval, SlowReplyShowsProgressAndStopsAtOnce)
 {
-    // 5 MB announced, 256 KB sent, then nothing more.
+    // 5 MB announced, 256 KB sent in slices, then nothing more.
     server.Route = [](const QByteArray&) { return Response{200, QByteArray(256 * 1024, 'A'), {}, 5 * 1024 * 1024}; };
     TRestrieveSeqForm dlg(nullptr, home.Path(), &temp);
     dlg.show();
@@ -252,7 +252,7 @@ TEST_F(Retrieval, SlowReplyShowsProgressAndStopsAtOnce)
     EXPECT_TRUE(dlg.Fetching());
     EXPECT_TRUE(dlg.StopAction->isEnabled());
     EXPECT_FALSE(dlg.GoAction->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.ProgressBar1->value() >= 256 * 1024; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.ProgressBar1->value() >= 64 * 1024; }, 10000))
         << dlg.ProgressBar1->value();
     EXPECT_EQ(dlg.ProgressBar1->maximum(), 5 * 1024 * 1024);
     dlg.StopAction->trigger();

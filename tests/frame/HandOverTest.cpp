@@ -1,0 +1,240 @@
+// Hand-overs between real processes: a second start of zentrex hands its file
+// to the running window; a first start listens and opens only regular files;
+// primers go to a running Brellicor, or to one started for them, and a
+// Brellicor that never answers is reported without blocking the window.
+#include "FrameEnvironment.h"
+
+#include "frame/ExportPrimer.h"
+#include "frame/Main.h"
+#include "platform/qt/InstanceChannel.h"
+#include "platform/qt/Prompts.h"
+#include "platform/qt/ShellOpener.h"
+#include "seqwindow/ChildWin.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace zv::frame;
+
+namespace {
+
+const bool kEnvReady = (zvtest::Env(), true);
+constexpr int kBoundMs = 20000;
+
+// Starts programs as the desktop does and remembers their process ids.
+class RecordingOpener : public zv::ShellOpener {
+public:
+    bool openDocument(const QString& path) override { return real.openDocument(path); }
+    bool openAddress(const QString& address) override { return real.openAddress(address); }
+    zv::ProgramStart startProgram(const QString& program, const QStringList& arguments,
+                                  const QString& workingDirectory) override
+    {
+        programs << program;
+        argumentLists << arguments;
+        const zv::ProgramStart s = real.startProgram(program, arguments, workingDirectory);
+        if (s.started)
+            pids << s.pid;
+        return s;
+    }
+    ~RecordingOpener() override
+    {
+        for (qint64 pid : pids)
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+    zv::DesktopShellOpener real;
+    QStringList programs;
+    QList<QStringList> argumentLists;
+    QList<qint64> pids;
+};
+
+class FailingOpener : public zv::DesktopShellOpener {
+public:
+    zv::ProgramStart startProgram(const QString&, const QStringList&, const QString&) override
+    {
+        zv::ProgramStart s;
+        s.errorCode = zv::kShellErrorFileNotFound;
+        return s;
+    }
+};
+
+class HandOver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kEnvReady);
+        home = zvtest::Env().home;
+        zvtest::WriteBytes(home + "Config.ini", zvtest::TestConfig());
+        zvtest::WriteBytes(home + "demo.gb", zvtest::GenBankEntry("DEMO1", 600));
+        QFile::remove(home + "state.txt");
+    }
+
+    // Waits, with the event loop running, until the process has ended.
+    static bool Finished(QProcess& p)
+    {
+        return QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, kBoundMs);
+    }
+
+    static bool Listening(const char* program)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return zv::sendHandOver(QString::fromLatin1(program), zv::HandOverKind::OpenFile, QString(), 2000) ==
+                       zv::HandOverStatus::Handled;
+            },
+            kBoundMs);
+    }
+
+    QString home;
+    zv::RecordingPrompter prompts;
+    zv::ScopedPrompter scoped{&prompts};
+};
+
+} // namespace
+
+TEST_F(HandOver, SecondStartHandsItsFileToTheRunningWindow)
+{
+    TMainVantorForm window({}, home);
+    zv::InstanceServer server(QString::fromLatin1(zv::kDesignProgram));
+    server.setHandler([&window](const zv::HandOverMessage& m) { window.HandleHandOver(m); });
+    ASSERT_TRUE(server.listen());
+
+    struct Case {
+        QStringList arguments;
+        int windowsAfter;
+    } cases[] = {
+        {{QStringLiteral("demo.gb")}, 1},      // relative to the second start's folder
+        {{QStringLiteral("missing.gb")}, 1},   // only comes to the front
+        {{}, 1},
+        {{home + QStringLiteral("demo.gb")}, 2},
+    };
+    for (const Case& c : cases) {
+        QProcess second;
+        second.setWorkingDirectory(home);
+        second.start(QStringLiteral(ZV_ZENTREX_EXE), c.arguments);
+        ASSERT_TRUE(second.waitForStarted());
+        ASSERT_TRUE(Finished(second)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Children().size() == c.windowsAfter; }, 2000));
+        EXPECT_EQ(window.Children().size(), c.windowsAfter) << c.arguments.join(' ').toStdString();
+    }
+    // The relative argument arrived as an absolute path.
+    ASSERT_FALSE(window.Children().isEmpty());
+    EXPECT_EQ(QString::fromStdString(window.Children().front()->Mol().FileName), home + QStringLiteral("demo.gb"));
+    for (TChildFormSeq* c : window.Children())
+        c->Mol().Stored = true;
+}
+
+TEST_F(HandOver, FirstStartListensAndOpensOnlyRegularFiles)
+{
+    QProcess first;
+    first.setWorkingDirectory(home);
+    first.start(QStringLiteral(ZV_ZENTREX_EXE), {QStringLiteral("demo.gb")});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(Listening(zv::kDesignProgram));
+    const QString program = QString::fromLatin1(zv::kDesignProgram);
+    EXPECT_EQ(zv::sendHandOver(program, zv::HandOverKind::OpenFile, home), zv::HandOverStatus::Refused);
+    EXPECT_EQ(zv::sendHandOver(program, zv::HandOverKind::OpenFile, home + "nothing.gb"), zv::HandOverStatus::Refused);
+    EXPECT_EQ(zv::sendHandOver(program, zv::HandOverKind::OpenFile, home + "demo.gb"), zv::HandOverStatus::Handled);
+    first.kill();
+    first.waitForFinished();
+}
+
+TEST_F(HandOver, PrimerGoesToTheRunningBrellicor)
+{
+    qputenv("BRELLICOR_TEST_STATE", QFile::encodeName(home + "state.txt"));
+    QProcess brellicor;
+    brellicor.start(QStringLiteral(ZV_ANALYZE_EXE), {QStringLiteral("--new-instance")});
+    ASSERT_TRUE(brellicor.waitForStarted());
+    ASSERT_TRUE(Listening(zv::kAnalysisProgram));
+
+    RecordingOpener opener;
+    zv::setShellOpener(&opener);
+    TPrimerExporter exporter;
+    QSignalSpy done(&exporter, &TPrimerExporter::ExportFinished);
+    exporter.Export(QStringLiteral("ACGTACGTACGTACGTACGT + demo.fst -  Upper primer"), QString(), nullptr);
+    ASSERT_TRUE(done.count() == 1 || done.wait(kBoundMs));
+    EXPECT_TRUE(done.front().front().toBool());
+    EXPECT_TRUE(opener.programs.isEmpty());  // nothing started
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return zvtest::ReadBytes(home + "state.txt").contains("Primer=ACGTACGTACGTACGTACGT|demo.fst -  Upper primer"); },
+        kBoundMs))
+        << zvtest::ReadBytes(home + "state.txt").toStdString();
+    zv::setShellOpener(nullptr);
+    brellicor.kill();
+    brellicor.waitForFinished();
+    qunsetenv("BRELLICOR_TEST_STATE");
+}
+
+TEST_F(HandOver, ExportStartsBrellicorAndSendsOnceItAnswers)
+{
+    qputenv("BRELLICOR_TEST_STATE", QFile::encodeName(home + "state.txt"));
+    RecordingOpener opener;
+    zv::setShellOpener(&opener);
+    TPrimerExporter exporter;
+    QSignalSpy done(&exporter, &TPrimerExporter::ExportFinished);
+    // Shell syntax in the text reaches Brellicor as text and runs nothing.
+    const QString marker = home + QStringLiteral("ran");
+    const QString text = QStringLiteral("GGGCCCAAATTT + $(touch %1) `touch %1`;touch %1 -  Lower primer").arg(marker);
+    exporter.Export(text, QStringLiteral(ZV_ANALYZE_EXE), nullptr);
+    EXPECT_TRUE(exporter.Waiting());  // returned at once; tries again from the event loop
+    ASSERT_EQ(opener.programs.size(), 1);
+    EXPECT_EQ(opener.programs[0], QStringLiteral(ZV_ANALYZE_EXE));
+    EXPECT_TRUE(opener.argumentLists[0].isEmpty());
+    ASSERT_TRUE(done.wait(kBoundMs));
+    EXPECT_TRUE(done.front().front().toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zvtest::ReadBytes(home + "state.txt").contains("Primer=GGGCCCAAATTT|"); },
+                                kBoundMs));
+    EXPECT_TRUE(zvtest::ReadBytes(home + "state.txt").contains(text.mid(15).toUtf8()));
+    EXPECT_FALSE(QFile::exists(marker));
+    zv::setShellOpener(nullptr);
+    qunsetenv("BRELLICOR_TEST_STATE");
+}
+
+TEST_F(HandOver, BrellicorThatNeverAnswersIsReported)
+{
+    const QString hang = home + QStringLiteral("hang.sh");
+    zvtest::WriteBytes(hang, "#!/bin/sh\nexec sleep 60\n");
+    QFile::setPermissions(hang, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RecordingOpener opener;
+    zv::setShellOpener(&opener);
+    TPrimerExporter exporter;
+    exporter.StartTimeoutMs = 1000;
+    QSignalSpy done(&exporter, &TPrimerExporter::ExportFinished);
+    exporter.Export(QStringLiteral("ACGT + x -  Upper primer"), hang, nullptr);
+    EXPECT_TRUE(exporter.Waiting());
+    ASSERT_TRUE(done.wait(kBoundMs));
+    EXPECT_FALSE(done.front().front().toBool());
+    EXPECT_FALSE(exporter.Waiting());
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, QString::fromLatin1(kBrellicorNoAnswer));
+    zv::setShellOpener(nullptr);
+}
+
+TEST_F(HandOver, BrellicorThatCannotStartShowsTheCode)
+{
+    FailingOpener opener;
+    zv::setShellOpener(&opener);
+    TPrimerExporter exporter;
+    QSignalSpy done(&exporter, &TPrimerExporter::ExportFinished);
+    exporter.Export(QStringLiteral("ACGT + x -  Upper primer"), QStringLiteral("/nonexistent/analyze"), nullptr);
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_FALSE(done.front().front().toBool());
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text,
+              QStringLiteral("Error occured when Zentrovia tried to open Brellicor! ErrorCode = 2"));
+    zv::setShellOpener(nullptr);
+}
+
+TEST(BrellicorPath, ConfiguredElseBesideThisProgram)
+{
+    EXPECT_EQ(BrellicorProgramPath(QStringLiteral(ZV_ANALYZE_EXE)), QStringLiteral(ZV_ANALYZE_EXE));
+    const QString beside = zv::programBesideThis(QStringLiteral("analyze"));
+    for (const char* configured : {"", "analyze", "/nonexistent/analyze", "  "})
+        EXPECT_EQ(BrellicorProgramPath(QString::fromLatin1(configured)), beside) << configured;
+}
