@@ -11,7 +11,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libxkbcommon-dev
+  qt6-base-dev libgl-dev libxkbcommon-dev libqt6network6 libssl3 ca-certificates
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils
 )
@@ -40,12 +40,7 @@ install_missing
 case "$mode" in
   run)
     configure_build build
-    for prog in zentrex analyze; do
-      if [ -x "build/bin/$prog" ]; then
-        exec "build/bin/$prog" "${@:2}"
-      fi
-    done
-    echo "Built. No program window exists yet: the libraries and tests are in build/."
+    exec build/bin/zentrex "${@:2}"
     ;;
   test)
     status=0

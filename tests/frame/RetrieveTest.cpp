@@ -15,6 +15,7 @@
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QSignalSpy>
@@ -120,6 +121,12 @@ TEST(RetrieveCore, AccessionAndAddress)
     EXPECT_EQ(FormatKindFor(TRetrievalDatabase::GenBank, 1), kFormatGenBank);
     EXPECT_EQ(FormatKindFor(TRetrievalDatabase::EMBL, 0), kFormatFasta);
     EXPECT_STREQ(FormatExtension(kFormatEmbl), ".gcg");
+}
+
+TEST(RetrieveCore, SecureConnectionsAvailable)
+{
+    // The service addresses are https: the TLS backend must be there.
+    EXPECT_TRUE(QSslSocket::supportsSsl()) << QSslSocket::activeBackend().toStdString();
 }
 
 TEST_F(Retrieval, EntriesOfEachDatabaseAndFormat)
