@@ -541,6 +541,9 @@ QMdiSubWindow* TMainVantorForm::AddChildWindow(TChildFormSeq* child)
         });
     });
     sub->resize(std::max(300, width() - 50), std::max(200, height() - 100));
+    // New windows cascade from the top left corner of the area.
+    const int n = static_cast<int>(mdiArea_->subWindowList().size() - 1) % 10;
+    sub->move(n * 24, n * 24);
     sub->show();
     return sub;
 }

@@ -1,5 +1,6 @@
 // Program block of Zentrovia: hand the start over to a running instance, or
 // create the main window, listen for hand-overs and run.
+#include "frame/About.h"
 #include "frame/Main.h"
 #include "platform/NumberFormat.h"
 #include "platform/qt/InstanceChannel.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 
 namespace {
@@ -33,6 +35,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(zv::frame::kApplicationTitle));
+    // The helix of the program's picture is its window icon.
+    QApplication::setWindowIcon(QIcon(zv::frame::ZentroviaPicture().copy(120, 100, 120, 120)));
     zv::SetDecimalSeparator(ScreenDecimalSeparator(QLocale()));
 
     const zv::StartArguments start = zv::parseStartArguments(QApplication::arguments());
