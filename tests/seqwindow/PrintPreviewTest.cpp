@@ -20,6 +20,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,18 @@ TEST(PrintPreview, ReportWindowAndItsCommands)
 
     // Line status: the caret's line as it stands when the key goes down.
     w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Every tool bar command fits the window's width (none behind the
+    // overflow arrow).
+    const auto toolBars = w.findChildren<QToolBar*>();
+    ASSERT_EQ(toolBars.size(), 1);
+    for (QAction* a : toolBars.front()->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget* shown = toolBars.front()->widgetForAction(a);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible()) << a->text().toStdString();
+    }
     CaretToLine(w.REPrintPreview(), 4);
     QTest::keyClick(w.REPrintPreview(), Qt::Key_Down);
     EXPECT_EQ(w.StatusText(), QStringLiteral("  Line: 5"));
