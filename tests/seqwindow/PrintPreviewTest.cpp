@@ -338,3 +338,20 @@ TEST(PrintPreview, FontTooLargeForThePageGivesAMessage)
     EXPECT_EQ(rig.prompts.requests[0].text,
               QStringLiteral("The font size is too large for the page. Choose a smaller font size."));
 }
+
+TEST(PrintPreview, EmptyTextStillOffersOnePage)
+{
+    PreviewRig rig;
+    TFormPrintPreview w(nullptr, rig.dir.filePath(QStringLiteral("NoSuchLog.rtf")), &rig.results, false);
+    EXPECT_TRUE(w.REPrintPreview()->toPlainText().isEmpty());
+    int minPage = 0, maxPage = 0;
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        minPage = dialog.minPage();
+        maxPage = dialog.maxPage();
+        return false;
+    };
+    EXPECT_FALSE(w.PrintDialogExecuteClick());
+    EXPECT_EQ(minPage, 1);
+    EXPECT_EQ(maxPage, 1);
+    EXPECT_TRUE(rig.prompts.requests.isEmpty());
+}
