@@ -311,10 +311,12 @@ TEST(PrintPreview, PageRangeSelectionAndFullPages)
         const QString last = QStringLiteral("line %1").arg(c.lastLine, 3, 10, QLatin1Char('0'));
         EXPECT_TRUE(text->contains(first));
         EXPECT_TRUE(text->contains(last));
-        if (c.firstLine > 0)
+        if (c.firstLine > 0) {
             EXPECT_FALSE(text->contains(QStringLiteral("line %1").arg(c.firstLine - 1, 3, 10, QLatin1Char('0'))));
-        if (c.lastLine < 2 * n - 1)
+        }
+        if (c.lastLine < 2 * n - 1) {
             EXPECT_FALSE(text->contains(QStringLiteral("line %1").arg(c.lastLine + 1, 3, 10, QLatin1Char('0'))));
+        }
     }
     EXPECT_TRUE(rig.prompts.requests.isEmpty());
 }
