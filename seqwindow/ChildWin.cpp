@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -118,7 +119,6 @@ void TChildFormSeq::FormCreate()
     TSTmGraph->setObjectName(QStringLiteral("TSTmGraph"));
     auto* graphLayout = new QVBoxLayout(TSTmGraph);
     graphLayout->setContentsMargins(0, 0, 0, 0);
-#if ZV_SEQWIN_GRAPH
     graphPanel_ = new TSeqGraphPanel(TSTmGraph);
     graphPanel_->setObjectName(QStringLiteral("PanelGraph"));
     graphLayout->addWidget(graphPanel_);
@@ -137,7 +137,6 @@ void TChildFormSeq::FormCreate()
         if (FSearchOptions)
             FSearchOptions->FramePrimerPairParams->SetSearchRegion(start, length);
     });
-#endif
     TSResults = new QWidget;
     TSResults->setObjectName(QStringLiteral("TSResults"));
     auto* resultsLayout = new QVBoxLayout(TSResults);
@@ -242,9 +241,7 @@ void TChildFormSeq::LoadSettings()
 #if ZV_SEQWIN_DIMERS
     FrameDimers->SetInfoColors(FUpperColor, FLowerColor, FPCRColor);
 #endif
-#if ZV_SEQWIN_GRAPH
     graphPanel_->SetColors(FUpperColor, FLowerColor, FPCRColor, FTaqManColor, FBeaconColor);
-#endif
     RepaintGraph();
 }
 
@@ -326,9 +323,7 @@ void TChildFormSeq::PageControl3Change(int index)
     if (index == 0) {
         RepaintStrip();
         RepaintGraph();
-#if ZV_SEQWIN_GRAPH
         graphPanel_->ScrollBar()->setFocus();
-#endif
     }
     ScheduleActionStateUpdate();
 }
@@ -360,32 +355,22 @@ int TChildFormSeq::DimersPage() const
 
 void TChildFormSeq::ScrollBarChange()
 {
-#if ZV_SEQWIN_GRAPH
     graphPanel_->ScrollBarChange();
-#endif
 }
 
 void TChildFormSeq::RepaintStrip()
 {
-#if ZV_SEQWIN_GRAPH
     graphPanel_->RepaintStrip();
-#endif
 }
 
 void TChildFormSeq::RepaintGraph()
 {
-#if ZV_SEQWIN_GRAPH
     graphPanel_->RepaintGraph();
-#endif
 }
 
 int TChildFormSeq::CursorPosition() const
 {
-#if ZV_SEQWIN_GRAPH
     return graphPanel_->CursorPos();
-#else
-    return 50;
-#endif
 }
 
 void TChildFormSeq::resizeEvent(QResizeEvent* event)

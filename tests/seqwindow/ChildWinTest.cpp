@@ -5,6 +5,7 @@
 #include "ChildWinTestHost.h"
 
 #include "analysis/FindDialog.h"
+#include "controls/FlEdit.h"
 #include "platform/Rtf.h"
 #include "platform/qt/TempFolder.h"
 #include "search/ui/PrimerPairParams.h"
@@ -12,8 +13,10 @@
 #include "search/ui/ProgressForm.h"
 #include "search/ui/SearchOptions.h"
 #include "seqwindow/ChildWin.h"
+#include "seqwindow/SeqGraphPanel.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -304,6 +307,69 @@ TEST_F(ChildWin, SteppingKeysMoveAndResizeThePrimersOnTheGraphPageOnly)
     EXPECT_EQ(w->PageControl()->currentIndex(), 1);
     QTest::keyClick(w, Qt::Key_F11);
     EXPECT_EQ(m.LowerPos, 300);
+}
+
+TEST_F(ChildWin, NavigationMovesTheVisibleStretch)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(1000, 21));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    TSeqGraphPanel* g = w->GraphPanel();
+    ASSERT_NE(g, nullptr);
+    TPrimerMolInfo& m = w->Mol();
+    m.SetUpperPrimer(false, 400, "", 20);
+    m.SetLowerPrimer(false, 700, "", 20);
+    g->SetScrollPosition(300);
+    ASSERT_EQ(g->ScrollPosition(), 300);
+    const int lc = g->LargeChange();
+    const int mx = g->ScrollMaximum();
+    ASSERT_GT(lc, 20);
+    ASSERT_EQ(mx, 1000 - lc);
+    struct Case {
+        const char* action;
+        int from, expected;
+    };
+    const Case cases[] = {
+        {"StepForward", 300, 301},       {"StepBackward", 300, 299},         {"JumpForward", 300, 300 + lc},
+        {"JumpBackward", 300, 300 - lc}, {"JumpBackward", 10, 1},            {"JumpForward", mx - 3, mx},
+        {"ToTheMiddle", 300, mx / 2},    {"ToTheEnd", 300, 1000 - lc},       {"ToTheBeginning", 300, 1},
+        {"MoveToUpperPrimer", 1, 398},   {"MoveToLowerPrimer", 1, 720 - lc + 1},
+        {"MoveToTaqMan", 300, 300},      // no probe: nothing moves
+    };
+    for (const Case& c : cases) {
+        g->SetScrollPosition(c.from);
+        w->Action(QString::fromLatin1(c.action))->trigger();
+        EXPECT_EQ(g->ScrollPosition(), c.expected) << c.action << " from " << c.from;
+        EXPECT_EQ(g->FirstVisible(), c.expected) << c.action;
+    }
+
+    // F7 scrolls one base and moves the primer; F5 only shortens it.
+    g->SetScrollPosition(300);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_F7);
+    EXPECT_EQ(g->ScrollPosition(), 301);
+    EXPECT_EQ(m.UpperPos, 401);
+    QTest::keyClick(w, Qt::Key_F5);
+    EXPECT_EQ(g->ScrollPosition(), 301);
+    EXPECT_EQ(m.UpperPos, 402);
+    EXPECT_EQ(m.UpperLength, 19);
+
+    // A hit is centred and highlighted on the strip.
+    const std::string probe = m.Sequence.substr(849, 12);
+    w->FindDialogFind(QString::fromStdString(probe));
+    ASSERT_GT(w->SelStart(), 0);
+    EXPECT_EQ(g->SelStart(), w->SelStart());
+    EXPECT_EQ(g->SelLength(), 12);
+    EXPECT_EQ(g->ScrollPosition(), std::min(mx, w->SelStart() - lc / 2 + 6));
+
+    // A region dragged out on the strip becomes the pair search's region.
+    emit g->RegionChanged(100, 11);
+    auto* pair = w->SearchOptions()->FramePrimerPairParams;
+    EXPECT_EQ(static_cast<int>(pair->SpinStart->Value()), 100);
+    EXPECT_EQ(static_cast<int>(pair->SpinStop->Value()), 111);
+    EXPECT_EQ(static_cast<int>(pair->SpinUpperHighestLimit->Value()), 105);
+    EXPECT_EQ(static_cast<int>(pair->SpinLowerLowestLimit->Value()), 105);
 }
 
 // ---- action states --------------------------------------------------------------------------
