@@ -118,8 +118,8 @@ TSeqGraphPanel::TSeqGraphPanel(QWidget* parent) : QWidget(parent)
         connect(box, &TPBMouseOver::OnHintTimer, this, [this, box] { HintTimer(box); });
     }
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this] { ScrollBarChange(); });
-    PaintBoxSekv->installEventFilter(new TResizeWatcher(this, [this] { ScrollBarChange(); }));
-    PaintBoxTemps->installEventFilter(new TResizeWatcher(this, [this] { RepaintGraph(); }));
+    PaintBoxSekv->installEventFilter(new TResizeWatcher(PaintBoxSekv, [this] { ScrollBarChange(); }));
+    PaintBoxTemps->installEventFilter(new TResizeWatcher(PaintBoxTemps, [this] { RepaintGraph(); }));
 }
 
 TPrimerMolInfo& TSeqGraphPanel::Mol() const { return mol_ ? *mol_ : empty_; }
