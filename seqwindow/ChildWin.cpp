@@ -141,11 +141,9 @@ void TChildFormSeq::FormCreate()
     TSResults->setObjectName(QStringLiteral("TSResults"));
     auto* resultsLayout = new QVBoxLayout(TSResults);
     resultsLayout->setContentsMargins(0, 0, 0, 0);
-#if ZV_SEQWIN_PRIMERLIST
     FramePrimerList = new TFramePrimerList(TSResults);
     FramePrimerList->setObjectName(QStringLiteral("FramePrimerList"));
     resultsLayout->addWidget(FramePrimerList);
-#endif
     PageControl3->addTab(TSTmGraph, QStringLiteral("&Graph"));
     PageControl3->addTab(TSResults, QStringLiteral("P&rimer pairs"));
 
@@ -154,11 +152,9 @@ void TChildFormSeq::FormCreate()
     Panel1->setMinimumSize(400, 150);
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-#if ZV_SEQWIN_DIMERS
     FrameDimers = new TFrameDimers(Panel1);
     FrameDimers->setObjectName(QStringLiteral("FrameDimers"));
     panelLayout->addWidget(FrameDimers);
-#endif
     splitter_->addWidget(PageControl3);
     splitter_->addWidget(Panel1);
     splitter_->setStretchFactor(0, 0);
@@ -173,7 +169,6 @@ void TChildFormSeq::FormCreate()
     CreateActions();
     CreateMenus();
 
-#if ZV_SEQWIN_DIMERS
     // The primer spins cover every primer length the document keeps, so
     // that showing a primer never cuts it to the spin's range.
     for (TSpinFloatEdit* spin : {FrameDimers->SpinUpperLength, FrameDimers->SpinLowerLength})
@@ -187,11 +182,8 @@ void TChildFormSeq::FormCreate()
             &TChildFormSeq::ChangeTaqManLengthExecute);
     connect(FrameDimers->PageControl, &QTabWidget::currentChanged, this,
             &TChildFormSeq::ScheduleActionStateUpdate);
-#endif
-#if ZV_SEQWIN_PRIMERLIST
     FramePrimerList->SetPairList(FPairList.get());
     connect(FramePrimerList, &TFramePrimerList::SelectItem, this, &TChildFormSeq::FramePrimerListListViewSelectItem);
-#endif
 
     PageControl3->setCurrentIndex(0);
     connect(PageControl3, &QTabWidget::currentChanged, this, &TChildFormSeq::PageControl3Change);
@@ -238,9 +230,7 @@ void TChildFormSeq::LoadSettings()
         zv::showMessage(QString::fromStdString(e.what()), zv::PromptIcon::Error, this);
         return;
     }
-#if ZV_SEQWIN_DIMERS
     FrameDimers->SetInfoColors(FUpperColor, FLowerColor, FPCRColor);
-#endif
     graphPanel_->SetColors(FUpperColor, FLowerColor, FPCRColor, FTaqManColor, FBeaconColor);
     RepaintGraph();
 }
@@ -271,9 +261,7 @@ void TChildFormSeq::DetachPrimerEvents()
 
 void TChildFormSeq::MolChange()
 {
-#if ZV_SEQWIN_DIMERS
     FrameDimers->ShowMolInfo(mol_);
-#endif
 }
 
 void TChildFormSeq::MolSeqChange()
@@ -295,16 +283,12 @@ void TChildFormSeq::SyncSpin(TSpinFloatEdit* spin, int value)
 
 void TChildFormSeq::MolPrimerChange()
 {
-#if ZV_SEQWIN_DIMERS
     FrameDimers->ShowMolInfo(mol_);
-#endif
     DetachPrimerEvents();
-#if ZV_SEQWIN_DIMERS
     SyncSpin(FrameDimers->SpinUpperLength, mol_.UpperLength);
     SyncSpin(FrameDimers->SpinLowerLength, mol_.LowerLength);
     SyncSpin(FrameDimers->SpinTaqManLength, mol_.TaqManLength);
     SyncSpin(FrameDimers->SpinBeaconProbeLength, mol_.BeaconTotalLength);
-#endif
     AttachPrimerEvents();
     ActionStateUpdateUpdate();
     RepaintStrip();
@@ -336,21 +320,13 @@ void TChildFormSeq::ShowPage(int page)
 
 void TChildFormSeq::ShowDimersPage(int page)
 {
-#if ZV_SEQWIN_DIMERS
     FrameDimers->PageControl->setCurrentIndex(page);
-#else
-    Q_UNUSED(page);
-#endif
     ScheduleActionStateUpdate();
 }
 
 int TChildFormSeq::DimersPage() const
 {
-#if ZV_SEQWIN_DIMERS
     return FrameDimers->PageControl->currentIndex();
-#else
-    return 0;
-#endif
 }
 
 void TChildFormSeq::ScrollBarChange()
@@ -734,12 +710,10 @@ void TChildFormSeq::ActionStateUpdateUpdate()
             a->setEnabled(on);
             continue;
         }
-#if ZV_SEQWIN_DIMERS
         if (name == "SpinUpperLength")
             FrameDimers->SpinUpperLength->setEnabled(on);
         else if (name == "SpinLowerLength")
             FrameDimers->SpinLowerLength->setEnabled(on);
-#endif
     }
     for (const auto& [name, on] : st.checked)
         if (QAction* a = Action(QString::fromStdString(name)))
@@ -791,9 +765,7 @@ void TChildFormSeq::FormClose()
     mol_.OnChange.unsubscribe(changeToken_);
     mol_.OnSeqChange.unsubscribe(seqChangeToken_);
     primerChangeToken_ = changeToken_ = seqChangeToken_ = 0;
-#if ZV_SEQWIN_PRIMERLIST
     FramePrimerList->BeginSearch();
-#endif
     FPairList->ClearPairs();
     if (findDialog_)
         findDialog_->hide();

@@ -5,6 +5,7 @@
 
 #include "analysis/FindDialog.h"
 #include "controls/FlEdit.h"
+#include "controls/SeqEdit.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/AppDir.h"
@@ -143,10 +144,8 @@ void TChildFormSeq::FixCurrentLowerPrimerExecute()
 
 void TChildFormSeq::FixCustomPrimerExecute()
 {
-#if ZV_SEQWIN_ADVANCED
-    TChildFormAdvanced dlg(this);
+    TChildFormAdvanced dlg(mol_, this);
     dlg.exec();
-#endif
     // The group's checked state follows the document, not the click.
     ActionStateUpdateUpdate();
 }
@@ -186,13 +185,16 @@ void TChildFormSeq::EditCopyPCRProductToClipBoardExecute() { SetClipboard(sw::PC
 
 void TChildFormSeq::EditSequenceExecute()
 {
-#if ZV_SEQWIN_INSERTSEQ
-    auto form = std::make_unique<TInsertSeqForm>(this);
+    QString workingDir = host_ ? host_->WorkingDir() : QString();
+    auto form = std::make_unique<TInsertSeqForm>(this, &workingDir);
     form->Mol.ChangeFileName(mol_.FileName);
     form->Mol.SetSequence(mol_.Sequence);
     form->SeqEdit->SetText(QString::fromStdString(mol_.Sequence));
-    form->Mode = 1;
-    if (form->exec() != QDialog::Accepted || form->Mol.Sequence == mol_.Sequence)
+    form->Mode = zv::kInsertModeEdit;
+    const bool accepted = form->exec() == QDialog::Accepted;
+    if (host_ && workingDir != host_->WorkingDir())
+        host_->SetWorkingDir(workingDir);
+    if (!accepted || form->Mol.Sequence == mol_.Sequence)
         return;
     // The new sequence replaces the one a running search reads and fills
     // results for: that search ends first.
@@ -203,13 +205,10 @@ void TChildFormSeq::EditSequenceExecute()
     mol_.SetSequence(form->Mol.Sequence);
     mol_.Modified = true;
     mol_.Stored = false;
-#if ZV_SEQWIN_PRIMERLIST
     FramePrimerList->BeginSearch();
-#endif
     FPairList->ClearPairs();
     RefreshResults();
     ActionStateUpdateUpdate();
-#endif
 }
 
 // ---- files ---------------------------------------------------------------------------------
@@ -308,38 +307,32 @@ void TChildFormSeq::PSSearchLogExecute()
 
 void TChildFormSeq::ChangeUpperPrimerLengthExecute()
 {
-#if ZV_SEQWIN_DIMERS
     TSpinFloatEdit* spin = FrameDimers->SpinUpperLength;
     const sw::LengthChange c = sw::UpperLengthChange(mol_, static_cast<int>(spin->Value()));
     if (c.kind == sw::LengthChange::Kind::PutBack)
         spin->SetValue(mol_.UpperLength);
     else if (c.kind == sw::LengthChange::Kind::Set)
         mol_.SetUpperPrimer(mol_.UpperFixed, c.pos, "", c.len);
-#endif
 }
 
 void TChildFormSeq::ChangeLowerPrimerLengthExecute()
 {
-#if ZV_SEQWIN_DIMERS
     TSpinFloatEdit* spin = FrameDimers->SpinLowerLength;
     const sw::LengthChange c = sw::LowerLengthChange(mol_, static_cast<int>(spin->Value()));
     if (c.kind == sw::LengthChange::Kind::PutBack)
         spin->SetValue(mol_.LowerLength);
     else if (c.kind == sw::LengthChange::Kind::Set)
         mol_.SetLowerPrimer(mol_.LowerFixed, c.pos, "", c.len);
-#endif
 }
 
 void TChildFormSeq::ChangeTaqManLengthExecute()
 {
-#if ZV_SEQWIN_DIMERS
     TSpinFloatEdit* spin = FrameDimers->SpinTaqManLength;
     const sw::LengthChange c = sw::TaqManLengthChange(mol_, static_cast<int>(spin->Value()));
     if (c.kind == sw::LengthChange::Kind::PutBack)
         spin->SetValue(mol_.TaqManLength);
     else if (c.kind == sw::LengthChange::Kind::Set)
         mol_.SetTaqMan(c.pos, c.len, mol_.TaqManStrand);
-#endif
 }
 
 // ---- stepping keys ---------------------------------------------------------------------------
