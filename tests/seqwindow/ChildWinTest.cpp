@@ -13,7 +13,11 @@
 #include "search/ui/ProgressForm.h"
 #include "search/ui/SearchOptions.h"
 #include "seqwindow/ChildWin.h"
+#include "seqwindow/Dimers.h"
+#include "seqwindow/InsertSeq.h"
+#include "seqwindow/PrimerList.h"
 #include "seqwindow/SeqGraphPanel.h"
+#include "controls/SeqEdit.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -24,7 +28,9 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -372,6 +378,124 @@ TEST_F(ChildWin, NavigationMovesTheVisibleStretch)
     EXPECT_EQ(static_cast<int>(pair->SpinLowerLowestLimit->Value()), 105);
 }
 
+// ---- lengths ---------------------------------------------------------------------------------
+
+TEST_F(ChildWin, LengthSpinsFollowTheDocumentAndChangeIt)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(105, 23));
+    TPrimerMolInfo& m = w->Mol();
+    TFrameDimers* d = w->Dimers();
+    ASSERT_NE(d, nullptr);
+    // Showing a primer longer than 50 bases keeps it whole.
+    m.SetUpperPrimer(false, 5, "", 60);
+    EXPECT_EQ(m.UpperLength, 60);
+    EXPECT_EQ(static_cast<int>(d->SpinUpperLength->Value()), 60);
+    EXPECT_EQ(m.UpperPos, 5);
+
+    struct Case {
+        const char* what;
+        TSpinFloatEdit* spin;
+        int upperPos, upperLen, lowerPos, lowerLen;  // before
+        int value;
+        int wantPos, wantLen, wantSpin;              // the changed oligo afterwards
+        bool upper;
+    };
+    const Case cases[] = {
+        {"upper 5..24 to 25: start would be 0", d->SpinUpperLength, 5, 20, 90, 15, 25, 5, 20, 20, true},
+        {"upper 5..24 to 22", d->SpinUpperLength, 5, 20, 90, 15, 22, 3, 22, 22, true},
+        {"lower 90..104 to 17: past the end", d->SpinLowerLength, 5, 20, 90, 15, 17, 90, 15, 15, false},
+        {"lower 90..104 to 16", d->SpinLowerLength, 5, 20, 90, 15, 16, 90, 16, 16, false},
+    };
+    for (const Case& c : cases) {
+        m.SetUpperPrimer(false, c.upperPos, "", c.upperLen);
+        m.SetLowerPrimer(false, c.lowerPos, "", c.lowerLen);
+        ASSERT_EQ(m.LowerPos, c.lowerPos) << c.what;
+        c.spin->SetValue(c.value);
+        EXPECT_EQ(c.upper ? m.UpperPos : m.LowerPos, c.wantPos) << c.what;
+        EXPECT_EQ(c.upper ? m.UpperLength : m.LowerLength, c.wantLen) << c.what;
+        EXPECT_EQ(static_cast<int>(c.spin->Value()), c.wantSpin) << c.what;
+    }
+    // A fixed primer's spin is disabled and goes back.
+    m.SetUpperPrimer(true, 5, "", 20);
+    EXPECT_FALSE(d->SpinUpperLength->isEnabled());
+    d->SpinUpperLength->SetValue(22);
+    EXPECT_EQ(static_cast<int>(d->SpinUpperLength->Value()), 20);
+    EXPECT_EQ(m.UpperLength, 20);
+
+    // The views bring the dimers panel's tabs to the front.
+    w->Action("ViewTaqManProbeDimers")->trigger();
+    EXPECT_EQ(d->PageControl->currentIndex(), 2);
+    w->ActionStateUpdateUpdate();
+    EXPECT_TRUE(w->Action("ViewTaqManProbeDimers")->isChecked());
+    w->Action("ViewBeaconDimers")->trigger();
+    EXPECT_EQ(d->PageControl->currentIndex(), 3);
+}
+
+// ---- editing ------------------------------------------------------------------------------
+
+TEST_F(ChildWin, EditSequenceReplacesTheSequenceOnlyWhenChanged)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(400, 31));
+    TPrimerMolInfo& m = w->Mol();
+    m.SetUpperPrimer(false, 20, "", 20);
+    w->PairList().Add(std::make_unique<TPrimerPairsRecord>());
+    // The entry window answers with this text (empty: Accept unchanged).
+    QString answer;
+    auto answerEntryWindow = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->Mode, 1);
+            EXPECT_EQ(form->SeqEdit->Text().toStdString(), m.Sequence);
+            if (!answer.isEmpty())
+                form->SeqEdit->SetText(answer);
+            form->AcceptAction->trigger();
+        });
+    };
+    answerEntryWindow();
+    w->Action("EditSequence")->trigger();
+    EXPECT_EQ(m.UpperPos, 20);
+    EXPECT_EQ(w->PairList().Count(), 1);
+    EXPECT_FALSE(m.Modified);
+    EXPECT_TRUE(m.Stored);
+
+    answer = QString::fromStdString(RandomSequence(300, 32));
+    answerEntryWindow();
+    w->Action("EditSequence")->trigger();
+    EXPECT_EQ(m.Sequence, answer.toStdString());
+    EXPECT_EQ(m.UpperPos, -1);
+    EXPECT_TRUE(m.Modified);
+    EXPECT_FALSE(m.Stored);
+    EXPECT_EQ(w->PairList().Count(), 0);
+    EXPECT_EQ(w->PrimerList()->RowCount(), 0);
+    // Save now asks for a name.
+    w->FileSaveSequenceExecute();
+    EXPECT_EQ(host.proposedNames.size(), 1);
+}
+
+TEST_F(ChildWin, EditingDuringASearchEndsTheSearchFirst)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(600, 7));
+    HoldInPairStage(w);
+    w->PSSearchExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.tryAcquire(); }, kWaitMs));
+    EXPECT_FALSE(Enabled(w, "EditSequence"));
+    // The list view shows nothing while the worker fills the list.
+    EXPECT_EQ(w->PrimerList()->RowCount(), 0);
+    const std::string fresh = RandomSequence(500, 33);
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->SeqEdit->SetText(QString::fromStdString(fresh));
+        form->AcceptAction->trigger();
+    });
+    w->EditSequenceExecute();
+    EXPECT_FALSE(w->SearchRunning());
+    EXPECT_TRUE(SearchProgressForm.isNull());
+    EXPECT_EQ(w->Mol().Sequence, fresh);
+    EXPECT_EQ(w->PairList().Count(), 0);
+}
+
 // ---- action states --------------------------------------------------------------------------
 
 TEST_F(ChildWin, ActionStatesFollowTheDocumentAndThePages)
@@ -555,9 +679,13 @@ TEST_F(ChildWin, SearchRunsToTheEndAndShowsItsResults)
     EXPECT_TRUE(Enabled(w, "PSSearchLog"));
     EXPECT_TRUE(Enabled(w, "EditSequence"));
 
-    // Picking a result places its primers.
-    w->FramePrimerListListViewSelectItem(0, true);
-    const TPrimerPairsRecord& r = *w->PairList().Items(0);
+    // The first pair is selected and placed; picking another places it.
+    EXPECT_EQ(w->PrimerList()->RowCount(), w->PairList().Count());
+    EXPECT_EQ(w->PrimerList()->SelectedRow(), 0);
+    EXPECT_EQ(w->Mol().UpperPos, w->PairList().Items(0)->UpperPos);
+    ASSERT_GT(w->PairList().Count(), 1);
+    w->PrimerList()->SelectRow(1);
+    const TPrimerPairsRecord& r = *w->PairList().Items(1);
     EXPECT_EQ(w->Mol().UpperPos, r.UpperPos);
     EXPECT_EQ(w->Mol().UpperLength, r.UpperLength);
     EXPECT_EQ(w->Mol().LowerPos, r.LowerPos);
