@@ -38,6 +38,28 @@ namespace {
 // Serial numbers of the windows of this run; they name the log files.
 int g_nextSerial = 0;
 
+// A page control whose tabs are at least a given width.
+class TWideTabBar : public QTabBar {
+public:
+    explicit TWideTabBar(int tabWidth) : tabWidth_(tabWidth) {}
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize s = QTabBar::tabSizeHint(index);
+        s.setWidth(std::max(s.width(), tabWidth_));
+        return s;
+    }
+
+private:
+    int tabWidth_;
+};
+
+class TPageControl : public QTabWidget {
+public:
+    TPageControl(int tabWidth, QWidget* parent) : QTabWidget(parent) { setTabBar(new TWideTabBar(tabWidth)); }
+};
+
 QColor ToQColor(uint32_t rgb)
 {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -109,7 +131,7 @@ void TChildFormSeq::FormCreate()
     splitter_->setChildrenCollapsible(false);
     layout->addWidget(splitter_);
 
-    PageControl3 = new QTabWidget(splitter_);
+    PageControl3 = new TPageControl(200, splitter_);
     PageControl3->setObjectName(QStringLiteral("PageControl3"));
     PageControl3->setMinimumHeight(50);
     QFont bold = PageControl3->font();
@@ -367,9 +389,15 @@ bool TChildFormSeq::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TChildFormSeq::keyPressEvent(QKeyEvent* event)
+void TChildFormSeq::showEvent(QShowEvent* event)
 {
-    QWidget::keyPressEvent(event);
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // The graph page starts 312 pixels high; the dimers panel takes the rest.
+    const int rest = std::max(Panel1->minimumHeight(), splitter_->height() - 312 - splitter_->handleWidth());
+    splitter_->setSizes({312, rest});
 }
 
 // ---- actions and menus -------------------------------------------------------------
