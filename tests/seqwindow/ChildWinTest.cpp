@@ -13,6 +13,8 @@
 #include "search/ui/ProgressForm.h"
 #include "search/ui/SearchOptions.h"
 #include "seqwindow/ChildWin.h"
+#include "search/ui/PrimerParams.h"
+#include "seqwindow/Advanced.h"
 #include "seqwindow/Dimers.h"
 #include "seqwindow/InsertSeq.h"
 #include "seqwindow/PrimerList.h"
@@ -20,6 +22,8 @@
 #include "controls/SeqEdit.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QClipboard>
 #include <QDir>
@@ -191,6 +195,9 @@ TEST_F(ChildWin, MenusActionsAndKeys)
     w->Action("ChooseBeacons")->trigger();
     EXPECT_TRUE(w->Action("ChooseBeacons")->isChecked());
     EXPECT_FALSE(w->Action("ChoosePrimers")->isChecked());
+    EXPECT_EQ(w->GraphPanel()->PlaceKind(), TSeqGraphPanel::TPlaceKind::Beacons);
+    w->Action("ChooseTaqMans")->trigger();
+    EXPECT_EQ(w->GraphPanel()->PlaceKind(), TSeqGraphPanel::TPlaceKind::TaqMans);
 
     w->Action("ExportLowerToQuorin")->trigger();
     ASSERT_EQ(host.exports.size(), 1);
@@ -522,6 +529,19 @@ TEST_F(ChildWin, ActionStatesFollowTheDocumentAndThePages)
     EXPECT_FALSE(w->Mol().UpperFixed);
     EXPECT_FALSE(Enabled(w, "EraseUpperPrimer"));
     EXPECT_FALSE(w->Action("FixCurrentUpperPrimer")->isChecked());
+    // A typed-in fixed primer checks the custom command.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TChildFormAdvanced*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->EditFixedPrimer->setText(QStringLiteral("ACGTACGTACGTACGTACGT"));
+        dlg->BtnOK->click();
+    });
+    w->Action("FixCustomPrimer")->trigger();
+    EXPECT_TRUE(w->Mol().UpperFixed);
+    EXPECT_EQ(w->Mol().UpperPos, -1);
+    EXPECT_TRUE(w->Action("FixCustomPrimer")->isChecked());
+    EXPECT_FALSE(Enabled(w, "MoveToUpperPrimer"));
+    w->Mol().EraseUpperPrimer(false);
     // The page in front checks its view.
     w->Action("ViewPrimerPairs")->trigger();
     w->ActionStateUpdateUpdate();
@@ -626,8 +646,17 @@ TEST_F(ChildWin, OpenSaveAndReload)
     EXPECT_FALSE(w->Mol().Modified);
 
     // Saving again writes to that name without asking.
+    w->SearchOptions()->FramePrimerParams->SpinPrimerHighestLength->SetValue(25);
     w->FileSaveSequenceExecute();
     EXPECT_EQ(host.proposedNames.size(), 1);
+
+    // The project reopens with its search settings.
+    TChildFormSeq* reopened = NewWindow();
+    reopened->Mol().FileName = host.saveAnswer.toStdString();
+    reopened->FileOpenExecute();
+    EXPECT_EQ(reopened->Mol().Sequence, w->Mol().Sequence);
+    EXPECT_EQ(reopened->SearchOptions()->SettingsFile, host.saveAnswer);
+    EXPECT_EQ(static_cast<int>(reopened->SearchOptions()->FramePrimerParams->SpinPrimerHighestLength->Value()), 25);
 
     // A file without a sequence closes its window.
     QPointer<TChildFormSeq> guard(w);
