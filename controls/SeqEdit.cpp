@@ -190,7 +190,7 @@ TBaseSeqEdit::TBaseSeqEdit(QWidget* parent)
     memoS_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoS_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoS_->setLineWrapMode(QTextEdit::WidgetWidth);
-    memoS_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memoS_->setWordWrapMode(QTextOption::WrapAnywhere);
     SetTextColor(memoS_, Qt::black);
 
     connect(memoS_, &TSeqMemo::OnVScroll, this, &TBaseSeqEdit::SyncronizeMemo);

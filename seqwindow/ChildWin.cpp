@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,6 +37,28 @@ namespace {
 
 // Serial numbers of the windows of this run; they name the log files.
 int g_nextSerial = 0;
+
+// A page control whose tabs are at least a given width.
+class TWideTabBar : public QTabBar {
+public:
+    explicit TWideTabBar(int tabWidth) : tabWidth_(tabWidth) {}
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize s = QTabBar::tabSizeHint(index);
+        s.setWidth(std::max(s.width(), tabWidth_));
+        return s;
+    }
+
+private:
+    int tabWidth_;
+};
+
+class TPageControl : public QTabWidget {
+public:
+    TPageControl(int tabWidth, QWidget* parent) : QTabWidget(parent) { setTabBar(new TWideTabBar(tabWidth)); }
+};
 
 QColor ToQColor(uint32_t rgb)
 {
@@ -108,7 +131,7 @@ void TChildFormSeq::FormCreate()
     splitter_->setChildrenCollapsible(false);
     layout->addWidget(splitter_);
 
-    PageControl3 = new QTabWidget(splitter_);
+    PageControl3 = new TPageControl(200, splitter_);
     PageControl3->setObjectName(QStringLiteral("PageControl3"));
     PageControl3->setMinimumHeight(50);
     QFont bold = PageControl3->font();
@@ -118,7 +141,6 @@ void TChildFormSeq::FormCreate()
     TSTmGraph->setObjectName(QStringLiteral("TSTmGraph"));
     auto* graphLayout = new QVBoxLayout(TSTmGraph);
     graphLayout->setContentsMargins(0, 0, 0, 0);
-#if ZV_SEQWIN_GRAPH
     graphPanel_ = new TSeqGraphPanel(TSTmGraph);
     graphPanel_->setObjectName(QStringLiteral("PanelGraph"));
     graphLayout->addWidget(graphPanel_);
@@ -137,16 +159,13 @@ void TChildFormSeq::FormCreate()
         if (FSearchOptions)
             FSearchOptions->FramePrimerPairParams->SetSearchRegion(start, length);
     });
-#endif
     TSResults = new QWidget;
     TSResults->setObjectName(QStringLiteral("TSResults"));
     auto* resultsLayout = new QVBoxLayout(TSResults);
     resultsLayout->setContentsMargins(0, 0, 0, 0);
-#if ZV_SEQWIN_PRIMERLIST
     FramePrimerList = new TFramePrimerList(TSResults);
     FramePrimerList->setObjectName(QStringLiteral("FramePrimerList"));
     resultsLayout->addWidget(FramePrimerList);
-#endif
     PageControl3->addTab(TSTmGraph, QStringLiteral("&Graph"));
     PageControl3->addTab(TSResults, QStringLiteral("P&rimer pairs"));
 
@@ -155,11 +174,9 @@ void TChildFormSeq::FormCreate()
     Panel1->setMinimumSize(400, 150);
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-#if ZV_SEQWIN_DIMERS
     FrameDimers = new TFrameDimers(Panel1);
     FrameDimers->setObjectName(QStringLiteral("FrameDimers"));
     panelLayout->addWidget(FrameDimers);
-#endif
     splitter_->addWidget(PageControl3);
     splitter_->addWidget(Panel1);
     splitter_->setStretchFactor(0, 0);
@@ -174,7 +191,6 @@ void TChildFormSeq::FormCreate()
     CreateActions();
     CreateMenus();
 
-#if ZV_SEQWIN_DIMERS
     // The primer spins cover every primer length the document keeps, so
     // that showing a primer never cuts it to the spin's range.
     for (TSpinFloatEdit* spin : {FrameDimers->SpinUpperLength, FrameDimers->SpinLowerLength})
@@ -188,11 +204,8 @@ void TChildFormSeq::FormCreate()
             &TChildFormSeq::ChangeTaqManLengthExecute);
     connect(FrameDimers->PageControl, &QTabWidget::currentChanged, this,
             &TChildFormSeq::ScheduleActionStateUpdate);
-#endif
-#if ZV_SEQWIN_PRIMERLIST
     FramePrimerList->SetPairList(FPairList.get());
     connect(FramePrimerList, &TFramePrimerList::SelectItem, this, &TChildFormSeq::FramePrimerListListViewSelectItem);
-#endif
 
     PageControl3->setCurrentIndex(0);
     connect(PageControl3, &QTabWidget::currentChanged, this, &TChildFormSeq::PageControl3Change);
@@ -239,12 +252,8 @@ void TChildFormSeq::LoadSettings()
         zv::showMessage(QString::fromStdString(e.what()), zv::PromptIcon::Error, this);
         return;
     }
-#if ZV_SEQWIN_DIMERS
     FrameDimers->SetInfoColors(FUpperColor, FLowerColor, FPCRColor);
-#endif
-#if ZV_SEQWIN_GRAPH
     graphPanel_->SetColors(FUpperColor, FLowerColor, FPCRColor, FTaqManColor, FBeaconColor);
-#endif
     RepaintGraph();
 }
 
@@ -274,9 +283,7 @@ void TChildFormSeq::DetachPrimerEvents()
 
 void TChildFormSeq::MolChange()
 {
-#if ZV_SEQWIN_DIMERS
     FrameDimers->ShowMolInfo(mol_);
-#endif
 }
 
 void TChildFormSeq::MolSeqChange()
@@ -298,16 +305,12 @@ void TChildFormSeq::SyncSpin(TSpinFloatEdit* spin, int value)
 
 void TChildFormSeq::MolPrimerChange()
 {
-#if ZV_SEQWIN_DIMERS
     FrameDimers->ShowMolInfo(mol_);
-#endif
     DetachPrimerEvents();
-#if ZV_SEQWIN_DIMERS
     SyncSpin(FrameDimers->SpinUpperLength, mol_.UpperLength);
     SyncSpin(FrameDimers->SpinLowerLength, mol_.LowerLength);
     SyncSpin(FrameDimers->SpinTaqManLength, mol_.TaqManLength);
     SyncSpin(FrameDimers->SpinBeaconProbeLength, mol_.BeaconTotalLength);
-#endif
     AttachPrimerEvents();
     ActionStateUpdateUpdate();
     RepaintStrip();
@@ -326,9 +329,7 @@ void TChildFormSeq::PageControl3Change(int index)
     if (index == 0) {
         RepaintStrip();
         RepaintGraph();
-#if ZV_SEQWIN_GRAPH
         graphPanel_->ScrollBar()->setFocus();
-#endif
     }
     ScheduleActionStateUpdate();
 }
@@ -341,51 +342,33 @@ void TChildFormSeq::ShowPage(int page)
 
 void TChildFormSeq::ShowDimersPage(int page)
 {
-#if ZV_SEQWIN_DIMERS
     FrameDimers->PageControl->setCurrentIndex(page);
-#else
-    Q_UNUSED(page);
-#endif
     ScheduleActionStateUpdate();
 }
 
 int TChildFormSeq::DimersPage() const
 {
-#if ZV_SEQWIN_DIMERS
     return FrameDimers->PageControl->currentIndex();
-#else
-    return 0;
-#endif
 }
 
 void TChildFormSeq::ScrollBarChange()
 {
-#if ZV_SEQWIN_GRAPH
     graphPanel_->ScrollBarChange();
-#endif
 }
 
 void TChildFormSeq::RepaintStrip()
 {
-#if ZV_SEQWIN_GRAPH
     graphPanel_->RepaintStrip();
-#endif
 }
 
 void TChildFormSeq::RepaintGraph()
 {
-#if ZV_SEQWIN_GRAPH
     graphPanel_->RepaintGraph();
-#endif
 }
 
 int TChildFormSeq::CursorPosition() const
 {
-#if ZV_SEQWIN_GRAPH
     return graphPanel_->CursorPos();
-#else
-    return 50;
-#endif
 }
 
 void TChildFormSeq::resizeEvent(QResizeEvent* event)
@@ -406,9 +389,15 @@ bool TChildFormSeq::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TChildFormSeq::keyPressEvent(QKeyEvent* event)
+void TChildFormSeq::showEvent(QShowEvent* event)
 {
-    QWidget::keyPressEvent(event);
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // The graph page starts 312 pixels high; the dimers panel takes the rest.
+    const int rest = std::max(Panel1->minimumHeight(), splitter_->height() - 312 - splitter_->handleWidth());
+    splitter_->setSizes({312, rest});
 }
 
 // ---- actions and menus -------------------------------------------------------------
@@ -749,12 +738,10 @@ void TChildFormSeq::ActionStateUpdateUpdate()
             a->setEnabled(on);
             continue;
         }
-#if ZV_SEQWIN_DIMERS
         if (name == "SpinUpperLength")
             FrameDimers->SpinUpperLength->setEnabled(on);
         else if (name == "SpinLowerLength")
             FrameDimers->SpinLowerLength->setEnabled(on);
-#endif
     }
     for (const auto& [name, on] : st.checked)
         if (QAction* a = Action(QString::fromStdString(name)))
@@ -806,9 +793,7 @@ void TChildFormSeq::FormClose()
     mol_.OnChange.unsubscribe(changeToken_);
     mol_.OnSeqChange.unsubscribe(seqChangeToken_);
     primerChangeToken_ = changeToken_ = seqChangeToken_ = 0;
-#if ZV_SEQWIN_PRIMERLIST
     FramePrimerList->BeginSearch();
-#endif
     FPairList->ClearPairs();
     if (findDialog_)
         findDialog_->hide();

@@ -186,7 +186,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -252,4 +252,5 @@ private:
     zv::Event<TMolInfo&>::Token seqChangeToken_ = 0;
     zv::Event<TMolInfo&>::Token primerChangeToken_ = 0;
     bool closing_ = false;
+    bool shownOnce_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "analysis/FindDialog.h"
 #include "controls/FlEdit.h"
+#include "controls/SeqEdit.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/AppDir.h"
@@ -28,45 +29,12 @@
 #include <memory>
 
 namespace sw = zv::seqwin;
+using zv::seqview::PlaceBeacon;
+using zv::seqview::PlaceLowerPrimer;
+using zv::seqview::PlaceTaqMan;
+using zv::seqview::PlaceUpperPrimer;
 
 namespace {
-
-// The placement rules of the pointer, the keys and the result list.
-void PlaceUpper(TPrimerMolInfo& mol, bool fixed, int start, std::string_view text, int len)
-{
-#if ZV_SEQWIN_PLACEMENT
-    zv::seqview::PlaceUpperPrimer(mol, fixed, start, text, len);
-#else
-    (void)mol, (void)fixed, (void)start, (void)text, (void)len;
-#endif
-}
-
-void PlaceLower(TPrimerMolInfo& mol, bool fixed, int start, std::string_view text, int len)
-{
-#if ZV_SEQWIN_PLACEMENT
-    zv::seqview::PlaceLowerPrimer(mol, fixed, start, text, len);
-#else
-    (void)mol, (void)fixed, (void)start, (void)text, (void)len;
-#endif
-}
-
-void PlaceProbe(TPrimerMolInfo& mol, int start, int len, int strand)
-{
-#if ZV_SEQWIN_PLACEMENT
-    zv::seqview::PlaceTaqMan(mol, start, len, strand);
-#else
-    (void)mol, (void)start, (void)len, (void)strand;
-#endif
-}
-
-void PlaceBeaconProbe(TPrimerMolInfo& mol, int start, int len, int strand)
-{
-#if ZV_SEQWIN_PLACEMENT
-    zv::seqview::PlaceBeacon(mol, start, len, strand);
-#else
-    (void)mol, (void)start, (void)len, (void)strand;
-#endif
-}
 
 void ShowDocumentError(const std::exception& e, QWidget* parent)
 {
@@ -105,13 +73,14 @@ void TChildFormSeq::FindDialogClose()
 {
     FSelStart = 0;
     FSelLength = 0;
-#if ZV_SEQWIN_GRAPH
     graphPanel_->SetSelection(0, 0);
-#endif
 }
 
 void TChildFormSeq::FindDialogFind(const QString& text)
 {
+    // The highlight may have been dragged out with the pointer meanwhile.
+    FSelStart = graphPanel_->SelStart();
+    FSelLength = graphPanel_->SelLength();
     const sw::FindResult hit =
         sw::FindInStrands(mol_.Sequence, mol_.Complement, FSelStart, FSelLength, text.toStdString());
     setFocus();
@@ -123,10 +92,8 @@ void TChildFormSeq::FindDialogFind(const QString& text)
     }
     FSelStart = hit.selStart;
     FSelLength = hit.selLength;
-#if ZV_SEQWIN_GRAPH
     graphPanel_->SetSelection(FSelStart, FSelLength);
     ScrollTo(sw::CentredScrollPosition(FSelStart, FSelLength, graphPanel_->LargeChange()));
-#endif
     RepaintStrip();
 }
 
@@ -134,11 +101,7 @@ void TChildFormSeq::FindDialogFind(const QString& text)
 
 void TChildFormSeq::ScrollTo(int position)
 {
-#if ZV_SEQWIN_GRAPH
     graphPanel_->SetScrollPosition(position);
-#else
-    Q_UNUSED(position);
-#endif
 }
 
 void TChildFormSeq::Navigate(int command)
@@ -146,7 +109,6 @@ void TChildFormSeq::Navigate(int command)
     const auto cmd = static_cast<sw::NavCommand>(command);
     if (sw::NavigationShowsGraph(cmd))
         ShowPage(0);
-#if ZV_SEQWIN_GRAPH
     sw::ScrollState s;
     s.position = graphPanel_->ScrollPosition();
     s.largeChange = graphPanel_->LargeChange();
@@ -154,7 +116,6 @@ void TChildFormSeq::Navigate(int command)
     s.maximum = graphPanel_->ScrollMaximum();
     if (const auto target = sw::NavigationTarget(cmd, s, mol_))
         ScrollTo(*target);
-#endif
 }
 
 void TChildFormSeq::ToTheBeginningExecute() { Navigate(static_cast<int>(sw::NavCommand::ToTheBeginning)); }
@@ -183,10 +144,8 @@ void TChildFormSeq::FixCurrentLowerPrimerExecute()
 
 void TChildFormSeq::FixCustomPrimerExecute()
 {
-#if ZV_SEQWIN_ADVANCED
-    TChildFormAdvanced dlg(this);
+    TChildFormAdvanced dlg(mol_, this);
     dlg.exec();
-#endif
     // The group's checked state follows the document, not the click.
     ActionStateUpdateUpdate();
 }
@@ -198,20 +157,16 @@ void TChildFormSeq::EraseBeaconExecute() { mol_.EraseBeacon(); }
 
 void TChildFormSeq::PrimerPropertiesExecute()
 {
-#if ZV_SEQWIN_PROPERTIES
     TFormPrimerProperties dlg(mol_, this);
     dlg.SetActiveTab(0);
     dlg.exec();
-#endif
 }
 
 void TChildFormSeq::SequencePropertiesExecute()
 {
-#if ZV_SEQWIN_PROPERTIES
     TFormPrimerProperties dlg(mol_, this);
     dlg.SetActiveTab(0);
     dlg.exec();
-#endif
 }
 
 // ---- clipboard -----------------------------------------------------------------------------
@@ -230,13 +185,16 @@ void TChildFormSeq::EditCopyPCRProductToClipBoardExecute() { SetClipboard(sw::PC
 
 void TChildFormSeq::EditSequenceExecute()
 {
-#if ZV_SEQWIN_INSERTSEQ
-    auto form = std::make_unique<TInsertSeqForm>(this);
+    QString workingDir = host_ ? host_->WorkingDir() : QString();
+    auto form = std::make_unique<TInsertSeqForm>(this, &workingDir);
     form->Mol.ChangeFileName(mol_.FileName);
     form->Mol.SetSequence(mol_.Sequence);
     form->SeqEdit->SetText(QString::fromStdString(mol_.Sequence));
-    form->Mode = 1;
-    if (form->exec() != QDialog::Accepted || form->Mol.Sequence == mol_.Sequence)
+    form->Mode = zv::kInsertModeEdit;
+    const bool accepted = form->exec() == QDialog::Accepted;
+    if (host_ && workingDir != host_->WorkingDir())
+        host_->SetWorkingDir(workingDir);
+    if (!accepted || form->Mol.Sequence == mol_.Sequence)
         return;
     // The new sequence replaces the one a running search reads and fills
     // results for: that search ends first.
@@ -247,13 +205,10 @@ void TChildFormSeq::EditSequenceExecute()
     mol_.SetSequence(form->Mol.Sequence);
     mol_.Modified = true;
     mol_.Stored = false;
-#if ZV_SEQWIN_PRIMERLIST
     FramePrimerList->BeginSearch();
-#endif
     FPairList->ClearPairs();
     RefreshResults();
     ActionStateUpdateUpdate();
-#endif
 }
 
 // ---- files ---------------------------------------------------------------------------------
@@ -331,141 +286,116 @@ void TChildFormSeq::FileSaveSequenceExecute()
 
 void TChildFormSeq::FilePrintPreviewExecute()
 {
-#if ZV_SEQWIN_PREVIEW
     TFormPrintPreview preview(this, mol_, &FResultsFileName, false);
     preview.exec();
-#endif
 }
 
 void TChildFormSeq::FilePrintExecute()
 {
-#if ZV_SEQWIN_PREVIEW
     TFormPrintPreview preview(this, mol_, &FResultsFileName, true);
     preview.exec();
-#endif
 }
 
 void TChildFormSeq::PSSearchLogExecute()
 {
-#if ZV_SEQWIN_PREVIEW
     TFormPrintPreview preview(this, FLogFileName, &FResultsFileName, false);
     preview.resize(520, preview.height());
     preview.exec();
-#endif
 }
 
 // ---- lengths ---------------------------------------------------------------------------------
 
 void TChildFormSeq::ChangeUpperPrimerLengthExecute()
 {
-#if ZV_SEQWIN_DIMERS
     TSpinFloatEdit* spin = FrameDimers->SpinUpperLength;
     const sw::LengthChange c = sw::UpperLengthChange(mol_, static_cast<int>(spin->Value()));
     if (c.kind == sw::LengthChange::Kind::PutBack)
         spin->SetValue(mol_.UpperLength);
     else if (c.kind == sw::LengthChange::Kind::Set)
         mol_.SetUpperPrimer(mol_.UpperFixed, c.pos, "", c.len);
-#endif
 }
 
 void TChildFormSeq::ChangeLowerPrimerLengthExecute()
 {
-#if ZV_SEQWIN_DIMERS
     TSpinFloatEdit* spin = FrameDimers->SpinLowerLength;
     const sw::LengthChange c = sw::LowerLengthChange(mol_, static_cast<int>(spin->Value()));
     if (c.kind == sw::LengthChange::Kind::PutBack)
         spin->SetValue(mol_.LowerLength);
     else if (c.kind == sw::LengthChange::Kind::Set)
         mol_.SetLowerPrimer(mol_.LowerFixed, c.pos, "", c.len);
-#endif
 }
 
 void TChildFormSeq::ChangeTaqManLengthExecute()
 {
-#if ZV_SEQWIN_DIMERS
     TSpinFloatEdit* spin = FrameDimers->SpinTaqManLength;
     const sw::LengthChange c = sw::TaqManLengthChange(mol_, static_cast<int>(spin->Value()));
     if (c.kind == sw::LengthChange::Kind::PutBack)
         spin->SetValue(mol_.TaqManLength);
     else if (c.kind == sw::LengthChange::Kind::Set)
         mol_.SetTaqMan(c.pos, c.len, mol_.TaqManStrand);
-#endif
 }
 
 // ---- stepping keys ---------------------------------------------------------------------------
 
-namespace {
-
-int ScrollPositionOf(TSeqGraphPanel* panel)
-{
-#if ZV_SEQWIN_GRAPH
-    return panel->ScrollPosition();
-#else
-    (void)panel;
-    return 1;
-#endif
-}
-
-} // namespace
 
 void TChildFormSeq::UpperStepForwardExecute()
 {
     if (PageControl3->currentIndex() != 0)
         return;
-    ScrollTo(ScrollPositionOf(graphPanel_) + 1);
-    PlaceUpper(mol_, mol_.UpperFixed, mol_.UpperPos + 1, "", mol_.UpperLength);
+    ScrollTo(graphPanel_->ScrollPosition() + 1);
+    PlaceUpperPrimer(mol_, mol_.UpperFixed, mol_.UpperPos + 1, "", mol_.UpperLength);
 }
 
 void TChildFormSeq::UpperStepBackwardExecute()
 {
     if (PageControl3->currentIndex() != 0)
         return;
-    ScrollTo(ScrollPositionOf(graphPanel_) - 1);
-    PlaceUpper(mol_, mol_.UpperFixed, mol_.UpperPos - 1, "", mol_.UpperLength);
+    ScrollTo(graphPanel_->ScrollPosition() - 1);
+    PlaceUpperPrimer(mol_, mol_.UpperFixed, mol_.UpperPos - 1, "", mol_.UpperLength);
 }
 
 void TChildFormSeq::UpperLengthShorterExecute()
 {
     if (PageControl3->currentIndex() != 0)
         return;
-    PlaceUpper(mol_, mol_.UpperFixed, mol_.UpperPos + 1, "", mol_.UpperLength - 1);
+    PlaceUpperPrimer(mol_, mol_.UpperFixed, mol_.UpperPos + 1, "", mol_.UpperLength - 1);
 }
 
 void TChildFormSeq::UpperLengthLongerExecute()
 {
     if (PageControl3->currentIndex() != 0)
         return;
-    PlaceUpper(mol_, mol_.UpperFixed, mol_.UpperPos - 1, "", mol_.UpperLength + 1);
+    PlaceUpperPrimer(mol_, mol_.UpperFixed, mol_.UpperPos - 1, "", mol_.UpperLength + 1);
 }
 
 void TChildFormSeq::LowerStepForwardExecute()
 {
     if (PageControl3->currentIndex() != 0)
         return;
-    ScrollTo(ScrollPositionOf(graphPanel_) + 1);
-    PlaceLower(mol_, mol_.LowerFixed, mol_.LowerPos + 1, "", mol_.LowerLength);
+    ScrollTo(graphPanel_->ScrollPosition() + 1);
+    PlaceLowerPrimer(mol_, mol_.LowerFixed, mol_.LowerPos + 1, "", mol_.LowerLength);
 }
 
 void TChildFormSeq::LowerStepBackwardExecute()
 {
     if (PageControl3->currentIndex() != 0)
         return;
-    ScrollTo(ScrollPositionOf(graphPanel_) - 1);
-    PlaceLower(mol_, mol_.LowerFixed, mol_.LowerPos - 1, "", mol_.LowerLength);
+    ScrollTo(graphPanel_->ScrollPosition() - 1);
+    PlaceLowerPrimer(mol_, mol_.LowerFixed, mol_.LowerPos - 1, "", mol_.LowerLength);
 }
 
 void TChildFormSeq::LowerLengthLongerExecute()
 {
     if (PageControl3->currentIndex() != 0)
         return;
-    PlaceLower(mol_, mol_.LowerFixed, mol_.LowerPos, "", mol_.LowerLength + 1);
+    PlaceLowerPrimer(mol_, mol_.LowerFixed, mol_.LowerPos, "", mol_.LowerLength + 1);
 }
 
 void TChildFormSeq::LowerLengthShorterExecute()
 {
     if (PageControl3->currentIndex() != 0)
         return;
-    PlaceLower(mol_, mol_.LowerFixed, mol_.LowerPos, "", mol_.LowerLength - 1);
+    PlaceLowerPrimer(mol_, mol_.LowerFixed, mol_.LowerPos, "", mol_.LowerLength - 1);
 }
 
 // ---- result selection ------------------------------------------------------------------------
@@ -477,12 +407,12 @@ void TChildFormSeq::FramePrimerListListViewSelectItem(int row, bool selected)
     if (SearchRunning() || row < 0 || row >= FPairList->Count())
         return;
     const TPrimerPairsRecord& r = *FPairList->Items(row);
-    PlaceUpper(mol_, mol_.UpperFixed, r.UpperPos, r.UpperSeq.view(), r.UpperLength);
-    PlaceLower(mol_, mol_.LowerFixed, r.LowerPos, r.LowerSeq.view(), r.LowerLength);
+    PlaceUpperPrimer(mol_, mol_.UpperFixed, r.UpperPos, r.UpperSeq.view(), r.UpperLength);
+    PlaceLowerPrimer(mol_, mol_.LowerFixed, r.LowerPos, r.LowerSeq.view(), r.LowerLength);
     if (!r.TaqManSeq.empty() || r.TaqManPos > 0)
-        PlaceProbe(mol_, r.TaqManPos, r.TaqManLength, r.TaqManStrand);
+        PlaceTaqMan(mol_, r.TaqManPos, r.TaqManLength, r.TaqManStrand);
     if (!r.BeaconProbe.empty() || r.BeaconPos > 0)
-        PlaceBeaconProbe(mol_, r.BeaconPos, r.BeaconProbeLength, r.BeaconStrand);
+        PlaceBeacon(mol_, r.BeaconPos, r.BeaconProbeLength, r.BeaconStrand);
 }
 
 // ---- views -----------------------------------------------------------------------------------
@@ -521,9 +451,7 @@ void TChildFormSeq::BlastSequence(const QString& sequence)
 void TChildFormSeq::ChoosePrimersExecute()
 {
     Action("ChoosePrimers")->setChecked(true);
-#if ZV_SEQWIN_GRAPH
     graphPanel_->SetPlaceKind(TSeqGraphPanel::TPlaceKind::Primers);
-#endif
     if (host_)
         host_->UpdateStatusBar();
 }
@@ -531,9 +459,7 @@ void TChildFormSeq::ChoosePrimersExecute()
 void TChildFormSeq::ChooseTaqMansExecute()
 {
     Action("ChooseTaqMans")->setChecked(true);
-#if ZV_SEQWIN_GRAPH
     graphPanel_->SetPlaceKind(TSeqGraphPanel::TPlaceKind::TaqMans);
-#endif
     if (host_)
         host_->UpdateStatusBar();
 }
@@ -541,9 +467,7 @@ void TChildFormSeq::ChooseTaqMansExecute()
 void TChildFormSeq::ChooseBeaconsExecute()
 {
     Action("ChooseBeacons")->setChecked(true);
-#if ZV_SEQWIN_GRAPH
     graphPanel_->SetPlaceKind(TSeqGraphPanel::TPlaceKind::Beacons);
-#endif
     if (host_)
         host_->UpdateStatusBar();
 }

@@ -26,9 +26,7 @@ void TChildFormSeq::PSSearchExecute()
     // progress window is gone) leaves the pair list before it is emptied.
     CancelSearch();
     // The list view shows nothing while the worker fills the list.
-#if ZV_SEQWIN_PRIMERLIST
     FramePrimerList->BeginSearch();
-#endif
     FPairList->ClearPairs();
 
     // The hidden log editor the worker writes into.
@@ -111,10 +109,8 @@ void TChildFormSeq::SearchDone()
     }
     RefreshResults();
     ShowPage(1);
-#if ZV_SEQWIN_PRIMERLIST
     if (FramePrimerList->RowCount() > 0)
         FramePrimerList->SelectRow(0);
-#endif
     if (SearchProgressForm && SearchProgressForm->Owner() == this) {
         delete SearchProgressForm.data();
         SearchProgressForm = nullptr;
@@ -144,7 +140,5 @@ void TChildFormSeq::WMSearchCancel()
 
 void TChildFormSeq::RefreshResults()
 {
-#if ZV_SEQWIN_PRIMERLIST
     FramePrimerList->RefreshList();
-#endif
 }

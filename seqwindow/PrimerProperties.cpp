@@ -86,6 +86,7 @@ TFormPrimerProperties::TFormPrimerProperties(const TPrimerMolInfo& mol, const TR
     connect(btnOK_, &QPushButton::clicked, this, &TFormPrimerProperties::BtnOKClick);
     connect(btnPrint_, &QPushButton::clicked, this, [this] { BtnPrintClick(); });
 
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(547, 567);
     if (parent != nullptr) {
         const QWidget* main = parent->window();

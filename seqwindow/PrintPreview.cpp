@@ -8,6 +8,7 @@
 #include "seqwindow/ReportHeader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -22,7 +23,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -97,26 +100,32 @@ TFormPrintPreview::TFormPrintPreview(QWidget* owner, QString* resultsFileName, b
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The tool bar keeps the desktop's font so that every command fits the
+    // window's width.
+    toolBar_->setFont(QApplication::font("QToolBar"));
+    toolBar_->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } QToolButton { padding: 1px 2px; }"));
+    toolBar_->setIconSize(QSize(16, 16));
     printAction_ = toolBar_->addAction(QStringLiteral("Print"));
     printAction_->setObjectName(QStringLiteral("PrintDialogExecute"));
     printAction_->setToolTip(QStringLiteral("Print"));
     saveAsAction_ = toolBar_->addAction(QStringLiteral("Save as..."));
     saveAsAction_->setObjectName(QStringLiteral("TBSaveAs"));
-    toolBar_->addSeparator();
+    saveAsAction_->setIconText(QStringLiteral("Save as..."));
     toolBar_->addAction(QStringLiteral("Undo"), edit_, &QTextEdit::undo);
     toolBar_->addAction(QStringLiteral("Cut"), edit_, &QTextEdit::cut);
     toolBar_->addAction(QStringLiteral("Copy"), edit_, &QTextEdit::copy);
     toolBar_->addAction(QStringLiteral("Paste"), edit_, &QTextEdit::paste);
-    toolBar_->addSeparator();
-    toolBar_->addWidget(new QLabel(QStringLiteral("  Font size "), toolBar_));
+    toolBar_->addWidget(new QLabel(QStringLiteral(" Font size "), toolBar_));
     fontSize_ = new QComboBox(toolBar_);
     fontSize_->setObjectName(QStringLiteral("CBFontSize"));
     for (int size : PreviewFontSizes)
         fontSize_->addItem(QString::number(size), size);
+    fontSize_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     toolBar_->addWidget(fontSize_);
-    toolBar_->addSeparator();
-    closeAction_ = toolBar_->addAction(QStringLiteral("Close"));
+    closeAction_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
     closeAction_->setObjectName(QStringLiteral("TBClose"));
+    if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(closeAction_)))
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     layout->addWidget(toolBar_);
     layout->addWidget(edit_, 1);
 

@@ -5,6 +5,7 @@
 #include "ChildWinTestHost.h"
 
 #include "analysis/FindDialog.h"
+#include "controls/FlEdit.h"
 #include "platform/Rtf.h"
 #include "platform/qt/TempFolder.h"
 #include "search/ui/PrimerPairParams.h"
@@ -12,8 +13,18 @@
 #include "search/ui/ProgressForm.h"
 #include "search/ui/SearchOptions.h"
 #include "seqwindow/ChildWin.h"
+#include "search/ui/PrimerParams.h"
+#include "seqwindow/Advanced.h"
+#include "seqwindow/Dimers.h"
+#include "seqwindow/InsertSeq.h"
+#include "seqwindow/PrimerList.h"
+#include "seqwindow/SeqGraphPanel.h"
+#include "controls/SeqEdit.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +32,9 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +195,9 @@ TEST_F(ChildWin, MenusActionsAndKeys)
     w->Action("ChooseBeacons")->trigger();
     EXPECT_TRUE(w->Action("ChooseBeacons")->isChecked());
     EXPECT_FALSE(w->Action("ChoosePrimers")->isChecked());
+    EXPECT_EQ(w->GraphPanel()->PlaceKind(), TSeqGraphPanel::TPlaceKind::Beacons);
+    w->Action("ChooseTaqMans")->trigger();
+    EXPECT_EQ(w->GraphPanel()->PlaceKind(), TSeqGraphPanel::TPlaceKind::TaqMans);
 
     w->Action("ExportLowerToQuorin")->trigger();
     ASSERT_EQ(host.exports.size(), 1);
@@ -306,6 +322,187 @@ TEST_F(ChildWin, SteppingKeysMoveAndResizeThePrimersOnTheGraphPageOnly)
     EXPECT_EQ(m.LowerPos, 300);
 }
 
+TEST_F(ChildWin, NavigationMovesTheVisibleStretch)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(1000, 21));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    TSeqGraphPanel* g = w->GraphPanel();
+    ASSERT_NE(g, nullptr);
+    TPrimerMolInfo& m = w->Mol();
+    m.SetUpperPrimer(false, 400, "", 20);
+    m.SetLowerPrimer(false, 700, "", 20);
+    g->SetScrollPosition(300);
+    ASSERT_EQ(g->ScrollPosition(), 300);
+    const int lc = g->LargeChange();
+    const int mx = g->ScrollMaximum();
+    ASSERT_GT(lc, 20);
+    ASSERT_EQ(mx, 1000 - lc);
+    struct Case {
+        const char* action;
+        int from, expected;
+    };
+    const Case cases[] = {
+        {"StepForward", 300, 301},       {"StepBackward", 300, 299},         {"JumpForward", 300, 300 + lc},
+        {"JumpBackward", 300, 300 - lc}, {"JumpBackward", 10, 1},            {"JumpForward", mx - 3, mx},
+        {"ToTheMiddle", 300, mx / 2},    {"ToTheEnd", 300, 1000 - lc},       {"ToTheBeginning", 300, 1},
+        {"MoveToUpperPrimer", 1, 398},   {"MoveToLowerPrimer", 1, 720 - lc + 1},
+        {"MoveToTaqMan", 300, 300},      // no probe: nothing moves
+    };
+    for (const Case& c : cases) {
+        g->SetScrollPosition(c.from);
+        w->Action(QString::fromLatin1(c.action))->trigger();
+        EXPECT_EQ(g->ScrollPosition(), c.expected) << c.action << " from " << c.from;
+        EXPECT_EQ(g->FirstVisible(), c.expected) << c.action;
+    }
+
+    // F7 scrolls one base and moves the primer; F5 only shortens it.
+    g->SetScrollPosition(300);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_F7);
+    EXPECT_EQ(g->ScrollPosition(), 301);
+    EXPECT_EQ(m.UpperPos, 401);
+    QTest::keyClick(w, Qt::Key_F5);
+    EXPECT_EQ(g->ScrollPosition(), 301);
+    EXPECT_EQ(m.UpperPos, 402);
+    EXPECT_EQ(m.UpperLength, 19);
+
+    // A hit is centred and highlighted on the strip.
+    const std::string probe = m.Sequence.substr(849, 12);
+    w->FindDialogFind(QString::fromStdString(probe));
+    ASSERT_GT(w->SelStart(), 0);
+    EXPECT_EQ(g->SelStart(), w->SelStart());
+    EXPECT_EQ(g->SelLength(), 12);
+    EXPECT_EQ(g->ScrollPosition(), std::min(mx, w->SelStart() - lc / 2 + 6));
+
+    // A region dragged out on the strip becomes the pair search's region.
+    emit g->RegionChanged(100, 11);
+    auto* pair = w->SearchOptions()->FramePrimerPairParams;
+    EXPECT_EQ(static_cast<int>(pair->SpinStart->Value()), 100);
+    EXPECT_EQ(static_cast<int>(pair->SpinStop->Value()), 111);
+    EXPECT_EQ(static_cast<int>(pair->SpinUpperHighestLimit->Value()), 105);
+    EXPECT_EQ(static_cast<int>(pair->SpinLowerLowestLimit->Value()), 105);
+}
+
+// ---- lengths ---------------------------------------------------------------------------------
+
+TEST_F(ChildWin, LengthSpinsFollowTheDocumentAndChangeIt)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(105, 23));
+    TPrimerMolInfo& m = w->Mol();
+    TFrameDimers* d = w->Dimers();
+    ASSERT_NE(d, nullptr);
+    // Showing a primer longer than 50 bases keeps it whole.
+    m.SetUpperPrimer(false, 5, "", 60);
+    EXPECT_EQ(m.UpperLength, 60);
+    EXPECT_EQ(static_cast<int>(d->SpinUpperLength->Value()), 60);
+    EXPECT_EQ(m.UpperPos, 5);
+
+    struct Case {
+        const char* what;
+        TSpinFloatEdit* spin;
+        int upperPos, upperLen, lowerPos, lowerLen;  // before
+        int value;
+        int wantPos, wantLen, wantSpin;              // the changed oligo afterwards
+        bool upper;
+    };
+    const Case cases[] = {
+        {"upper 5..24 to 25: start would be 0", d->SpinUpperLength, 5, 20, 90, 15, 25, 5, 20, 20, true},
+        {"upper 5..24 to 22", d->SpinUpperLength, 5, 20, 90, 15, 22, 3, 22, 22, true},
+        {"lower 90..104 to 17: past the end", d->SpinLowerLength, 5, 20, 90, 15, 17, 90, 15, 15, false},
+        {"lower 90..104 to 16", d->SpinLowerLength, 5, 20, 90, 15, 16, 90, 16, 16, false},
+    };
+    for (const Case& c : cases) {
+        m.SetUpperPrimer(false, c.upperPos, "", c.upperLen);
+        m.SetLowerPrimer(false, c.lowerPos, "", c.lowerLen);
+        ASSERT_EQ(m.LowerPos, c.lowerPos) << c.what;
+        c.spin->SetValue(c.value);
+        EXPECT_EQ(c.upper ? m.UpperPos : m.LowerPos, c.wantPos) << c.what;
+        EXPECT_EQ(c.upper ? m.UpperLength : m.LowerLength, c.wantLen) << c.what;
+        EXPECT_EQ(static_cast<int>(c.spin->Value()), c.wantSpin) << c.what;
+    }
+    // A fixed primer's spin is disabled and goes back.
+    m.SetUpperPrimer(true, 5, "", 20);
+    EXPECT_FALSE(d->SpinUpperLength->isEnabled());
+    d->SpinUpperLength->SetValue(22);
+    EXPECT_EQ(static_cast<int>(d->SpinUpperLength->Value()), 20);
+    EXPECT_EQ(m.UpperLength, 20);
+
+    // The views bring the dimers panel's tabs to the front.
+    w->Action("ViewTaqManProbeDimers")->trigger();
+    EXPECT_EQ(d->PageControl->currentIndex(), 2);
+    w->ActionStateUpdateUpdate();
+    EXPECT_TRUE(w->Action("ViewTaqManProbeDimers")->isChecked());
+    w->Action("ViewBeaconDimers")->trigger();
+    EXPECT_EQ(d->PageControl->currentIndex(), 3);
+}
+
+// ---- editing ------------------------------------------------------------------------------
+
+TEST_F(ChildWin, EditSequenceReplacesTheSequenceOnlyWhenChanged)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(400, 31));
+    TPrimerMolInfo& m = w->Mol();
+    m.SetUpperPrimer(false, 20, "", 20);
+    w->PairList().Add(std::make_unique<TPrimerPairsRecord>());
+    // The entry window answers with this text (empty: Accept unchanged).
+    QString answer;
+    auto answerEntryWindow = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->Mode, 1);
+            EXPECT_EQ(form->SeqEdit->Text().toStdString(), m.Sequence);
+            if (!answer.isEmpty())
+                form->SeqEdit->SetText(answer);
+            form->AcceptAction->trigger();
+        });
+    };
+    answerEntryWindow();
+    w->Action("EditSequence")->trigger();
+    EXPECT_EQ(m.UpperPos, 20);
+    EXPECT_EQ(w->PairList().Count(), 1);
+    EXPECT_FALSE(m.Modified);
+    EXPECT_TRUE(m.Stored);
+
+    answer = QString::fromStdString(RandomSequence(300, 32));
+    answerEntryWindow();
+    w->Action("EditSequence")->trigger();
+    EXPECT_EQ(m.Sequence, answer.toStdString());
+    EXPECT_EQ(m.UpperPos, -1);
+    EXPECT_TRUE(m.Modified);
+    EXPECT_FALSE(m.Stored);
+    EXPECT_EQ(w->PairList().Count(), 0);
+    EXPECT_EQ(w->PrimerList()->RowCount(), 0);
+    // Save now asks for a name.
+    w->FileSaveSequenceExecute();
+    EXPECT_EQ(host.proposedNames.size(), 1);
+}
+
+TEST_F(ChildWin, EditingDuringASearchEndsTheSearchFirst)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(600, 7));
+    HoldInPairStage(w);
+    w->PSSearchExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reached.tryAcquire(); }, kWaitMs));
+    EXPECT_FALSE(Enabled(w, "EditSequence"));
+    // The list view shows nothing while the worker fills the list.
+    EXPECT_EQ(w->PrimerList()->RowCount(), 0);
+    const std::string fresh = RandomSequence(500, 33);
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->SeqEdit->SetText(QString::fromStdString(fresh));
+        form->AcceptAction->trigger();
+    });
+    w->EditSequenceExecute();
+    EXPECT_FALSE(w->SearchRunning());
+    EXPECT_TRUE(SearchProgressForm.isNull());
+    EXPECT_EQ(w->Mol().Sequence, fresh);
+    EXPECT_EQ(w->PairList().Count(), 0);
+}
+
 // ---- action states --------------------------------------------------------------------------
 
 TEST_F(ChildWin, ActionStatesFollowTheDocumentAndThePages)
@@ -332,6 +529,19 @@ TEST_F(ChildWin, ActionStatesFollowTheDocumentAndThePages)
     EXPECT_FALSE(w->Mol().UpperFixed);
     EXPECT_FALSE(Enabled(w, "EraseUpperPrimer"));
     EXPECT_FALSE(w->Action("FixCurrentUpperPrimer")->isChecked());
+    // A typed-in fixed primer checks the custom command.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TChildFormAdvanced*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->EditFixedPrimer->setText(QStringLiteral("ACGTACGTACGTACGTACGT"));
+        dlg->BtnOK->click();
+    });
+    w->Action("FixCustomPrimer")->trigger();
+    EXPECT_TRUE(w->Mol().UpperFixed);
+    EXPECT_EQ(w->Mol().UpperPos, -1);
+    EXPECT_TRUE(w->Action("FixCustomPrimer")->isChecked());
+    EXPECT_FALSE(Enabled(w, "MoveToUpperPrimer"));
+    w->Mol().EraseUpperPrimer(false);
     // The page in front checks its view.
     w->Action("ViewPrimerPairs")->trigger();
     w->ActionStateUpdateUpdate();
@@ -436,8 +646,17 @@ TEST_F(ChildWin, OpenSaveAndReload)
     EXPECT_FALSE(w->Mol().Modified);
 
     // Saving again writes to that name without asking.
+    w->SearchOptions()->FramePrimerParams->SpinPrimerHighestLength->SetValue(25);
     w->FileSaveSequenceExecute();
     EXPECT_EQ(host.proposedNames.size(), 1);
+
+    // The project reopens with its search settings.
+    TChildFormSeq* reopened = NewWindow();
+    reopened->Mol().FileName = host.saveAnswer.toStdString();
+    reopened->FileOpenExecute();
+    EXPECT_EQ(reopened->Mol().Sequence, w->Mol().Sequence);
+    EXPECT_EQ(reopened->SearchOptions()->SettingsFile, host.saveAnswer);
+    EXPECT_EQ(static_cast<int>(reopened->SearchOptions()->FramePrimerParams->SpinPrimerHighestLength->Value()), 25);
 
     // A file without a sequence closes its window.
     QPointer<TChildFormSeq> guard(w);
@@ -489,9 +708,13 @@ TEST_F(ChildWin, SearchRunsToTheEndAndShowsItsResults)
     EXPECT_TRUE(Enabled(w, "PSSearchLog"));
     EXPECT_TRUE(Enabled(w, "EditSequence"));
 
-    // Picking a result places its primers.
-    w->FramePrimerListListViewSelectItem(0, true);
-    const TPrimerPairsRecord& r = *w->PairList().Items(0);
+    // The first pair is selected and placed; picking another places it.
+    EXPECT_EQ(w->PrimerList()->RowCount(), w->PairList().Count());
+    EXPECT_EQ(w->PrimerList()->SelectedRow(), 0);
+    EXPECT_EQ(w->Mol().UpperPos, w->PairList().Items(0)->UpperPos);
+    ASSERT_GT(w->PairList().Count(), 1);
+    w->PrimerList()->SelectRow(1);
+    const TPrimerPairsRecord& r = *w->PairList().Items(1);
     EXPECT_EQ(w->Mol().UpperPos, r.UpperPos);
     EXPECT_EQ(w->Mol().UpperLength, r.UpperLength);
     EXPECT_EQ(w->Mol().LowerPos, r.LowerPos);

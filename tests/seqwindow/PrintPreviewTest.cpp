@@ -20,6 +20,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,18 @@ TEST(PrintPreview, ReportWindowAndItsCommands)
 
     // Line status: the caret's line as it stands when the key goes down.
     w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Every tool bar command fits the window's width (none behind the
+    // overflow arrow).
+    const auto toolBars = w.findChildren<QToolBar*>();
+    ASSERT_EQ(toolBars.size(), 1);
+    for (QAction* a : toolBars.front()->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget* shown = toolBars.front()->widgetForAction(a);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible()) << a->text().toStdString();
+    }
     CaretToLine(w.REPrintPreview(), 4);
     QTest::keyClick(w.REPrintPreview(), Qt::Key_Down);
     EXPECT_EQ(w.StatusText(), QStringLiteral("  Line: 5"));
@@ -298,10 +311,12 @@ TEST(PrintPreview, PageRangeSelectionAndFullPages)
         const QString last = QStringLiteral("line %1").arg(c.lastLine, 3, 10, QLatin1Char('0'));
         EXPECT_TRUE(text->contains(first));
         EXPECT_TRUE(text->contains(last));
-        if (c.firstLine > 0)
+        if (c.firstLine > 0) {
             EXPECT_FALSE(text->contains(QStringLiteral("line %1").arg(c.firstLine - 1, 3, 10, QLatin1Char('0'))));
-        if (c.lastLine < 2 * n - 1)
+        }
+        if (c.lastLine < 2 * n - 1) {
             EXPECT_FALSE(text->contains(QStringLiteral("line %1").arg(c.lastLine + 1, 3, 10, QLatin1Char('0'))));
+        }
     }
     EXPECT_TRUE(rig.prompts.requests.isEmpty());
 }
@@ -324,4 +339,21 @@ TEST(PrintPreview, FontTooLargeForThePageGivesAMessage)
     ASSERT_EQ(rig.prompts.requests.size(), 1);
     EXPECT_EQ(rig.prompts.requests[0].text,
               QStringLiteral("The font size is too large for the page. Choose a smaller font size."));
+}
+
+TEST(PrintPreview, EmptyTextStillOffersOnePage)
+{
+    PreviewRig rig;
+    TFormPrintPreview w(nullptr, rig.dir.filePath(QStringLiteral("NoSuchLog.rtf")), &rig.results, false);
+    EXPECT_TRUE(w.REPrintPreview()->toPlainText().isEmpty());
+    int minPage = 0, maxPage = 0;
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        minPage = dialog.minPage();
+        maxPage = dialog.maxPage();
+        return false;
+    };
+    EXPECT_FALSE(w.PrintDialogExecuteClick());
+    EXPECT_EQ(minPage, 1);
+    EXPECT_EQ(maxPage, 1);
+    EXPECT_TRUE(rig.prompts.requests.isEmpty());
 }

@@ -586,3 +586,13 @@ TEST_F(ReportTexts, PrintPreviewRules)
         EXPECT_EQ(PrintFontFitsPage(f.size, f.dpi, f.height), f.fits);
     }
 }
+
+TEST_F(ReportTexts, OligoWithoutExtinctionShowsZeroAbsorbance)
+{
+    auto m = PlacedDoc();
+    m->SetUpperPrimer(true, -1, "NNNNNNNNNNNN", 0);
+    ASSERT_EQ(CalcExtinction(m->UpperPrimer), 0);
+    const std::vector<std::string> lines = Lines(PrimerPropertiesReport(*m, kHeader, true));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "-|absorbance of 1 at 260 nm is 0.00 \u00B5M"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "-|and contains 0.0 \u00B5g ssDNA"), lines.end());
+}

@@ -1,0 +1,468 @@
+#include "seqwindow/InsertSeq.h"
+
+#include "controls/SeqEdit.h"
+#include "platform/TextCodec.h"
+#include "platform/qt/Prompts.h"
+#include "thermo/molpri32.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A "text|pattern|..." filter as the file dialog's name filters; the
+// patterns of one entry are separated by blanks, and "*.*" is every file.
+QStringList NameFilters(const char* filter)
+{
+    QStringList filters;
+    for (const auto& [text, patterns] : zv::SplitDialogFilter(filter)) {
+        QString name = FromUtf8(text);
+        const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+        if (open > 0)
+            name = name.left(open).trimmed();
+        QStringList list;
+        for (const QString& p : FromUtf8(patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            list << (p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
+        filters << name + QStringLiteral(" (") + list.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
+}
+
+} // namespace
+
+TInsertSeqForm::TFileChooser TInsertSeqForm::FileChooser;
+
+TInsertSeqForm::TInsertSeqForm(QWidget* parent, QString* workingDir) : QDialog(parent), workingDir_(workingDir)
+{
+    setObjectName(QStringLiteral("InsertSeqForm"));
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(561, 556);
+    setMinimumSize(360, 424);
+
+    Mol.MolName = "Untitled";
+    Mol.ExtendedBases = false;
+    Mol.UpperCaseSeq = true;
+    seqChangeToken_ = Mol.OnSeqChange.subscribe([this](TMolInfo&) { MolSeqChange(); });
+
+    // Actions.
+    FileNew = MakeAction("FileNew", QStringLiteral("&New"));
+    FileOpen = MakeAction("FileOpen", QStringLiteral("&Open"));
+    FileOpen1 = MakeAction("FileOpen1", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileSave = MakeAction("FileSave", QStringLiteral("&Save"));
+    FileSaveAs = MakeAction("FileSaveAs", QStringLiteral("Save &As..."));
+    AcceptAction = MakeAction("AcceptAction", QStringLiteral("&Accept"));
+    CancelAction = MakeAction("CancelAction", QStringLiteral("&Cancel"));
+    ViewUppercase = MakeAction("ViewUppercase", QStringLiteral("&Upper case"));
+    ViewLowerCase = MakeAction("ViewLowerCase", QStringLiteral("&Lower case"));
+    ReverseSequence = MakeAction("ReverseSequence", QStringLiteral("Reverse"));
+    ComplementSequence = MakeAction("ComplementSequence", QStringLiteral("Complement"));
+    EditUndo = MakeAction("EditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditCut = MakeAction("EditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy = MakeAction("EditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditPaste = MakeAction("EditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EditDelete = MakeAction("EditDelete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete));
+    EditSelectAll = MakeAction("EditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    // The tool button shows Ctrl+O too; the File menu's item takes the key.
+    FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileOpen->setShortcutContext(Qt::WidgetShortcut);
+
+    caseGroup_ = new QActionGroup(this);
+    caseGroup_->setExclusive(true);
+    for (QAction* a : {ViewLowerCase, ViewUppercase}) {
+        a->setCheckable(true);
+        caseGroup_->addAction(a);
+    }
+    ViewUppercase->setChecked(true);
+
+    QStyle* st = style();
+    FileNew->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    FileOpen->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+    FileOpen1->setIcon(FileOpen->icon());
+    FileSave->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    AcceptAction->setIcon(st->standardIcon(QStyle::SP_DialogOkButton));
+    CancelAction->setIcon(st->standardIcon(QStyle::SP_DialogCancelButton));
+    ReverseSequence->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
+    ComplementSequence->setIcon(st->standardIcon(QStyle::SP_ArrowRight));
+
+    // Editor.
+    SeqEdit = new TBaseSeqEdit(this);
+    SeqEdit->setObjectName(QStringLiteral("SeqEdit"));
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(16);
+    SeqEdit->setFont(font);
+    SeqEdit->ChangeWidthNum(55);
+    SeqEdit->SetBlockSize(10);
+    SeqEdit->SetExtendedBases(false);
+    SeqEdit->ChangeUpperCaseSeq(true);
+    {
+        // Gutter: right indent 5; pane: right indent 10.
+        QTextBlockFormat gutter;
+        gutter.setRightMargin(5);
+        QTextCursor(SeqEdit->MemoN()->document()).mergeBlockFormat(gutter);
+        SeqEdit->MemoN()->setTextInteractionFlags(Qt::NoTextInteraction);
+        QTextBlockFormat pane;
+        pane.setRightMargin(10);
+        QTextCursor(SeqEdit->MemoS()->document()).mergeBlockFormat(pane);
+    }
+    auto* paneMenu = new QMenu(this);
+    for (QAction* a : {EditUndo, EditCut, EditCopy, EditPaste, EditDelete, EditSelectAll})
+        paneMenu->addAction(a);
+    SeqEdit->MemoS()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SeqEdit->MemoS(), &QWidget::customContextMenuRequested, this, [this, paneMenu](const QPoint& pos) {
+        paneMenu->popup(SeqEdit->MemoS()->viewport()->mapToGlobal(pos));
+    });
+    connect(SeqEdit, &TBaseSeqEdit::OnChange, this, &TInsertSeqForm::SeqEditChange);
+    connect(SeqEdit, &TBaseSeqEdit::OnSelChange, this, &TInsertSeqForm::SeqEditSelChange);
+
+    // Menus.
+    menuBar_ = new QMenuBar(this);
+    QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
+    file->addAction(FileNew);
+    file->addAction(FileOpen1);
+    file->addAction(FileSave);
+    file->addAction(FileSaveAs);
+    file->addSeparator();
+    file->addAction(AcceptAction);
+    file->addAction(CancelAction);
+    QMenu* edit = menuBar_->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(EditUndo);
+    edit->addSeparator();
+    for (QAction* a : {EditCut, EditCopy, EditPaste, EditDelete})
+        edit->addAction(a);
+    edit->addSeparator();
+    edit->addAction(EditSelectAll);
+    QMenu* view = menuBar_->addMenu(QStringLiteral("&View"));
+    view->addAction(ViewLowerCase);
+    view->addAction(ViewUppercase);
+    QMenu* sequence = menuBar_->addMenu(QStringLiteral("&Sequence"));
+    sequence->addAction(ReverseSequence);
+    sequence->addAction(ComplementSequence);
+    helpMenu_ = menuBar_->addMenu(QStringLiteral("&Help"));
+    helpMenu_->menuAction()->setVisible(false);
+
+    // Tool bar.
+    toolBar_ = new QToolBar(this);
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->addAction(FileNew);
+    toolBar_->addAction(FileOpen);
+    toolBar_->addAction(FileSave);
+    toolBar_->addSeparator();
+    toolBar_->addAction(EditUndo);
+    toolBar_->addSeparator();
+    toolBar_->addAction(EditCut);
+    toolBar_->addAction(EditCopy);
+    toolBar_->addAction(EditPaste);
+    toolBar_->addSeparator();
+    toolBar_->addAction(ViewLowerCase);
+    toolBar_->addAction(ViewUppercase);
+    toolBar_->addSeparator();
+    toolBar_->addAction(ReverseSequence);
+    toolBar_->addAction(ComplementSequence);
+    toolBar_->addSeparator();
+    toolBar_->addAction(CancelAction);
+    toolBar_->addAction(AcceptAction);
+    helpSeparator_ = toolBar_->addSeparator();
+    helpSeparator_->setVisible(false);
+
+    // Status bar.
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(true);
+    lengthPanel_ = new QLabel(this);
+    lengthPanel_->setMinimumWidth(200);
+    selectionPanel_ = new QLabel(this);
+    selectionPanel_->setMinimumWidth(50);
+    StatusBar1->addWidget(lengthPanel_);
+    StatusBar1->addWidget(selectionPanel_, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(toolBar_);
+    layout->addWidget(SeqEdit, 1);
+    layout->addWidget(StatusBar1);
+
+    connect(FileNew, &QAction::triggered, this, &TInsertSeqForm::FileNewExecute);
+    connect(FileOpen, &QAction::triggered, this, &TInsertSeqForm::MMOpenClick);
+    connect(FileOpen1, &QAction::triggered, this, &TInsertSeqForm::MMOpenClick);
+    connect(FileSave, &QAction::triggered, this, &TInsertSeqForm::FileSaveExecute);
+    connect(FileSaveAs, &QAction::triggered, this, &TInsertSeqForm::FileSaveAsExecute);
+    connect(AcceptAction, &QAction::triggered, this, &TInsertSeqForm::AcceptActionExecute);
+    connect(CancelAction, &QAction::triggered, this, &TInsertSeqForm::CancelActionExecute);
+    connect(caseGroup_, &QActionGroup::triggered, this, &TInsertSeqForm::ViewCaseExecute);
+    connect(ReverseSequence, &QAction::triggered, this, &TInsertSeqForm::ReverseSequenceExecute);
+    connect(ComplementSequence, &QAction::triggered, this, &TInsertSeqForm::ComplementSequenceExecute);
+    TSeqMemo* pane = SeqEdit->MemoS();
+    connect(EditUndo, &QAction::triggered, pane, &QTextEdit::undo);
+    connect(EditCut, &QAction::triggered, pane, &QTextEdit::cut);
+    connect(EditCopy, &QAction::triggered, pane, &QTextEdit::copy);
+    connect(EditPaste, &QAction::triggered, pane, &QTextEdit::paste);
+    connect(EditSelectAll, &QAction::triggered, pane, &QTextEdit::selectAll);
+    connect(EditDelete, &QAction::triggered, pane, [pane] { pane->textCursor().removeSelectedText(); });
+
+    // FormCreate.
+    Mode = zv::kInsertModeNew;
+    SeqEdit->ChangeUpperCaseSeq(ViewUppercase->isChecked());
+    SeqEditChange();
+    SeqEditSelChange();
+    pane->setFocus();
+}
+
+TInsertSeqForm::~TInsertSeqForm()
+{
+    Mol.OnSeqChange.unsubscribe(seqChangeToken_);
+}
+
+QAction* TInsertSeqForm::MakeAction(const char* name, const QString& caption, const QKeySequence& key)
+{
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    addAction(a);
+    actions_.append(a);
+    return a;
+}
+
+QAction* TInsertSeqForm::Action(const QString& name) const
+{
+    for (QAction* a : actions_) {
+        if (a->objectName() == name)
+            return a;
+    }
+    return nullptr;
+}
+
+void TInsertSeqForm::AddHelpActions(const QList<QAction*>& actions)
+{
+    for (QAction* a : actions)
+        helpMenu_->addAction(a);
+    helpMenu_->menuAction()->setVisible(!helpMenu_->isEmpty());
+    if (!actions.isEmpty()) {
+        toolBar_->addAction(actions.front());
+        helpSeparator_->setVisible(true);
+    }
+}
+
+bool TInsertSeqForm::PaneEmpty() const { return SeqEdit->MemoS()->document()->isEmpty(); }
+
+void TInsertSeqForm::showEvent(QShowEvent* event)
+{
+    if (QWidget* owner = parentWidget()) {
+        const QRect o = owner->window()->frameGeometry();
+        move(o.left() + o.width() / 2 - width() / 2, o.top() + o.height() / 2 - height() / 2);
+    }
+    UpdateCaption();
+    QDialog::showEvent(event);
+}
+
+void TInsertSeqForm::UpdateCaption()
+{
+    setWindowTitle(FromUtf8(zv::InsertCaption(QGuiApplication::applicationDisplayName().toStdString(), Mode,
+                                              Mol.FileName)));
+}
+
+bool TInsertSeqForm::ConfirmAbandon()
+{
+    const char* text = Mode == zv::kInsertModeNew ? zv::kAbandonNewText : zv::kAbandonChangesText;
+    return zv::ask(QString::fromLatin1(text), zv::PromptIcon::Information,
+                   zv::PromptButton::Ok | zv::PromptButton::Cancel, this) == zv::PromptButton::Ok;
+}
+
+QString TInsertSeqForm::ChooseFile(TFileDialogKind kind)
+{
+    const QString folder = workingDir_ ? *workingDir_ : QString();
+    if (FileChooser)
+        return FileChooser(this, kind, folder);
+    QFileDialog dialog(this);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (kind == TFileDialogKind::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(NameFilters(zv::kInsertOpenFilter));
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        const QStringList filters = NameFilters(zv::kInsertSaveFilter);
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(zv::kInsertSaveFilterIndex - 1));
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        dialog.selectFile(QStringLiteral("Untitled"));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+void TInsertSeqForm::SetWorkingDirFrom(const QString& path)
+{
+    if (workingDir_)
+        *workingDir_ = QFileInfo(path).absolutePath();
+}
+
+void TInsertSeqForm::ShowDocumentError(const std::exception& e)
+{
+    if (const auto* doc = dynamic_cast<const zv::DocumentError*>(&e)) {
+        for (const std::string& m : doc->Messages())
+            zv::showMessage(FromUtf8(m), zv::PromptIcon::Warning, this);
+        return;
+    }
+    zv::showMessage(FromUtf8(e.what()), zv::PromptIcon::Error, this);
+}
+
+void TInsertSeqForm::FileNewExecute()
+{
+    if (PaneEmpty() || !ConfirmAbandon())
+        return;
+    SeqEdit->Clear();
+    Mode = zv::kInsertModeNew;
+    // A new sequence has no file yet: Save asks for a name instead of
+    // writing over the file the window was opened with.
+    Mol.ChangeFileName("Untitled");
+    UpdateCaption();
+}
+
+void TInsertSeqForm::MMOpenClick()
+{
+    if (!PaneEmpty()) {
+        const zv::PromptButton answer =
+            zv::ask(QString::fromLatin1(zv::kReplaceSequenceText), zv::PromptIcon::Information,
+                    zv::PromptButton::Ok | zv::PromptButton::Cancel, this);
+        if (answer != zv::PromptButton::Ok)
+            return;
+    }
+    const QString path = ChooseFile(TFileDialogKind::Open);
+    if (path.isEmpty())
+        return;
+    SetWorkingDirFrom(path);
+    try {
+        Mol.OpenFromFile(path.toStdString());
+    } catch (const std::exception& e) {
+        ShowDocumentError(e);
+    }
+    // The pane shows what the buffer holds (empty after a failed load).
+    MolSeqChange();
+    UpdateCaption();
+}
+
+void TInsertSeqForm::SaveTo(const std::string& fileName)
+{
+    try {
+        Mol.SetSequence(SeqEdit->Text().toStdString());
+        Mol.SaveToFile(fileName);
+    } catch (const std::exception& e) {
+        ShowDocumentError(e);
+    }
+    UpdateCaption();
+}
+
+void TInsertSeqForm::FileSaveExecute()
+{
+    if (!Mol.FileName.empty() && Mol.FileName != "Untitled") {
+        SaveTo(Mol.FileName);
+        return;
+    }
+    FileSaveAsExecute();
+}
+
+void TInsertSeqForm::FileSaveAsExecute()
+{
+    const QString path = ChooseFile(TFileDialogKind::Save);
+    if (path.isEmpty())
+        return;
+    Mol.ChangeFileName(path.toStdString());
+    SetWorkingDirFrom(path);
+    SaveTo(path.toStdString());
+}
+
+void TInsertSeqForm::AcceptActionExecute()
+{
+    Mol.SetSequence(SeqEdit->Text().toStdString());
+    done(QDialog::Accepted);
+}
+
+void TInsertSeqForm::CancelActionExecute()
+{
+    if (PaneEmpty() || ConfirmAbandon())
+        done(QDialog::Rejected);
+}
+
+void TInsertSeqForm::reject() { CancelActionExecute(); }
+
+void TInsertSeqForm::ViewCaseExecute()
+{
+    SeqEdit->ChangeUpperCaseSeq(ViewUppercase->isChecked());
+}
+
+void TInsertSeqForm::ReverseSequenceExecute()
+{
+    QString text = SeqEdit->Text();
+    std::reverse(text.begin(), text.end());
+    SeqEdit->SetText(text);
+}
+
+void TInsertSeqForm::ComplementSequenceExecute()
+{
+    std::string complement;
+    ComplementSeq(SeqEdit->Text().toStdString(), complement);
+    SeqEdit->SetText(FromUtf8(complement));
+}
+
+void TInsertSeqForm::MolSeqChange()
+{
+    const QString text = FromUtf8(Mol.Sequence);
+    if (text != SeqEdit->Text())
+        SeqEdit->SetText(text);
+}
+
+QString TInsertSeqForm::LengthStatus() const { return lengthPanel_->text(); }
+QString TInsertSeqForm::SelectionStatus() const { return selectionPanel_->text(); }
+
+void TInsertSeqForm::SeqEditChange()
+{
+    // The trimmed length, read at the document's ends: no copy of the text.
+    const QTextDocument* doc = SeqEdit->MemoS()->document();
+    int first = 0;
+    int last = doc->characterCount() - 1;
+    auto blank = [](QChar c) { return c.unicode() <= 0x20 || c == QChar::ParagraphSeparator || c == QChar::LineSeparator; };
+    while (first < last && blank(doc->characterAt(first)))
+        ++first;
+    while (last > first && blank(doc->characterAt(last - 1)))
+        --last;
+    lengthPanel_->setText(FromUtf8(zv::InsertLengthText(last - first)));
+    ActionUpdateUpdate();
+}
+
+void TInsertSeqForm::SeqEditSelChange()
+{
+    const QTextCursor c = SeqEdit->MemoS()->textCursor();
+    selectionPanel_->setText(FromUtf8(zv::InsertSelectionText(c.selectionStart(), c.selectionEnd() - c.selectionStart())));
+}
+
+void TInsertSeqForm::ActionUpdateUpdate()
+{
+    const bool any = !PaneEmpty();
+    for (QAction* a : {FileSave, FileSaveAs, AcceptAction, ReverseSequence, ComplementSequence})
+        a->setEnabled(any);
+}

@@ -1,0 +1,117 @@
+// The sequence entry window: a modal window in which the user types,
+// pastes, loads, edits, reverses or complements a DNA sequence. It keeps its
+// own document Mol as the buffer of the result; the caller reads Mol after
+// the window closed with OK.
+#pragma once
+
+#include "documents/MolInfo.h"
+#include "seqwindow/core/InsertSeqTexts.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolBar;
+class TBaseSeqEdit;
+
+class TInsertSeqForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // `workingDir`: the program's working folder, the initial folder of the
+    // file dialogs, set to the folder of every chosen file (not owned; may
+    // be null).
+    explicit TInsertSeqForm(QWidget* parent = nullptr, QString* workingDir = nullptr);
+    ~TInsertSeqForm() override;
+
+    TPrimerMolInfo Mol;
+    TBaseSeqEdit* SeqEdit;
+    QStatusBar* StatusBar1;
+    int Mode = zv::kInsertModeNew;
+
+    enum class TFileDialogKind { Open, Save };
+    // The one file chooser of the window: returns the chosen path, or empty
+    // when the dialog was cancelled. Shows a file dialog unless a chooser is
+    // installed (tests install one).
+    using TFileChooser = std::function<QString(QWidget* parent, TFileDialogKind kind, const QString& folder)>;
+    static TFileChooser FileChooser;
+    QString ChooseFile(TFileDialogKind kind);
+
+    // Adds the program's help and about commands to the Help menu (the
+    // first also to the tool bar).
+    void AddHelpActions(const QList<QAction*>& actions);
+
+    bool ConfirmAbandon();
+    void MMOpenClick();
+    void UpdateCaption();
+    void ActionUpdateUpdate();
+    void MolSeqChange();
+    void SeqEditChange();
+    void SeqEditSelChange();
+
+    // The status panels' texts.
+    QString LengthStatus() const;
+    QString SelectionStatus() const;
+
+    QAction* Action(const QString& name) const;
+    QMenuBar* MenuBar() const { return menuBar_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+
+    QAction* FileNew;
+    QAction* FileOpen;
+    QAction* FileOpen1;
+    QAction* FileSave;
+    QAction* FileSaveAs;
+    QAction* AcceptAction;
+    QAction* CancelAction;
+    QAction* ViewUppercase;
+    QAction* ViewLowerCase;
+    QAction* ReverseSequence;
+    QAction* ComplementSequence;
+    QAction* EditUndo;
+    QAction* EditCut;
+    QAction* EditCopy;
+    QAction* EditPaste;
+    QAction* EditDelete;
+    QAction* EditSelectAll;
+
+public slots:
+    void FileNewExecute();
+    void FileSaveExecute();
+    void FileSaveAsExecute();
+    void AcceptActionExecute();
+    void CancelActionExecute();
+    void ViewCaseExecute();
+    void ReverseSequenceExecute();
+    void ComplementSequenceExecute();
+    // Closing from the title bar or with Escape asks as Cancel does.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& key = {});
+    bool PaneEmpty() const;
+    void SetWorkingDirFrom(const QString& path);
+    void SaveTo(const std::string& fileName);
+    void ShowDocumentError(const std::exception& e);
+
+    QString* workingDir_;
+    QMenuBar* menuBar_;
+    QToolBar* toolBar_;
+    QMenu* helpMenu_;
+    QAction* helpSeparator_ = nullptr;
+    QActionGroup* caseGroup_;
+    QLabel* lengthPanel_;
+    QLabel* selectionPanel_;
+    QList<QAction*> actions_;
+    zv::Event<TMolInfo&>::Token seqChangeToken_ = 0;
+};

@@ -1,0 +1,51 @@
+#include "seqwindow/core/AdvancedFixedPrimer.h"
+
+#include "platform/TextCodec.h"
+
+#include <algorithm>
+
+namespace zv {
+
+int CountInvalidBases(std::string_view text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        switch (c) {
+        case 'A': case 'C': case 'G': case 'T': case 'a': case 'c': case 'g': case 't': return false;
+        default: return true;
+        }
+    }));
+}
+
+std::string CheckFixedPrimer(bool enabled, std::string_view text)
+{
+    if (!enabled)
+        return {};
+    const std::string_view s = TrimText(text);
+    if (CountInvalidBases(s) > 0)
+        return kCheckPrimerText;
+    if (s.size() < static_cast<std::size_t>(kMinFixedPrimerLength))
+        return kPrimerTooShortText;
+    return {};
+}
+
+void ApplyFixedPrimer(TPrimerMolInfo& mol, bool enabled, bool upper, std::string_view text)
+{
+    if (enabled) {
+        std::string p(TrimText(text));
+        std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        const auto length = static_cast<int32_t>(p.size());
+        if (upper) {
+            mol.SetUpperPrimer(true, -1, p, length);
+        } else {
+            const std::string reversed(p.rbegin(), p.rend());
+            mol.SetLowerPrimer(true, -1, reversed, length);
+        }
+        return;
+    }
+    const std::string upperPrimer = mol.UpperPrimer;
+    mol.SetUpperPrimer(false, mol.UpperPos, upperPrimer, mol.UpperLength);
+    const std::string lowerPrimer = mol.LowerPrimer;
+    mol.SetLowerPrimer(false, mol.LowerPos, lowerPrimer, mol.LowerLength);
+}
+
+} // namespace zv

@@ -1,0 +1,47 @@
+#include "seqwindow/core/InsertSeqTexts.h"
+
+namespace zv {
+
+std::string InsertLengthText(int64_t trimmedLength)
+{
+    return "Length: " + std::to_string(trimmedLength);
+}
+
+std::string InsertSelectionText(int64_t start, int64_t length)
+{
+    if (length <= 0)
+        return {};
+    if (length == 1)
+        return "Selection: " + std::to_string(start + 1);
+    return "Selection: " + std::to_string(start + 1) + " - " + std::to_string(start + length);
+}
+
+std::string InsertCaption(std::string_view title, int mode, std::string_view fileName)
+{
+    std::string caption(title);
+    if (mode == kInsertModeNew)
+        return caption + " - Insert new sequence";
+    const std::size_t slash = fileName.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    return caption + " - " + std::string(name);
+}
+
+std::vector<std::pair<std::string, std::string>> SplitDialogFilter(std::string_view filter)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (from <= filter.size()) {
+        const std::size_t bar = filter.find('|', from);
+        const std::size_t end = bar == std::string_view::npos ? filter.size() : bar;
+        parts.emplace_back(filter.substr(from, end - from));
+        if (bar == std::string_view::npos)
+            break;
+        from = bar + 1;
+    }
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+        pairs.emplace_back(parts[i], parts[i + 1]);
+    return pairs;
+}
+
+} // namespace zv

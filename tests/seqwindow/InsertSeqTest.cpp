@@ -1,0 +1,207 @@
+#include "seqwindow/InsertSeq.h"
+
+#include "controls/SeqEdit.h"
+#include "platform/TextCodec.h"
+#include "platform/qt/Prompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the window's file dialogs from a queue and records each request.
+struct Chooser {
+    QStringList answers;
+    QList<TInsertSeqForm::TFileDialogKind> kinds;
+    QStringList folders;
+    Chooser()
+    {
+        TInsertSeqForm::FileChooser = [this](QWidget*, TInsertSeqForm::TFileDialogKind kind, const QString& folder) {
+            kinds.append(kind);
+            folders.append(folder);
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        };
+    }
+    ~Chooser() { TInsertSeqForm::FileChooser = nullptr; }
+};
+
+struct Window {
+    zv::RecordingPrompter prompts;
+    zv::ScopedPrompter scope{&prompts};
+    Chooser chooser;
+    QString workingDir;
+    TInsertSeqForm form{nullptr, &workingDir};
+    QString Pane() const { return form.SeqEdit->Text(); }
+};
+
+TEST(InsertSeq, CancelAndNewAskOnlyWhenThereIsASequence)
+{
+    {
+        Window w;
+        w.form.CancelAction->trigger();
+        EXPECT_TRUE(w.prompts.requests.isEmpty());
+        EXPECT_EQ(w.form.result(), QDialog::Rejected);
+    }
+    {
+        Window w;
+        w.form.Mode = zv::kInsertModeEdit;
+        w.form.FileNew->trigger();
+        EXPECT_TRUE(w.prompts.requests.isEmpty()) << "New with an empty pane does nothing";
+        EXPECT_EQ(w.form.Mode, zv::kInsertModeEdit);
+
+        w.form.SeqEdit->SetText("ACGT");
+        w.prompts.answers = {zv::PromptButton::Cancel};
+        w.form.CancelAction->trigger();
+        ASSERT_EQ(w.prompts.requests.size(), 1);
+        EXPECT_EQ(w.prompts.requests[0].text, "\r\nThis operation will abandon all changes!");
+        EXPECT_EQ(w.prompts.requests[0].icon, zv::PromptIcon::Information);
+        EXPECT_EQ(w.prompts.requests[0].buttons, zv::PromptButton::Ok | zv::PromptButton::Cancel);
+        EXPECT_EQ(w.form.result(), 0) << "still open";
+
+        w.prompts.answers = {zv::PromptButton::Ok};
+        w.form.FileNew->trigger();
+        EXPECT_EQ(w.Pane(), "");
+        EXPECT_EQ(w.form.Mode, zv::kInsertModeNew);
+        w.form.SeqEdit->SetText("ACGT");
+        w.prompts.answers = {zv::PromptButton::Ok};
+        w.form.CancelAction->trigger();
+        EXPECT_EQ(w.prompts.requests.last().text, "\r\nThis operation will abandon the current sequence!");
+        EXPECT_EQ(w.form.result(), QDialog::Rejected);
+    }
+}
+
+TEST(InsertSeq, SaveAsksForANameForANewSequenceAndNeverOverwritesTheEditedFile)
+{
+    QTemporaryDir dir;
+    const QString edited = dir.filePath("edited.txt");
+    zv::WriteFileAtomic(edited.toStdString(), "GGGGCCCC\n");
+    Window w;
+    // Edit mode, as the sequence window prepares it.
+    w.form.Mol.ChangeFileName(edited.toStdString());
+    w.form.Mode = zv::kInsertModeEdit;
+    w.form.SeqEdit->SetText("GGGGCCCCAA");
+    w.form.FileSave->trigger();
+    EXPECT_TRUE(w.chooser.kinds.isEmpty()) << "a named file is saved without a dialog";
+    EXPECT_NE(zv::ReadTextFile(edited.toStdString()).find("GGGGCCCCAA"), std::string::npos);
+
+    // New, then Save: the edited file stays as it is; Save As is asked.
+    w.prompts.answers = {zv::PromptButton::Ok};
+    w.form.FileNew->trigger();
+    w.form.SeqEdit->SetText("ttttaaaa");
+    const QString fresh = dir.filePath("fresh.txt");
+    w.chooser.answers = {fresh};
+    w.form.FileSave->trigger();
+    ASSERT_EQ(w.chooser.kinds.size(), 1);
+    EXPECT_EQ(w.chooser.kinds[0], TInsertSeqForm::TFileDialogKind::Save);
+    EXPECT_NE(zv::ReadTextFile(edited.toStdString()).find("GGGGCCCCAA"), std::string::npos);
+    EXPECT_NE(zv::ReadTextFile(fresh.toStdString()).find("TTTTAAAA"), std::string::npos);
+    EXPECT_EQ(w.workingDir, QFileInfo(fresh).absolutePath());
+    EXPECT_EQ(w.Pane(), "TTTTAAAA") << "the saved buffer's sequence is shown";
+    EXPECT_EQ(w.form.Mode, zv::kInsertModeNew);
+
+    // Cancelling the dialog saves nothing.
+    w.form.FileSaveAs->trigger();
+    EXPECT_EQ(w.chooser.kinds.size(), 2);
+}
+
+TEST(InsertSeq, BothOpenCommandsLoadTheChosenFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("seq.txt");
+    zv::WriteFileAtomic(path.toStdString(), "acgtacgtaa\n");
+    for (const char* command : {"FileOpen", "FileOpen1"}) {
+        Window w;
+        w.chooser.answers = {path};
+        w.form.Action(command)->trigger();
+        EXPECT_TRUE(w.prompts.requests.isEmpty()) << command << ": empty pane, no question";
+        EXPECT_EQ(w.Pane(), "ACGTACGTAA") << command;
+        EXPECT_EQ(w.form.Mol.FileName, path.toStdString());
+        EXPECT_EQ(w.workingDir, dir.path());
+
+        // A second load asks first; Cancel keeps the sequence.
+        w.prompts.answers = {zv::PromptButton::Cancel};
+        w.form.Action(command)->trigger();
+        ASSERT_EQ(w.prompts.requests.size(), 1);
+        EXPECT_EQ(w.prompts.requests[0].text, "\r\nThis operation will replace the current sequence! Would you "
+                                              "like to load new sequence from file anyway?");
+        EXPECT_EQ(w.chooser.kinds.size(), 1);
+    }
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_O), Window().form.FileOpen1->shortcut());
+
+    // An unrecognised file is reported and leaves the pane empty.
+    const QString bad = dir.filePath("notes.xyz");
+    zv::WriteFileAtomic(bad.toStdString(), "hello\n");
+    Window w;
+    w.chooser.answers = {bad};
+    w.form.FileOpen1->trigger();
+    ASSERT_FALSE(w.prompts.requests.isEmpty());
+    EXPECT_EQ(w.prompts.requests.last().text, "Sequence file was not recognized!");
+    EXPECT_EQ(w.Pane(), "");
+}
+
+TEST(InsertSeq, AcceptCaseReverseComplementAndStatus)
+{
+    Window w;
+    for (const char* name : {"FileSave", "FileSaveAs", "AcceptAction", "ReverseSequence", "ComplementSequence"})
+        EXPECT_FALSE(w.form.Action(name)->isEnabled()) << name;
+    EXPECT_EQ(w.form.LengthStatus(), "Length: 0");
+
+    w.form.SeqEdit->SetText("AcgTRyn");
+    for (const char* name : {"FileSave", "FileSaveAs", "AcceptAction", "ReverseSequence", "ComplementSequence"})
+        EXPECT_TRUE(w.form.Action(name)->isEnabled()) << name;
+    EXPECT_EQ(w.form.LengthStatus(), "Length: 7");
+    w.form.ComplementSequence->trigger();
+    EXPECT_EQ(w.Pane(), "TgcANNN") << "case kept; the complement routine gives N for ambiguity codes";
+    w.form.SeqEdit->SetText("AACGTC");
+    w.form.ReverseSequence->trigger();
+    w.form.ComplementSequence->trigger();
+    EXPECT_EQ(w.Pane(), "GACGTT") << "reverse complement";
+
+    w.form.ViewLowerCase->trigger();
+    EXPECT_EQ(w.Pane(), "gacgtt");
+    w.form.ViewUppercase->trigger();
+    EXPECT_EQ(w.Pane(), "GACGTT");
+
+    QTextCursor c = w.form.SeqEdit->MemoS()->textCursor();
+    c.setPosition(2);
+    c.setPosition(7 - 1 + 1 - 1, QTextCursor::KeepAnchor);
+    w.form.SeqEdit->MemoS()->setTextCursor(c);
+    EXPECT_EQ(w.form.SelectionStatus(), "Selection: 3 - 6");
+    c.setPosition(2);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    w.form.SeqEdit->MemoS()->setTextCursor(c);
+    EXPECT_EQ(w.form.SelectionStatus(), "Selection: 3");
+    c.clearSelection();
+    w.form.SeqEdit->MemoS()->setTextCursor(c);
+    EXPECT_EQ(w.form.SelectionStatus(), "");
+
+    // Pasted digits and blanks never reach the buffer.
+    w.form.SeqEdit->SetText("");
+    QApplication::clipboard()->setText("12 acg t\n99 ttag");
+    w.form.SeqEdit->MemoS()->paste();
+    w.form.AcceptAction->trigger();
+    EXPECT_EQ(w.form.result(), QDialog::Accepted);
+    EXPECT_EQ(w.form.Mol.Sequence, "ACGTTTAG");
+    EXPECT_EQ(w.Pane(), "ACGTTTAG");
+}
+
+TEST(InsertSeq, CaptionFollowsTheMode)
+{
+    QApplication::setApplicationDisplayName("Zentrovia");
+    Window w;
+    w.form.UpdateCaption();
+    EXPECT_EQ(w.form.windowTitle(), "Zentrovia - Insert new sequence");
+    w.form.Mode = zv::kInsertModeEdit;
+    w.form.Mol.ChangeFileName("/data/seqs/pBR322.gb");
+    w.form.UpdateCaption();
+    EXPECT_EQ(w.form.windowTitle(), "Zentrovia - pBR322.gb");
+    EXPECT_EQ(w.form.size(), QSize(561, 556));
+    EXPECT_EQ(w.form.minimumSize(), QSize(360, 424));
+    QApplication::setApplicationDisplayName(QString());
+}
+
+} // namespace

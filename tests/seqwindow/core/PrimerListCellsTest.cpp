@@ -1,0 +1,95 @@
+#include "seqwindow/core/PrimerListCells.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TPrimerPairsRecord FoundPair()
+{
+    TPrimerPairsRecord r;
+    r.PairNumber = 4;
+    r.UpperSeq = "ACGTACGTACGTACGTACGT";
+    r.UpperPos = 120;
+    r.UpperLength = 20;
+    r.LowerSeq = "TTTTGGGGCCCCAAAATTTT";
+    r.LowerRev = "TTTTAAAACCCCGGGGTTTT";
+    r.LowerPos = 401;
+    r.LowerLength = 20;
+    r.ProductLength = 301;
+    r.TmDiff = 1.25f;
+    r.GCDiff = 10.0f;
+    return r;
+}
+
+TEST(PrimerListCells, EveryColumnOfAFoundPairWithoutProbe)
+{
+    const TPrimerPairsRecord r = FoundPair();
+    const char* expected[zv::kPrimerListColumns] = {
+        "  5", "ACGTACGTACGTACGTACGT", "120", "20", "TTTTAAAACCCCGGGGTTTT", "420", "20",
+        "1.3 \u00B0C", "10.0 %", "301", "N/A", "N/A", "N/A", "N/A"};
+    for (int c = 0; c < zv::kPrimerListColumns; ++c)
+        EXPECT_EQ(zv::PrimerListCellText(r, c), expected[c]) << "column " << c;
+}
+
+TEST(PrimerListCells, TypedInPrimersAndProbes)
+{
+    struct Case {
+        const char* what;
+        void (*setup)(TPrimerPairsRecord&);
+        int column;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"typed lower, found upper", [](TPrimerPairsRecord& r) { r.LowerFixed = true; r.LowerPos = -1; r.ProductLength = -1; }, 9, "N/A"},
+        {"typed lower position", [](TPrimerPairsRecord& r) { r.LowerFixed = true; r.LowerPos = -1; }, 5, "N/A"},
+        {"typed upper position", [](TPrimerPairsRecord& r) { r.UpperFixed = true; r.UpperPos = -1; }, 2, "N/A"},
+        {"typed upper, found lower", [](TPrimerPairsRecord& r) { r.UpperFixed = true; r.UpperPos = -1; }, 9, "N/A"},
+        {"found but fixed on the sequence", [](TPrimerPairsRecord& r) { r.UpperFixed = true; }, 9, "301"},
+        {"antisense TaqMan", [](TPrimerPairsRecord& r) { r.TaqManSeq = "GGGAAACCC"; r.TaqManPos = 200; r.TaqManLength = 9; r.TaqManStrand = -1; }, 13, "Lower"},
+        {"TaqMan text", [](TPrimerPairsRecord& r) { r.TaqManSeq = "GGGAAACCC"; r.TaqManPos = 200; r.TaqManLength = 9; r.TaqManStrand = 1; }, 10, "GGGAAACCC"},
+        {"TaqMan strand", [](TPrimerPairsRecord& r) { r.TaqManSeq = "GGGAAACCC"; r.TaqManPos = 200; r.TaqManStrand = 1; }, 13, "Upper"},
+        {"beacon length with stem", [](TPrimerPairsRecord& r) { r.BeaconSeq = "ACGT"; r.BeaconPos = 7; r.BeaconLength = 27; r.BeaconStemLength = 5; }, 12, "27 (5)"},
+        {"probe text without position", [](TPrimerPairsRecord& r) { r.TaqManSeq = "ACGT"; r.TaqManPos = 0; }, 10, ""},
+    };
+    for (const Case& c : cases) {
+        TPrimerPairsRecord r = FoundPair();
+        c.setup(r);
+        EXPECT_EQ(zv::PrimerListCellText(r, c.column), c.text) << c.what;
+    }
+}
+
+TEST(PrimerListCells, ProbeCaptionSortKeysColoursAndClipboard)
+{
+    TPrimerPairList list;
+    EXPECT_EQ(zv::PrimerListProbeCaption(list, "TaqMan"), "TaqMan") << "an empty list keeps the caption";
+    auto first = std::make_unique<TPrimerPairsRecord>(FoundPair());
+    auto second = std::make_unique<TPrimerPairsRecord>(FoundPair());
+    second->TaqManSeq = "ACGTTT";
+    second->TaqManPos = 30;
+    list.Add(std::move(first));
+    list.Add(std::move(second));
+    EXPECT_EQ(zv::PrimerListProbeCaption(list, "TaqMan"), "Probe") << "the first pair decides";
+    list.Items(0)->TaqManSeq = "ACG";
+    list.Items(0)->TaqManPos = 1;
+    EXPECT_EQ(zv::PrimerListProbeCaption(list, "Probe"), "TaqMan");
+
+    const int keys[] = {0, 4, 4, 6, 5, 5, 7, 1, 2, 3, 8, 8, 9, 10};
+    for (int c = 0; c < 14; ++c)
+        EXPECT_EQ(zv::PrimerListSortKey(c), keys[c]) << c;
+    EXPECT_EQ(zv::PrimerListSortKey(14), -1);
+
+    EXPECT_EQ(zv::PrimerListRowColor(0), 0xDFEEFFu);
+    EXPECT_EQ(zv::PrimerListRowColor(1), 0xFEFCCBu);
+    EXPECT_EQ(zv::PrimerListRowColor(2), 0xDFEEFFu);
+
+    TPrimerPairsRecord r = FoundPair();
+    EXPECT_FALSE(zv::PrimerListProbeClipboardText(r).has_value());
+    r.TaqManSeq = "AACG";
+    r.TaqManPos = 5;
+    r.TaqManStrand = -1;
+    EXPECT_EQ(zv::PrimerListProbeClipboardText(r), "GCAA") << "antisense: reversed to 5'-3'";
+    r.TaqManStrand = 1;
+    EXPECT_EQ(zv::PrimerListProbeClipboardText(r), "AACG");
+}
+
+} // namespace
