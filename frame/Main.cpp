@@ -14,7 +14,7 @@
 #include "platform/qt/ShellOpener.h"
 #include "platform/qt/TempFolder.h"
 #include "seqwindow/ChildWin.h"
-#include "seqwindow/ChildWinParts.h"
+#include "seqwindow/InsertSeq.h"
 #include "seqwindow/core/Export.h"
 
 #include <QAction>
@@ -254,9 +254,6 @@ void TMainVantorForm::CreateActions()
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     a->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     connect(a, &QAction::triggered, this, &TMainVantorForm::FileNewExecute);
-#if !ZV_SEQWIN_INSERTSEQ
-    a->setEnabled(false);  // the entry window is not part of this build
-#endif
 
     a = AddAction(QStringLiteral("FileOpen"), QStringLiteral("&Open from file..."), QStringLiteral("Open|Opens an existing file"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -622,10 +619,13 @@ void TMainVantorForm::FileOpenLocationExecute()
 
 void TMainVantorForm::FileNewExecute()
 {
-#if ZV_SEQWIN_INSERTSEQ
-    auto form = std::make_unique<TInsertSeqForm>(this);
+    QString workingDir = WorkingDir();
+    auto form = std::make_unique<TInsertSeqForm>(this, &workingDir);
+    form->AddHelpActions({actions_.value(QStringLiteral("HelpAction")), actions_.value(QStringLiteral("AboutAction"))});
     form->Mol.ChangeFileName("Untitled");
-    if (ExecDialog(*form) != QDialog::Accepted)
+    const int result = ExecDialog(*form);
+    SetWorkingDir(workingDir);
+    if (result != QDialog::Accepted)
         return;
     Mol.SetSequence(form->Mol.Sequence);
     Mol.ChangeFileName(form->Mol.FileName);
@@ -636,7 +636,6 @@ void TMainVantorForm::FileNewExecute()
     child->Mol().Modified = true;
     child->Mol().Stored = false;
     child->ActionStateUpdateUpdate();
-#endif
 }
 
 QString TMainVantorForm::ExecSaveSeqDialog(QWidget* parent, const QString& proposed)

@@ -14,6 +14,8 @@
 #include "platform/qt/Prompts.h"
 #include "platform/qt/TempFolder.h"
 #include "seqwindow/ChildWin.h"
+#include "seqwindow/InsertSeq.h"
+#include "controls/SeqEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -315,4 +317,29 @@ TEST_F(MainWindow, RetrievedEntryOpensChangedAndIsNeverSavedIntoTheTempFolder)
     window->FileOpenLocationExecute();
     EXPECT_EQ(window->Children().size(), 1);
     EXPECT_TRUE(child->Mol().Modified);
+}
+
+TEST_F(MainWindow, NewSequenceFromTheEntryWindow)
+{
+    MakeWindow();
+    window->ExecDialog = [](QDialog& d) {
+        d.reject();
+        return d.result();
+    };
+    window->FileNewExecute();
+    EXPECT_TRUE(window->Children().isEmpty());  // Cancel: no window
+
+    window->ExecDialog = [](QDialog& d) {
+        auto& form = dynamic_cast<TInsertSeqForm&>(d);
+        form.SeqEdit->SetText(QStringLiteral("ACGTACGTTTGGCCAAACGTACGTTTGGCCAA"));
+        form.AcceptActionExecute();
+        return form.result();
+    };
+    window->FileNewExecute();
+    ASSERT_EQ(window->Children().size(), 1);
+    TChildFormSeq* child = window->Children().front();
+    EXPECT_EQ(child->Mol().Sequence, "ACGTACGTTTGGCCAAACGTACGTTTGGCCAA");
+    EXPECT_TRUE(child->Mol().Modified);
+    EXPECT_FALSE(child->Mol().Stored);
+    EXPECT_EQ(QString::fromStdString(window->Mol.Sequence).toUpper(), QStringLiteral("ACGTACGTTTGGCCAAACGTACGTTTGGCCAA"));
 }
