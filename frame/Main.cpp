@@ -270,9 +270,6 @@ void TMainVantorForm::CreateActions()
     a = AddAction(QStringLiteral("FileExit"), QStringLiteral("E&xit"), QStringLiteral("Exit|Quits the application"));
     connect(a, &QAction::triggered, this, &QWidget::close);
 
-    a = AddAction(QStringLiteral("FilePrintSetup"), QStringLiteral("P&rint setup..."), QStringLiteral("Printer setup"));
-    a->setVisible(false);  // printing asks for its printer each time
-
     a = AddAction(QStringLiteral("OptionsAction"), QStringLiteral("&Options..."),
                   QStringLiteral("Configure application parameters"));
     connect(a, &QAction::triggered, this, &TMainVantorForm::OptionsActionExecute);

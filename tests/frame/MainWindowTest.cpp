@@ -6,6 +6,7 @@
 #include "FrameHttpServer.h"
 
 #include "controls/ALStatusBar.h"
+#include "frame/About.h"
 #include "frame/ExportPrimer.h"
 #include "frame/Main.h"
 #include "frame/Options.h"
@@ -27,7 +28,9 @@
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -342,4 +345,41 @@ TEST_F(MainWindow, NewSequenceFromTheEntryWindow)
     EXPECT_TRUE(child->Mol().Modified);
     EXPECT_FALSE(child->Mol().Stored);
     EXPECT_EQ(QString::fromStdString(window->Mol.Sequence).toUpper(), QStringLiteral("ACGTACGTTTGGCCAAACGTACGTTTGGCCAA"));
+}
+
+TEST_F(MainWindow, MissingSettingsFileEndsTheProgramWithoutWritingOne)
+{
+    QTemporaryDir empty;
+    const QString dir = empty.path() + QLatin1Char('/');
+    TMainVantorForm w({}, dir);
+    EXPECT_TRUE(w.ConfigMissing());
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, QStringLiteral("INI-file not found! Application will terminate!"));
+    EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Error);
+    w.FormClose();
+    EXPECT_FALSE(QFile::exists(dir + "Config.ini"));
+}
+
+TEST_F(MainWindow, SplashAtStartClosesByItselfOrOnClick)
+{
+    QByteArray config = zvtest::TestConfig();
+    config.replace("ShowSplashScreen=0", "ShowSplashScreen=1");
+    zvtest::WriteBytes(home + "Config.ini", config);
+    MakeWindow();
+    QPointer<TAboutZVQRDlg> splash = window->findChild<TAboutZVQRDlg*>();
+    ASSERT_TRUE(splash);
+    EXPECT_TRUE(splash->CloseTimer->isActive());
+    EXPECT_EQ(splash->CloseTimer->interval(), 4000);
+    EXPECT_EQ(splash->LabelApplication->text(), QStringLiteral("1.1.2"));
+    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+    QTest::mouseClick(splash->Image1, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 2000));  // freed once closed
+
+    // The about box has no timer and stays until its picture is clicked.
+    window->AboutActionExecute();
+    QPointer<TAboutZVQRDlg> about = window->findChild<TAboutZVQRDlg*>();
+    ASSERT_TRUE(about);
+    EXPECT_FALSE(about->CloseTimer->isActive());
+    about->CloseTimerTimer();  // a splash's time-out closes its own window
+    EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 2000));
 }

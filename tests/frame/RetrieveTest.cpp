@@ -222,6 +222,11 @@ TEST_F(Retrieval, AccessionThatCouldLeaveTheFolderIsNeverFetched)
     TRestrieveSeqForm dlg(nullptr, home.Path(), &temp);
     Go(dlg, QStringLiteral("GenBank"), QStringLiteral("../../x"), 0);
     EXPECT_TRUE(server.requests.isEmpty());
+    // Only blanks: nothing is fetched.
+    dlg.CBAccessionNum->setEditText(QStringLiteral("   "));
+    dlg.TBGoClick();
+    EXPECT_FALSE(dlg.Fetching());
+    EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_FALSE(dlg.Found());
     EXPECT_FALSE(dlg.AcceptAction->isEnabled());
 }
