@@ -575,16 +575,15 @@ void TMainVantorForm::TimerOpenFileTimer()
         OpenFileInNewChild(info.absoluteFilePath());
 }
 
-void TMainVantorForm::FileOpenBeforeExecute()
+QString TMainVantorForm::FileOpenBeforeExecute() const
 {
-    // The dialog starts in WorkingDir (FileOpenExecute passes it).
+    // Empty: the dialog's own choice of folder.
+    return WorkingDir();
 }
 
 void TMainVantorForm::FileOpenExecute()
 {
-    FileOpenBeforeExecute();
-    const QString chosen = OpenDialog(this, WorkingDir());
-    FileOpenAccept(chosen);
+    FileOpenAccept(OpenDialog(this, FileOpenBeforeExecute()));
 }
 
 void TMainVantorForm::FileOpenAccept(const QString& fileName)

@@ -72,7 +72,8 @@ public:
     // A message of the instance channel: kind 0 opens the file.
     void HandleHandOver(const zv::HandOverMessage& message);
     void TimerOpenFileTimer();
-    void FileOpenBeforeExecute();
+    // The folder the open dialog starts in.
+    QString FileOpenBeforeExecute() const;
     void FileOpenAccept(const QString& fileName);
     void FileOpenExecute();
     void FileOpenLocationExecute();

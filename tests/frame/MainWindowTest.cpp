@@ -119,6 +119,28 @@ TEST_F(MainWindow, OpensFileMergesMenusAndShowsStatus)
     EXPECT_EQ(window->StatusBar()->PanelText(1), QString());
 }
 
+TEST_F(MainWindow, OpenDialogStartsInTheWorkingFolderAndFollowsTheChoice)
+{
+    MakeWindow();
+    QString startedIn = QStringLiteral("unset");
+    window->OpenDialog = [&](QWidget*, const QString& dir) {
+        startedIn = dir;
+        return home + QStringLiteral("demo.gb");
+    };
+    window->SetWorkingDir(QString());
+    window->MainAction("FileOpen")->trigger();
+    EXPECT_TRUE(startedIn.isEmpty());
+    ASSERT_EQ(window->Children().size(), 1);
+    EXPECT_EQ(window->WorkingDir() + QLatin1Char('/'), home);
+    window->OpenDialog = [&](QWidget*, const QString& dir) {
+        startedIn = dir;
+        return QString();  // cancelled
+    };
+    window->MainAction("FileOpen")->trigger();
+    EXPECT_EQ(startedIn + QLatin1Char('/'), home);
+    EXPECT_EQ(window->Children().size(), 1);
+}
+
 TEST_F(MainWindow, CommandLineFileOpensOnceAfterStart)
 {
     MakeWindow({home + "demo.gb"});
