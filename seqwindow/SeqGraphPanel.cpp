@@ -214,7 +214,9 @@ void TSeqGraphPanel::RepaintStrip()
 
 void TSeqGraphPanel::RepaintGraph()
 {
+    // The graph drawn afresh shows no cursor until the pointer moves again.
     graphDirty_ = true;
+    overlay_ = false;
     PaintBoxTemps->update();
     PaintBoxLeft->update();
     PaintBoxRight->update();
@@ -249,6 +251,8 @@ void TSeqGraphPanel::PaintTemps(QPainter& painter)
 {
     RenderGraph();
     painter.drawPixmap(0, 0, graphPicture_);
+    if (!overlay_)
+        return;
     SyncView();
     TQtCanvas overlay(painter, PaintBoxTemps->width(), PaintBoxTemps->height(), PaintBoxTemps->font());
     DrawGraphCursor(Mol(), view_, overlay, MouseInsideAny());
@@ -332,6 +336,7 @@ void TSeqGraphPanel::PanelPaintBoxMouseMove(TPBMouseOver* sender, QMouseEvent* e
     // Extends a Ctrl+left region; the pointer was tracked above.
     SekvMouseDown(e, true);
     // The overlay over the cached graph.
+    overlay_ = true;
     PaintBoxTemps->update();
 }
 

@@ -111,6 +111,9 @@ private:
     TPlaceKind placeKind_ = TPlaceKind::Primers;
     QScrollBar* scrollBar_;
     bool graphDirty_ = true;
+    // The pointer moved since the graph was last drawn afresh: its paint
+    // puts the cursor overlay over the cached picture.
+    bool overlay_ = false;
     QPixmap graphPicture_;
     QPixmap leftPicture_;
     QPixmap rightPicture_;
