@@ -122,6 +122,13 @@ TSeqGraphPanel::TSeqGraphPanel(QWidget* parent) : QWidget(parent)
     PaintBoxTemps->installEventFilter(new TResizeWatcher(PaintBoxTemps, [this] { RepaintGraph(); }));
 }
 
+void TSeqGraphPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 TPrimerMolInfo& TSeqGraphPanel::Mol() const { return mol_ ? *mol_ : empty_; }
 
 void TSeqGraphPanel::SetDocument(TPrimerMolInfo* mol)

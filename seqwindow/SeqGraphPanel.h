@@ -86,6 +86,10 @@ signals:
     // The highlighted region went to the pair search.
     void RegionChanged(int start, int length);
 
+protected:
+    // The panel's single border around boxes and scroll bar.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     TPrimerMolInfo& Mol() const;
     int WindowWidth() const;

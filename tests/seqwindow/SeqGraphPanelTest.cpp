@@ -98,6 +98,13 @@ TEST_F(SeqGraphPanelTest, RendersStripProfileAndOverview)
 
     const QImage left = Shot(panel.PaintBoxLeft);
     EXPECT_GT(CountColor(left, Qt::red, QRect(1, 2, 20, 19)), 20);  // the box around "Tm"
+
+    // A single border around the page, in the one-pixel margin.
+    const QImage whole = Shot(&panel);
+    const QColor border = panel.palette().color(QPalette::Mid);
+    for (QPoint at : {QPoint(0, whole.height() / 2), QPoint(whole.width() - 1, whole.height() / 2),
+                      QPoint(whole.width() / 2, 0), QPoint(whole.width() / 2, whole.height() - 1)})
+        EXPECT_EQ(whole.pixelColor(at).rgb(), border.rgb()) << at.x() << "," << at.y();
 }
 
 TEST_F(SeqGraphPanelTest, TooShortSequenceDisablesStripAndPlacesNothing)
