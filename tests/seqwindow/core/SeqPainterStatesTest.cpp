@@ -128,7 +128,7 @@ TEST_F(SeqPainterStates, BareSequenceWithARegion)
         const TColor b = i == 9 || i == 10 ? HighlightColor : kInfo;
         if (i == 10) {
             want.push_back(Text(x, 61, "\u2022", clGreen, kInfo, 10));
-            want.push_back(Text(20, 70, "10", clGreen, kInfo, 10));  // Floor((3 - 1) x 8) + 4
+            want.push_back(Text(20, 70, "10", clGreen, kInfo, 10));  // centred on column 3: (3 - 1) x 8 + 4
         }
         want.push_back(Text(x, 20, S(i), clBlack, b, 10));
         want.push_back(Text(x, 35, K(i), clBlack, b, 10));
@@ -182,7 +182,7 @@ TEST_F(SeqPainterPairState, StripRowsOfPairAndProbe)
         if (i == 20 || i == 25)
             want.push_back(Text(x, 61, "\u2022", clGreen, kInfo));
         if (i == 20)
-            want.push_back(Text(4, 70, "20", clGreen, kInfo));  // Floor((1 - 1) x 8) + 4
+            want.push_back(Text(4, 70, "20", clGreen, kInfo));  // centred on column 1: (1 - 1) x 8 + 4
         want.push_back(Text(x, 20, S(i), clBlack, kInfo));
         want.push_back(Text(x, 35, K(i), clBlack, kInfo));
         if (i <= 21) {  // in the upper primer
