@@ -450,14 +450,18 @@ void TInsertSeqForm::SeqEditChange()
         ++first;
     while (last > first && blank(doc->characterAt(last - 1)))
         --last;
-    lengthPanel_->setText(FromUtf8(zv::InsertLengthText(last - first)));
+    // Breaks between the pieces of a long text are no characters.
+    const int breaks = doc->blockCount() - 1;
+    lengthPanel_->setText(FromUtf8(zv::InsertLengthText(std::max(last - first - breaks, 0))));
     ActionUpdateUpdate();
 }
 
 void TInsertSeqForm::SeqEditSelChange()
 {
-    const QTextCursor c = SeqEdit->MemoS()->textCursor();
-    selectionPanel_->setText(FromUtf8(zv::InsertSelectionText(c.selectionStart(), c.selectionEnd() - c.selectionStart())));
+    int start = 0;
+    int length = 0;
+    SeqEdit->SelectedBases(start, length);
+    selectionPanel_->setText(FromUtf8(zv::InsertSelectionText(start, length)));
 }
 
 void TInsertSeqForm::ActionUpdateUpdate()
