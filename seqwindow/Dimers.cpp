@@ -182,6 +182,7 @@ QPlainTextEdit* TFrameDimers::MakeBox()
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setTabChangesFocus(true);
     box->setUndoRedoEnabled(false);
+    box->setMinimumHeight(30);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(11);
@@ -227,6 +228,7 @@ QWidget* TFrameDimers::MakePage(const QString& caption, const QList<TPrimerPanel
     splitter->setChildrenCollapsible(false);
     for (const auto& [title, box] : boxes) {
         auto* group = new QGroupBox(title, splitter);
+        group->setMinimumHeight(50);
         auto* groupLayout = new QVBoxLayout(group);
         groupLayout->setContentsMargins(4, 2, 4, 4);
         *box = MakeBox();
