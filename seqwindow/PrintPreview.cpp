@@ -115,7 +115,9 @@ TFormPrintPreview::TFormPrintPreview(QWidget* owner, QString* resultsFileName, b
     toolBar_->addAction(QStringLiteral("Cut"), edit_, &QTextEdit::cut);
     toolBar_->addAction(QStringLiteral("Copy"), edit_, &QTextEdit::copy);
     toolBar_->addAction(QStringLiteral("Paste"), edit_, &QTextEdit::paste);
-    toolBar_->addWidget(new QLabel(QStringLiteral(" Font size "), toolBar_));
+    auto* fontSizeCaption = new QLabel(QStringLiteral("  Font size"), toolBar_);
+    fontSizeCaption->setContentsMargins(0, 0, 4, 0);  // clear of the drop-down
+    toolBar_->addWidget(fontSizeCaption);
     fontSize_ = new QComboBox(toolBar_);
     fontSize_->setObjectName(QStringLiteral("CBFontSize"));
     for (int size : PreviewFontSizes)
