@@ -230,6 +230,14 @@ TEST(PrintPreview, ReportWindowAndItsCommands)
     QTest::mouseClick(w.REPrintPreview()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(w.StatusText(), QStringLiteral("  Line: 9"));
 
+    // The report shows in the editor's own size, 8 points, whatever size
+    // the drop-down offers for printing.
+    for (int line : {1, 3, 5}) {
+        QTextCursor at(w.REPrintPreview()->document()->findBlockByNumber(line));
+        at.movePosition(QTextCursor::Right);
+        EXPECT_EQ(at.charFormat().fontPointSize(), 8.0) << "line " << line;
+    }
+
     // Font size: the selected text takes the chosen size.
     QTextCursor c(w.REPrintPreview()->document()->findBlockByNumber(3));
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -241,7 +249,7 @@ TEST(PrintPreview, ReportWindowAndItsCommands)
     EXPECT_EQ(probe.charFormat().fontPointSize(), 14.0);
     QTextCursor other(w.REPrintPreview()->document()->findBlockByNumber(5));
     other.movePosition(QTextCursor::Right);
-    EXPECT_EQ(other.charFormat().fontPointSize(), 10.0);
+    EXPECT_EQ(other.charFormat().fontPointSize(), 8.0);
 
     // Close: the window ends with OK.
     w.CloseAction()->trigger();
