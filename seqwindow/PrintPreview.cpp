@@ -342,10 +342,16 @@ void TFormPrintPreview::UpdateLineStatus()
     linePanel_->setText(QStringLiteral("  Line: ") + QString::number(edit_->textCursor().blockNumber() + 1));
 }
 
+void TFormPrintPreview::REPrintPreviewKeyDown() { UpdateLineStatus(); }
+
+void TFormPrintPreview::REPrintPreviewMouseDown() { UpdateLineStatus(); }
+
 bool TFormPrintPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == edit_ && event->type() == QEvent::KeyPress) ||
-        (watched == edit_->viewport() && event->type() == QEvent::MouseButtonPress))
-        UpdateLineStatus();
+    // Runs before the editor moves the caret.
+    if (watched == edit_ && event->type() == QEvent::KeyPress)
+        REPrintPreviewKeyDown();
+    else if (watched == edit_->viewport() && event->type() == QEvent::MouseButtonPress)
+        REPrintPreviewMouseDown();
     return QDialog::eventFilter(watched, event);
 }
