@@ -268,6 +268,7 @@ void TBaseSeqEdit::ChangeWidthNum(int width)
 {
     widthNum_ = width;
     memoN_->setFixedWidth(width);
+    FitGutterWidth(memoS_->document()->characterCount() - memoS_->document()->blockCount());
 }
 
 QString TBaseSeqEdit::Text() const
@@ -387,6 +388,19 @@ void TBaseSeqEdit::SyncronizeMemo()
     memoN_->verticalScrollBar()->setValue(memoS_->verticalScrollBar()->value());
 }
 
+void TBaseSeqEdit::FitGutterWidth(qint64 bases)
+{
+    // WidthNum, or wider when the highest number would not fit in it.
+    const QTextDocument* gutter = memoN_->document();
+    const QString widest(QString::number(bases).size(), QLatin1Char('9'));
+    const int needed = memoN_->fontMetrics().horizontalAdvance(widest) +
+                       static_cast<int>(2 * gutter->documentMargin() + gutter->begin().blockFormat().rightMargin() +
+                                        gutter->begin().blockFormat().leftMargin()) + 2;
+    const int width = std::max(widthNum_, needed);
+    if (memoN_->maximumWidth() != width)
+        memoN_->setFixedWidth(width);
+}
+
 bool TBaseSeqEdit::GutterCoversView() const
 {
     if (memoS_->document()->isEmpty())
@@ -404,6 +418,7 @@ void TBaseSeqEdit::SequenceNumbers()
     if (doc->isEmpty()) {
         gutterTop_ = gutterBottom_ = 0;
         SetGutterText(QString());
+        FitGutterWidth(0);
         return;
     }
     // The gutter numbers the lines from a screen above the view to a screen
@@ -459,6 +474,7 @@ void TBaseSeqEdit::SequenceNumbers()
     gutterBottom_ = static_cast<int>(lastY);
     if (numbers != gutterNumbers_)
         SetGutterText(numbers);
+    FitGutterWidth(doc->characterCount() - doc->blockCount());
     // After the text: a new text starts from the default frame.
     QTextFrameFormat frame = memoN_->document()->rootFrame()->frameFormat();
     // A pixel to spare: the gutter may scroll as far as the pane, never less.

@@ -123,6 +123,7 @@ private:
     // is split (both within the edit that caused them).
     void NormalisePieces();
     bool GutterCoversView() const;
+    void FitGutterWidth(qint64 bases);
 
     QString gutterNumbers_;
     int gutterTop_ = 0;     // pane y of the first numbered line

@@ -299,6 +299,15 @@ TEST(InsertSeq, LongSequenceEditsLikeOneText)
     EXPECT_EQ(w.Pane(), expected);
     for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next())
         EXPECT_LE(b.length() - 1, 2 * TBaseSeqEdit::PieceSize);
+    // The gutter widens when its highest number would not fit.
+    QFont large = w.form.SeqEdit->font();
+    large.setPixelSize(40);
+    w.form.SeqEdit->setFont(large);
+    w.form.SeqEdit->SequenceNumbers();
+    QTextEdit* gutter = w.form.SeqEdit->MemoN();
+    EXPECT_GT(gutter->width(), w.form.SeqEdit->WidthNum());
+    EXPECT_GE(gutter->width(), gutter->fontMetrics().horizontalAdvance(QString::number(expected.size())));
+
     w.form.AcceptAction->trigger();
     EXPECT_EQ(w.form.Mol.Sequence.size(), static_cast<std::size_t>(expected.size()));
     EXPECT_TRUE(w.form.Mol.Sequence == expected.toUpper().toStdString()) << "the buffer keeps capitals";
