@@ -136,6 +136,7 @@ TEST(PrintPreview, WindowItemsCaptionsAndShortcuts)
     EXPECT_EQ(w.PrintAction()->objectName(), QStringLiteral("PrintDialogExecute"));
     EXPECT_EQ(w.SaveAsAction()->objectName(), QStringLiteral("TBSaveAs"));
     EXPECT_EQ(w.CloseAction()->objectName(), QStringLiteral("TBClose"));
+    EXPECT_FALSE(w.CBFontSize()->isEditable());  // a drop-down list
 
     // One status panel, 100 wide.
     const auto labels = w.StatusBar()->findChildren<QLabel*>();
