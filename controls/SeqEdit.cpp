@@ -17,12 +17,31 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextFrame>
+
+#include <algorithm>
 
 #include <string>
 
 namespace {
 
 bool IsShortcut(const QKeyEvent* e) { return e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier); }
+
+// The text with a block break after every PieceSize characters.
+QString SplitIntoPieces(const QString& text)
+{
+    const qsizetype piece = TBaseSeqEdit::PieceSize;
+    if (text.size() <= piece)
+        return text;
+    QString pieces;
+    pieces.reserve(text.size() + text.size() / piece + 1);
+    for (qsizetype at = 0; at < text.size(); at += piece) {
+        if (at > 0)
+            pieces.append(QLatin1Char('\n'));
+        pieces.append(QStringView(text).mid(at, piece));
+    }
+    return pieces;
+}
 
 bool IsTypedChar(QChar c) { return c == QLatin1Char('\b') || (c.unicode() >= 0x20 && c.unicode() != 0x7f); }
 
@@ -70,6 +89,27 @@ void TSeqMemo::keyPressEvent(QKeyEvent* e)
         e->ignore();  // returns are not taken; the window may use the key
         emit OnVScroll();
         return;
+    }
+    // Beside a break between two pieces, backspace and delete remove the
+    // base beyond the break, never the break itself.
+    QTextCursor c = textCursor();
+    if (!isReadOnly() && !c.hasSelection() && e->modifiers() == Qt::NoModifier) {
+        if (e->key() == Qt::Key_Backspace && c.positionInBlock() == 0 && c.blockNumber() > 0) {
+            c.movePosition(QTextCursor::PreviousCharacter);
+            c.deletePreviousChar();
+            setTextCursor(c);
+            e->accept();
+            emit OnVScroll();
+            return;
+        }
+        if (e->key() == Qt::Key_Delete && c.atBlockEnd() && c.block().next().isValid()) {
+            c.movePosition(QTextCursor::NextCharacter);
+            c.deleteChar();
+            setTextCursor(c);
+            e->accept();
+            emit OnVScroll();
+            return;
+        }
     }
     const QString text = e->text();
     if (!IsShortcut(e) && !text.isEmpty() && IsTypedChar(text.front())) {
@@ -134,11 +174,20 @@ void TSeqMemo::insertFromMimeData(const QMimeData* source)
     const QString text = QString::fromLatin1(cleaned.data(), static_cast<qsizetype>(cleaned.size()));
     // `source` belongs to the clipboard: it is not touched once the
     // clipboard is given the cleaned text.
-    textCursor().insertText(text);
+    textCursor().insertText(SplitIntoPieces(text));
     ensureCursorVisible();
     if (fromClipboard)
         QGuiApplication::clipboard()->setText(text);
     emit OnVScroll();
+}
+
+QMimeData* TSeqMemo::createMimeDataFromSelection() const
+{
+    auto* data = new QMimeData;
+    QString text = textCursor().selectedText();
+    text.remove(QChar(QChar::ParagraphSeparator));
+    data->setText(text);
+    return data;
 }
 
 // ---------------------------------------------------------------------------
@@ -202,6 +251,13 @@ TBaseSeqEdit::TBaseSeqEdit(QWidget* parent)
     connect(memoS_, &QTextEdit::selectionChanged, this, &TBaseSeqEdit::MemoSSelectionChange);
     connect(memoS_, &QTextEdit::cursorPositionChanged, this, &TBaseSeqEdit::MemoSSelectionChange);
     connect(memoS_, &TSeqMemo::OnResize, this, &TBaseSeqEdit::MemoSResize);
+    // A long text is laid out a part at a time after a change: the gutter
+    // follows the pane's growing height.
+    connect(memoS_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] {
+                SequenceNumbers();
+                SyncronizeMemo();
+            });
 
     blockSize_ = 10;
     ChangeUpperCaseSeq(true);
@@ -212,15 +268,66 @@ void TBaseSeqEdit::ChangeWidthNum(int width)
 {
     widthNum_ = width;
     memoN_->setFixedWidth(width);
+    FitGutterWidth(memoS_->document()->characterCount() - memoS_->document()->blockCount());
 }
 
-QString TBaseSeqEdit::Text() const { return memoS_->toPlainText(); }
+QString TBaseSeqEdit::Text() const
+{
+    QString text = memoS_->toPlainText();
+    if (memoS_->document()->blockCount() > 1)
+        text.remove(QLatin1Char('\n'));
+    return text;
+}
 
 void TBaseSeqEdit::SetText(const QString& text)
 {
+    QString bases = text;
+    bases.remove(QLatin1Char('\r'));
+    bases.remove(QLatin1Char('\n'));
     QTextCursor c(memoS_->document());
     c.select(QTextCursor::Document);
-    c.insertText(text);
+    c.insertText(SplitIntoPieces(bases));
+}
+
+int TBaseSeqEdit::BaseIndex(int position) const
+{
+    const QTextBlock block = memoS_->document()->findBlock(position);
+    return block.isValid() ? position - block.blockNumber() : position;
+}
+
+void TBaseSeqEdit::SelectedBases(int& start, int& length) const
+{
+    const QTextCursor c = memoS_->textCursor();
+    start = BaseIndex(c.selectionStart());
+    length = BaseIndex(c.selectionEnd()) - start;
+}
+
+void TBaseSeqEdit::NormalisePieces()
+{
+    QTextDocument* doc = memoS_->document();
+    if (doc->blockCount() < 2 && doc->characterCount() <= 2 * PieceSize + 1)
+        return;
+    normalising_ = true;
+    QTextBlock block = memoS_->textCursor().block();
+    if (block.length() == 1 && doc->blockCount() > 1) {
+        QTextCursor join(block);
+        join.joinPreviousEditBlock();
+        if (block.next().isValid())
+            join.deleteChar();
+        else
+            join.deletePreviousChar();
+        join.endEditBlock();
+    } else {
+        while (block.isValid() && block.length() - 1 > 2 * PieceSize) {
+            QTextCursor split(doc);
+            split.setPosition(block.position() + PieceSize);
+            split.joinPreviousEditBlock();
+            split.insertBlock();
+            split.endEditBlock();
+            block = split.block();
+        }
+    }
+    normalising_ = false;
 }
 
 void TBaseSeqEdit::ChangeUpperCaseSeq(bool upper)
@@ -240,6 +347,7 @@ void TBaseSeqEdit::SetGutterText(const QString& text)
     // owner gave it) survives the rebuild.
     const QTextBlockFormat format = memoN_->document()->begin().blockFormat();
     memoN_->setPlainText(text);
+    gutterNumbers_ = text;
     QTextCursor c(memoN_->document());
     c.select(QTextCursor::Document);
     c.setBlockFormat(format);
@@ -274,28 +382,110 @@ void TBaseSeqEdit::Clear()
 
 void TBaseSeqEdit::SyncronizeMemo()
 {
+    if (!GutterCoversView())
+        SequenceNumbers();
     // The whole thumb position is passed: no 16-bit limit on long sequences.
     memoN_->verticalScrollBar()->setValue(memoS_->verticalScrollBar()->value());
 }
 
+void TBaseSeqEdit::FitGutterWidth(qint64 bases)
+{
+    // WidthNum, or wider when the highest number would not fit in it.
+    const QTextDocument* gutter = memoN_->document();
+    const QString widest(QString::number(bases).size(), QLatin1Char('9'));
+    const int needed = memoN_->fontMetrics().horizontalAdvance(widest) +
+                       static_cast<int>(2 * gutter->documentMargin() + gutter->begin().blockFormat().rightMargin() +
+                                        gutter->begin().blockFormat().leftMargin()) + 2;
+    const int width = std::max(widthNum_, needed);
+    if (memoN_->maximumWidth() != width)
+        memoN_->setFixedWidth(width);
+}
+
+bool TBaseSeqEdit::GutterCoversView() const
+{
+    if (memoS_->document()->isEmpty())
+        return true;
+    const int top = memoS_->verticalScrollBar()->value();
+    const int bottom = top + memoS_->viewport()->height();
+    const int height = static_cast<int>(memoS_->document()->documentLayout()->documentSize().height());
+    const int margin = static_cast<int>(memoS_->document()->documentMargin());
+    return (gutterTop_ <= top || gutterTop_ <= margin) && (gutterBottom_ >= bottom || gutterBottom_ >= height - margin);
+}
+
 void TBaseSeqEdit::SequenceNumbers()
 {
-    if (memoS_->document()->isEmpty()) {
+    QTextDocument* doc = memoS_->document();
+    if (doc->isEmpty()) {
+        gutterTop_ = gutterBottom_ = 0;
         SetGutterText(QString());
+        FitGutterWidth(0);
         return;
     }
-    // One paragraph whose lines are broken by line separators: the numbers
-    // are then laid out like the pane's wrapped lines, line for line at the
-    // same height, so equal scroll positions show a number beside its line.
+    // The gutter numbers the lines from a screen above the view to a screen
+    // below it, in one paragraph whose lines are broken by line separators:
+    // they are laid out like the pane's wrapped lines, line for line at the
+    // same height. The gutter's top and bottom margins stand for the lines
+    // before and after, so both documents are equally high and equal scroll
+    // positions show a number beside its line.
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const int view = std::max(memoS_->viewport()->height(), 1);
+    const int top = memoS_->verticalScrollBar()->value();
+    const qreal from = std::max(0, top - view);
+    const qreal to = qreal(top) + 2 * view;
+    const int first = std::max(layout->hitTest(QPointF(0, from), Qt::FuzzyHit), 0);
     QString numbers;
-    long long position = 1;
-    for (int length : DisplayedLineLengths()) {
-        if (!numbers.isEmpty())
-            numbers.append(QChar(QChar::LineSeparator));
-        numbers.append(QString::number(position));
-        position += length;
+    qreal firstY = -1;
+    qreal lastY = 0;
+    for (QTextBlock block = doc->findBlock(first); block.isValid(); block = block.next()) {
+        const QRectF rect = layout->blockBoundingRect(block);  // lays the block out when it is not yet
+        if (rect.top() > to && !numbers.isEmpty())
+            break;
+        const QTextLayout* tl = block.layout();
+        const qint64 base = block.position() - block.blockNumber();
+        if (!tl || tl->lineCount() == 0) {
+            // Not laid out (a pane never shown): one line.
+            if (firstY < 0)
+                firstY = rect.top();
+            if (!numbers.isEmpty())
+                numbers.append(QChar(QChar::LineSeparator));
+            numbers.append(QString::number(base + 1));
+            lastY = rect.bottom();
+            continue;
+        }
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const qreal y = rect.top() + line.y();
+            if (y + line.height() <= from)
+                continue;
+            if (y > to && !numbers.isEmpty())
+                break;
+            if (firstY < 0)
+                firstY = y;
+            if (!numbers.isEmpty())
+                numbers.append(QChar(QChar::LineSeparator));
+            numbers.append(QString::number(base + line.textStart() + 1));
+            lastY = y + line.height();
+        }
     }
-    SetGutterText(numbers);
+    if (firstY < 0)
+        firstY = lastY = doc->documentMargin();
+    const qreal height = layout->documentSize().height();
+    gutterTop_ = static_cast<int>(firstY);
+    gutterBottom_ = static_cast<int>(lastY);
+    if (numbers != gutterNumbers_)
+        SetGutterText(numbers);
+    FitGutterWidth(doc->characterCount() - doc->blockCount());
+    // After the text: a new text starts from the default frame.
+    QTextFrameFormat frame = memoN_->document()->rootFrame()->frameFormat();
+    // A pixel to spare: the gutter may scroll as far as the pane, never less.
+    const qreal bottomMargin = std::max<qreal>(height - lastY, 0) + 1;
+    if (frame.topMargin() != firstY || frame.bottomMargin() != bottomMargin) {
+        frame.setTopMargin(firstY);
+        frame.setBottomMargin(bottomMargin);
+        memoN_->document()->rootFrame()->setFrameFormat(frame);
+        QTextDocument* gutter = memoN_->document();
+        gutter->documentLayout()->blockBoundingRect(gutter->lastBlock());
+    }
 }
 
 void TBaseSeqEdit::SequenceBlock()
@@ -314,6 +504,9 @@ void TBaseSeqEdit::SequenceBlock()
 
 void TBaseSeqEdit::MemoSChange()
 {
+    if (normalising_)
+        return;
+    NormalisePieces();
     SequenceNumbers();
     SyncronizeMemo();
     emit OnChange();

@@ -20,6 +20,11 @@ class QMouseEvent;
 // pointer moves. Pasted and dropped text is cleaned to the IUPAC letters
 // (upper case); a paste leaves the cleaned text on the clipboard. Returns
 // and tabs are not taken.
+//
+// A long sequence is held in pieces of at most a few ten thousand bases (one
+// text block each), so that an edit lays out only the piece it changed; the
+// breaks between pieces are not part of the text: Text() and copies leave
+// them out, and backspace or delete beside one removes the base beyond it.
 class TSeqMemo : public QTextEdit {
     Q_OBJECT
 
@@ -46,6 +51,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     // The characters of `text` that OnKeyPress lets through.
@@ -74,10 +80,18 @@ public:
     bool UpperCaseSeq() const { return upperCaseSeq_; }
     void ChangeUpperCaseSeq(bool upper);
 
+    // Bases per piece of a long sequence.
+    static constexpr int PieceSize = 16384;
+
     // The pane's text.
     QString Text() const;
     // Replaces the pane's whole text (one undo step, paragraph format kept).
+    // Line breaks in `text` are dropped.
     void SetText(const QString& text);
+    // The 0-based base index of a cursor position of the pane.
+    int BaseIndex(int position) const;
+    // The selection as 0-based first base and number of bases.
+    void SelectedBases(int& start, int& length) const;
 
     // Length of every displayed (wrapped) line of the pane, top to bottom.
     QList<int> DisplayedLineLengths() const;
@@ -104,6 +118,17 @@ protected:
 
 private:
     void SetGutterText(const QString& text);
+    // Keeps the pieces of the pane between one character and twice the
+    // piece size: an emptied piece is joined to its neighbour, a grown one
+    // is split (both within the edit that caused them).
+    void NormalisePieces();
+    bool GutterCoversView() const;
+    void FitGutterWidth(qint64 bases);
+
+    QString gutterNumbers_;
+    int gutterTop_ = 0;     // pane y of the first numbered line
+    int gutterBottom_ = 0;  // pane y below the last numbered line
+    bool normalising_ = false;
 
     QTextEdit* memoN_;
     TSeqMemo* memoS_;

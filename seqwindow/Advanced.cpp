@@ -28,7 +28,7 @@ TChildFormAdvanced::TChildFormAdvanced(TPrimerMolInfo& mol, QWidget* parent) : Q
     LabelFixedPrimerLength = new QLabel(PanelFixedPrimer);
     LabelFixedPrimerLength->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditFixedPrimer = new QLineEdit(PanelFixedPrimer);
-    EditFixedPrimer->setMinimumWidth(320);
+    EditFixedPrimer->setMinimumWidth(400);
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::TypeWriter);
     EditFixedPrimer->setFont(mono);

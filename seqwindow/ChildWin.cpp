@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
@@ -395,6 +396,10 @@ void TChildFormSeq::showEvent(QShowEvent* event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
+    // In the main window's MDI area the window is activated through its
+    // sub-window.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, &TChildFormSeq::FormActivate);
     // The graph page starts 312 pixels high; the dimers panel takes the rest.
     const int rest = std::max(Panel1->minimumHeight(), splitter_->height() - 312 - splitter_->handleWidth());
     splitter_->setSizes({312, rest});

@@ -14,7 +14,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -126,7 +126,7 @@ TFrameDimers::TFrameDimers(QWidget* parent) : QWidget(parent)
     PUMAnnealingResults->setObjectName(QStringLiteral("PUMAnnealingResults"));
     PUMAnnealingResults->addAction(EditCopy);
     PUMAnnealingResults->addAction(EditSelectAll);
-    for (QTextEdit* box : boxes_) {
+    for (QPlainTextEdit* box : boxes_) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& pos) {
             box->setFocus();
@@ -173,16 +173,16 @@ TPrimerPanel* TFrameDimers::MakePanel(const QString& title, const QList<QPair<QS
     return panel;
 }
 
-QTextEdit* TFrameDimers::MakeBox()
+QPlainTextEdit* TFrameDimers::MakeBox()
 {
-    auto* box = new QTextEdit;
+    auto* box = new QPlainTextEdit;
     box->setReadOnly(true);
-    box->setAcceptRichText(false);
-    box->setLineWrapMode(QTextEdit::NoWrap);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setTabChangesFocus(true);
     box->setUndoRedoEnabled(false);
+    box->setMinimumHeight(30);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(11);
@@ -193,7 +193,7 @@ QTextEdit* TFrameDimers::MakeBox()
 }
 
 QWidget* TFrameDimers::MakePage(const QString& caption, const QList<TPrimerPanel*>& panels, TSpinFloatEdit*& spin,
-                                const QString& spinHint, const QList<QPair<QString, QTextEdit**>>& boxes)
+                                const QString& spinHint, const QList<QPair<QString, QPlainTextEdit**>>& boxes)
 {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
@@ -228,6 +228,7 @@ QWidget* TFrameDimers::MakePage(const QString& caption, const QList<TPrimerPanel
     splitter->setChildrenCollapsible(false);
     for (const auto& [title, box] : boxes) {
         auto* group = new QGroupBox(title, splitter);
+        group->setMinimumHeight(50);
         auto* groupLayout = new QVBoxLayout(group);
         groupLayout->setContentsMargins(4, 2, 4, 4);
         *box = MakeBox();
@@ -248,7 +249,7 @@ void TFrameDimers::SetLabel(QLabel* label, const std::string& text)
     ++writes_;
 }
 
-void TFrameDimers::SetBox(QTextEdit* box, const std::string& text)
+void TFrameDimers::SetBox(QPlainTextEdit* box, const std::string& text)
 {
     const QString value = FromUtf8(text);
     if (box->property(kBoxText).toString() == value)
@@ -360,9 +361,9 @@ void TFrameDimers::SetInfoColors(QColor upper, QColor lower, QColor pcr)
     paint(PanelPCRInfo2, pcr);
 }
 
-QTextEdit* TFrameDimers::ActiveBox() const
+QPlainTextEdit* TFrameDimers::ActiveBox() const
 {
-    for (QTextEdit* box : boxes_) {
+    for (QPlainTextEdit* box : boxes_) {
         if (box->hasFocus())
             return box;
     }
@@ -371,12 +372,12 @@ QTextEdit* TFrameDimers::ActiveBox() const
 
 void TFrameDimers::ActiveBoxCopy()
 {
-    if (QTextEdit* box = ActiveBox())
+    if (QPlainTextEdit* box = ActiveBox())
         box->copy();
 }
 
 void TFrameDimers::ActiveBoxSelectAll()
 {
-    if (QTextEdit* box = ActiveBox())
+    if (QPlainTextEdit* box = ActiveBox())
         box->selectAll();
 }

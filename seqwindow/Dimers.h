@@ -17,7 +17,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTabWidget;
-class QTextEdit;
+class QPlainTextEdit;
 class TPrimerPanel;
 class TSpinFloatEdit;
 
@@ -70,10 +70,10 @@ public:
     QLabel *LabelTaqManPos, *LabelTaqManLength, *LabelTaqManGC, *LabelTaqManTm, *LabelTaqMandG;
     QLabel *LabelBeaconPos, *LabelBeaconLength, *LabelBeaconGC, *LabelBeaconTm, *LabelBeacondG;
 
-    QTextEdit *MemoUpLo, *MemoUp, *MemoUpL;
-    QTextEdit *MemoLoUp, *MemoLo, *MemoLoL;
-    QTextEdit *MemoTa, *MemoTaL, *MemoTaUp, *MemoTaLo;
-    QTextEdit *MemoBe, *MemoBeL, *MemoBeUp, *MemoBeLo;
+    QPlainTextEdit *MemoUpLo, *MemoUp, *MemoUpL;
+    QPlainTextEdit *MemoLoUp, *MemoLo, *MemoLoL;
+    QPlainTextEdit *MemoTa, *MemoTaL, *MemoTaUp, *MemoTaLo;
+    QPlainTextEdit *MemoBe, *MemoBeL, *MemoBeUp, *MemoBeLo;
 
     QMenu* PUMAnnealingResults;
     QAction* EditCopy;
@@ -85,17 +85,17 @@ public:
 
 private:
     QWidget* MakePage(const QString& caption, const QList<TPrimerPanel*>& panels, TSpinFloatEdit*& spin,
-                      const QString& spinHint, const QList<QPair<QString, QTextEdit**>>& boxes);
+                      const QString& spinHint, const QList<QPair<QString, QPlainTextEdit**>>& boxes);
     TPrimerPanel* MakePanel(const QString& title, const QList<QPair<QString, QLabel**>>& rows,
                             QLabel** fixedMark = nullptr, QLabel** customMark = nullptr);
-    QTextEdit* MakeBox();
+    QPlainTextEdit* MakeBox();
     void SetLabel(QLabel* label, const std::string& text);
-    void SetBox(QTextEdit* box, const std::string& text);
+    void SetBox(QPlainTextEdit* box, const std::string& text);
     void SetMark(QLabel* mark, bool shown);
     void ActiveBoxCopy();
     void ActiveBoxSelectAll();
-    QTextEdit* ActiveBox() const;
+    QPlainTextEdit* ActiveBox() const;
 
-    QList<QTextEdit*> boxes_;
+    QList<QPlainTextEdit*> boxes_;
     int writes_ = 0;
 };

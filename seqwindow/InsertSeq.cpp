@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -43,6 +45,48 @@ QStringList NameFilters(const char* filter)
         filters << name + QStringLiteral(" (") + list.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
+}
+
+// Small tool bar pictures for the commands the style has none for.
+enum class TPicture { Cut, Copy, Paste, Lower, Upper };
+
+QIcon Picture(TPicture kind)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    switch (kind) {
+    case TPicture::Cut:
+        p.drawEllipse(QRectF(2, 10, 4, 4));
+        p.drawEllipse(QRectF(10, 10, 4, 4));
+        p.drawLine(QPointF(5, 10), QPointF(11, 2));
+        p.drawLine(QPointF(11, 10), QPointF(5, 2));
+        break;
+    case TPicture::Copy:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2, 2, 8, 9));
+        p.drawRect(QRectF(6, 5, 8, 9));
+        break;
+    case TPicture::Paste:
+        p.setBrush(QColor(210, 170, 110));
+        p.drawRect(QRectF(2, 3, 10, 12));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7, 7, 7, 8));
+        p.drawRect(QRectF(5, 1.5, 4, 3));
+        break;
+    case TPicture::Lower:
+    case TPicture::Upper: {
+        QFont f = p.font();
+        f.setPixelSize(14);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, kind == TPicture::Lower ? QStringLiteral("a") : QStringLiteral("A"));
+        break;
+    }
+    }
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -100,6 +144,15 @@ TInsertSeqForm::TInsertSeqForm(QWidget* parent, QString* workingDir) : QDialog(p
     CancelAction->setIcon(st->standardIcon(QStyle::SP_DialogCancelButton));
     ReverseSequence->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
     ComplementSequence->setIcon(st->standardIcon(QStyle::SP_ArrowRight));
+    EditUndo->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
+    EditCut->setIcon(Picture(TPicture::Cut));
+    EditCopy->setIcon(Picture(TPicture::Copy));
+    EditPaste->setIcon(Picture(TPicture::Paste));
+    ViewLowerCase->setIcon(Picture(TPicture::Lower));
+    ViewUppercase->setIcon(Picture(TPicture::Upper));
+    for (QAction* a : {FileNew, FileOpen, FileSave, EditUndo, EditCut, EditCopy, EditPaste, ViewLowerCase,
+                       ViewUppercase, ReverseSequence, ComplementSequence, CancelAction, AcceptAction})
+        a->setToolTip(a->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")));
 
     // Editor.
     SeqEdit = new TBaseSeqEdit(this);
@@ -450,14 +503,18 @@ void TInsertSeqForm::SeqEditChange()
         ++first;
     while (last > first && blank(doc->characterAt(last - 1)))
         --last;
-    lengthPanel_->setText(FromUtf8(zv::InsertLengthText(last - first)));
+    // Breaks between the pieces of a long text are no characters.
+    const int breaks = doc->blockCount() - 1;
+    lengthPanel_->setText(FromUtf8(zv::InsertLengthText(std::max(last - first - breaks, 0))));
     ActionUpdateUpdate();
 }
 
 void TInsertSeqForm::SeqEditSelChange()
 {
-    const QTextCursor c = SeqEdit->MemoS()->textCursor();
-    selectionPanel_->setText(FromUtf8(zv::InsertSelectionText(c.selectionStart(), c.selectionEnd() - c.selectionStart())));
+    int start = 0;
+    int length = 0;
+    SeqEdit->SelectedBases(start, length);
+    selectionPanel_->setText(FromUtf8(zv::InsertSelectionText(start, length)));
 }
 
 void TInsertSeqForm::ActionUpdateUpdate()

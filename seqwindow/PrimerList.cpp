@@ -148,7 +148,7 @@ TFramePrimerList::TFramePrimerList(QWidget* parent)
     header->setStretchLastSection(false);
     for (int c = 0; c < zv::kPrimerListColumns; ++c) {
         const int width = zv::PrimerListColumn(c).Width;
-        header->resizeSection(c, width > 0 ? width : header->defaultSectionSize());
+        header->resizeSection(c, width > 0 ? width : 50);  // the list's default column width
     }
     connect(header, &QHeaderView::sectionClicked, this, &TFramePrimerList::ListViewColumnClick);
     connect(header, &QHeaderView::sectionResized, this, [header](int index, int, int size) {

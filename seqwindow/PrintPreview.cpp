@@ -115,7 +115,9 @@ TFormPrintPreview::TFormPrintPreview(QWidget* owner, QString* resultsFileName, b
     toolBar_->addAction(QStringLiteral("Cut"), edit_, &QTextEdit::cut);
     toolBar_->addAction(QStringLiteral("Copy"), edit_, &QTextEdit::copy);
     toolBar_->addAction(QStringLiteral("Paste"), edit_, &QTextEdit::paste);
-    toolBar_->addWidget(new QLabel(QStringLiteral(" Font size "), toolBar_));
+    auto* fontSizeCaption = new QLabel(QStringLiteral("  Font size"), toolBar_);
+    fontSizeCaption->setContentsMargins(0, 0, 4, 0);  // clear of the drop-down
+    toolBar_->addWidget(fontSizeCaption);
     fontSize_ = new QComboBox(toolBar_);
     fontSize_->setObjectName(QStringLiteral("CBFontSize"));
     for (int size : PreviewFontSizes)
@@ -340,10 +342,16 @@ void TFormPrintPreview::UpdateLineStatus()
     linePanel_->setText(QStringLiteral("  Line: ") + QString::number(edit_->textCursor().blockNumber() + 1));
 }
 
+void TFormPrintPreview::REPrintPreviewKeyDown() { UpdateLineStatus(); }
+
+void TFormPrintPreview::REPrintPreviewMouseDown() { UpdateLineStatus(); }
+
 bool TFormPrintPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == edit_ && event->type() == QEvent::KeyPress) ||
-        (watched == edit_->viewport() && event->type() == QEvent::MouseButtonPress))
-        UpdateLineStatus();
+    // Runs before the editor moves the caret.
+    if (watched == edit_ && event->type() == QEvent::KeyPress)
+        REPrintPreviewKeyDown();
+    else if (watched == edit_->viewport() && event->type() == QEvent::MouseButtonPress)
+        REPrintPreviewMouseDown();
     return QDialog::eventFilter(watched, event);
 }

@@ -76,6 +76,10 @@ public slots:
     void CBFontSizeChange();
     // Returns whether the text was saved.
     bool TBSaveAsClick();
+    // Status panel: "  Line: " and the caret's line (from 1) as the caret
+    // stands when a key or a mouse button goes down in the editor.
+    void REPrintPreviewKeyDown();
+    void REPrintPreviewMouseDown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -122,6 +122,13 @@ TSeqGraphPanel::TSeqGraphPanel(QWidget* parent) : QWidget(parent)
     PaintBoxTemps->installEventFilter(new TResizeWatcher(PaintBoxTemps, [this] { RepaintGraph(); }));
 }
 
+void TSeqGraphPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 TPrimerMolInfo& TSeqGraphPanel::Mol() const { return mol_ ? *mol_ : empty_; }
 
 void TSeqGraphPanel::SetDocument(TPrimerMolInfo* mol)
@@ -214,7 +221,9 @@ void TSeqGraphPanel::RepaintStrip()
 
 void TSeqGraphPanel::RepaintGraph()
 {
+    // The graph drawn afresh shows no cursor until the pointer moves again.
     graphDirty_ = true;
+    overlay_ = false;
     PaintBoxTemps->update();
     PaintBoxLeft->update();
     PaintBoxRight->update();
@@ -249,6 +258,8 @@ void TSeqGraphPanel::PaintTemps(QPainter& painter)
 {
     RenderGraph();
     painter.drawPixmap(0, 0, graphPicture_);
+    if (!overlay_)
+        return;
     SyncView();
     TQtCanvas overlay(painter, PaintBoxTemps->width(), PaintBoxTemps->height(), PaintBoxTemps->font());
     DrawGraphCursor(Mol(), view_, overlay, MouseInsideAny());
@@ -332,6 +343,7 @@ void TSeqGraphPanel::PanelPaintBoxMouseMove(TPBMouseOver* sender, QMouseEvent* e
     // Extends a Ctrl+left region; the pointer was tracked above.
     SekvMouseDown(e, true);
     // The overlay over the cached graph.
+    overlay_ = true;
     PaintBoxTemps->update();
 }
 

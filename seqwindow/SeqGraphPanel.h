@@ -86,6 +86,10 @@ signals:
     // The highlighted region went to the pair search.
     void RegionChanged(int start, int length);
 
+protected:
+    // The panel's single border around boxes and scroll bar.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     TPrimerMolInfo& Mol() const;
     int WindowWidth() const;
@@ -111,6 +115,9 @@ private:
     TPlaceKind placeKind_ = TPlaceKind::Primers;
     QScrollBar* scrollBar_;
     bool graphDirty_ = true;
+    // The pointer moved since the graph was last drawn afresh: its paint
+    // puts the cursor overlay over the cached picture.
+    bool overlay_ = false;
     QPixmap graphPicture_;
     QPixmap leftPicture_;
     QPixmap rightPicture_;

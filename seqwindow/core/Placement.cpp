@@ -168,6 +168,10 @@ TPointerResult SekvMouseDown(TPrimerMolInfo& mol, TSeqViewState& view, bool& sta
     if (mol.Sequence.empty())
         return result;
     result.Track = TrackMouse(mol, view, x, y, stripWidth);
+    // On a window too short to draw the cursor does not follow the pointer:
+    // no region is taken from it.
+    if (leftDown && ctrl && !IsDrawable(mol, view.WindowWidth))
+        return result;
     if (leftDown && ctrl) {
         if (startNewRegion) {
             view.SelStart = 0;
@@ -191,12 +195,13 @@ TPointerResult TempsMouseUp(TPrimerMolInfo& mol, TSeqViewState& view, TOligoKind
     if (mol.Sequence.empty())
         return result;
     result.Track = TrackMouse(mol, view, x, y, stripWidth);
-    if (leftDown && ctrl && view.SelStart > 0) {
+    const bool drawable = IsDrawable(mol, view.WindowWidth);
+    if (drawable && leftDown && ctrl && view.SelStart > 0) {
         view.SelLength = ApplyRegionToPairSearch(view);
         result.RegionApplied = true;
     }
     // The cursor of a window too short to draw never followed the pointer.
-    if (ctrl || !IsDrawable(mol, view.WindowWidth))
+    if (ctrl || !drawable)
         return result;
     const int pos = view.CursorPos;
     const bool left = button == TPointerButton::Left;

@@ -81,12 +81,14 @@ struct TPointerResult {
 };
 
 // A press (or a move, which extends a Ctrl+left region) on the strip or
-// the graph. `startNewRegion` is the program-wide flag.
+// the graph. `startNewRegion` is the program-wide flag. A window too short
+// to draw takes no region.
 TPointerResult SekvMouseDown(TPrimerMolInfo& mol, TSeqViewState& view, bool& startNewRegion, int x, int y,
                              int stripWidth, bool leftDown, bool ctrl);
 // A release on the strip or the graph: finishes a region or places the
 // oligo of `kind` at the base under the pointer (left: upper strand, right:
-// lower strand). Ctrl never places, nor does a window too short to draw.
+// lower strand). Ctrl never places; a window too short to draw neither
+// places nor extends a region.
 TPointerResult TempsMouseUp(TPrimerMolInfo& mol, TSeqViewState& view, TOligoKind kind, int x, int y,
                             int stripWidth, TPointerButton button, bool leftDown, bool ctrl);
 

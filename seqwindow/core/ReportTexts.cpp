@@ -81,10 +81,23 @@ TAbsorbance Absorbance(std::string_view seq)
     return a;
 }
 
-// Writes report lines into one styled text.
+TextStyle WithSize(TextStyle style, int sizePt)
+{
+    style.sizePt = sizePt;
+    return style;
+}
+
+// Writes report lines into one styled text, in one text size.
 class TReport {
 public:
-    explicit TReport(StyledText& text) : text_(text) {}
+    TReport(StyledText& text, int sizePt)
+        : text_(text),
+          header_(WithSize(ReportHeaderStyle(), sizePt)),
+          body_(WithSize(ReportBodyStyle(), sizePt)),
+          heading_(WithSize(ReportHeadingStyle(), sizePt)),
+          subheading_(WithSize(ReportSubheadingStyle(), sizePt))
+    {
+    }
 
     // One added text; a text ending in a line break leaves an empty line.
     void Line(std::string_view s, const TextStyle& style) { text_.appendLine(s, style); }
@@ -95,7 +108,7 @@ public:
 
     void Header(const TReportHeader& h)
     {
-        Line(Cat({"\r\n", h.AppTitle, " - ", h.AppVersion, "        ", h.Date, "\r\n"}), ReportHeaderStyle());
+        Line(Cat({"\r\n", h.AppTitle, " - ", h.AppVersion, "        ", h.Date, "\r\n"}), header_);
     }
 
     // A heading ending in CR LF and its annealing text.
@@ -107,21 +120,25 @@ public:
 
 private:
     StyledText& text_;
-    const TextStyle body_ = ReportBodyStyle();
-    const TextStyle heading_ = ReportHeadingStyle();
-    const TextStyle subheading_ = ReportSubheadingStyle();
+    const TextStyle header_;
+    const TextStyle body_;
+    const TextStyle heading_;
+    const TextStyle subheading_;
 };
 
-StyledText StartReport(const TReportHeader& header, int firstIndent, int leftIndent)
+StyledText StartReport(const TReportHeader& header, int firstIndent, int leftIndent, int sizePt)
 {
     StyledText text;
     text.setIndents(firstIndent, leftIndent);
-    TReport(text).Header(header);
+    TReport(text, sizePt).Header(header);
     return text;
 }
 
 // The property reports: first-line indent 10 points.
-StyledText StartPropertyReport(const TReportHeader& header) { return StartReport(header, ReportIndentTwips, 0); }
+StyledText StartPropertyReport(const TReportHeader& header)
+{
+    return StartReport(header, ReportIndentTwips, 0, PropertyReportSizePt);
+}
 
 // The oligo an upper or lower primer report is about.
 struct TPrimerSide {
@@ -227,7 +244,7 @@ StyledText SequencePropertiesReport(const TPrimerMolInfo& m, const TReportHeader
     StyledText text = StartPropertyReport(header);
     if (m.Sequence.empty())
         return text;
-    TReport r(text);
+    TReport r(text, PropertyReportSizePt);
     r.Heading("Sequence");
     r.Heading("");
     r.Line(Cat({"Filename      : ", FileNameOnly(m.FileName)}));
@@ -240,7 +257,7 @@ StyledText SequencePropertiesReport(const TPrimerMolInfo& m, const TReportHeader
 StyledText PrimerPropertiesReport(const TPrimerMolInfo& m, const TReportHeader& header, bool upper)
 {
     StyledText text = StartPropertyReport(header);
-    TReport r(text);
+    TReport r(text, PropertyReportSizePt);
     const TPrimerSide p = PrimerSide(m, upper);
     const std::string_view tail = Tail(p.S, m.BasesFromEnd);
     const TAbsorbance a = Absorbance(p.W);
@@ -276,7 +293,7 @@ StyledText PrimerPropertiesReport(const TPrimerMolInfo& m, const TReportHeader& 
 StyledText PCRPropertiesReport(const TPrimerMolInfo& m, const TReportHeader& header)
 {
     StyledText text = StartPropertyReport(header);
-    TReport r(text);
+    TReport r(text, PropertyReportSizePt);
     const std::string_view P = Product(m);
     const float tmU = CalcNNTm(m.UpperPrimer, m.NaConc, m.DNAConc);
     const float tmL = CalcNNTm(m.LowerPrimerRev, m.NaConc, m.DNAConc);
@@ -326,7 +343,7 @@ StyledText PCRPropertiesReport(const TPrimerMolInfo& m, const TReportHeader& hea
 StyledText TaqManPropertiesReport(const TPrimerMolInfo& m, const TReportHeader& header)
 {
     StyledText text = StartPropertyReport(header);
-    TReport r(text);
+    TReport r(text, PropertyReportSizePt);
     const std::string probe = TaqManFivePrime(m);
     r.Heading("TaqMan probe");
     r.Blank();
@@ -369,7 +386,7 @@ StyledText BeaconPropertiesReport(const TPrimerMolInfo& m, const TReportHeader& 
     if (m.BeaconLoop.empty())
         return StyledText{};
     StyledText text = StartPropertyReport(header);
-    TReport r(text);
+    TReport r(text, PropertyReportSizePt);
     r.Line(Cat({"Beacon        : 5", Acute, "-", m.BeaconText, "-3", Acute}));
     r.Line(Cat({"Length        : ", Int(m.BeaconTotalLength), " nt"}));
     r.Line(Cat({"Probe         : 5", Acute, "-", m.BeaconLoop, "-3", Acute}));
@@ -472,8 +489,8 @@ void ResultsPrimerBlock(TReport& r, const TPrimerMolInfo& m, bool upper, float t
 
 StyledText BuildResultsReport(const TPrimerMolInfo& m, const TReportHeader& header)
 {
-    StyledText text = StartReport(header, 0, ReportIndentTwips);
-    TReport r(text);
+    StyledText text = StartReport(header, 0, ReportIndentTwips, ResultsReportSizePt);
+    TReport r(text, ResultsReportSizePt);
     const float tmU = CalcNNTm(m.UpperPrimer, m.NaConc, m.DNAConc);
     const float tmL = CalcNNTm(m.LowerPrimerRev, m.NaConc, m.DNAConc);
     const bool upper = !m.UpperPrimer.empty();

@@ -34,6 +34,11 @@ TextStyle ReportSubheadingStyle(); // underlined
 // Paragraph indent of the reports: 10 points.
 inline constexpr int ReportIndentTwips = 200;
 
+// Text size of the property reports, and of the results report, which is
+// written in the print preview's own size.
+inline constexpr int PropertyReportSizePt = 10;
+inline constexpr int ResultsReportSizePt = 8;
+
 // ---- property reports -----------------------------------------------------------
 
 // The tabs of the property dialog, in their order.

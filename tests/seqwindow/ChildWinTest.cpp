@@ -22,6 +22,8 @@
 #include "controls/SeqEdit.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -202,6 +204,28 @@ TEST_F(ChildWin, MenusActionsAndKeys)
     w->Action("ExportLowerToQuorin")->trigger();
     ASSERT_EQ(host.exports.size(), 1);
     EXPECT_EQ(host.exports[0], std::make_pair(w, false));
+}
+
+TEST_F(ChildWin, ActivationInTheMdiAreaShowsTheDocumentsState)
+{
+    QMdiArea area;
+    TChildFormSeq* a = NewWindow(RandomSequence(300, 41));
+    TChildFormSeq* b = NewWindow(RandomSequence(300, 42));
+    QMdiSubWindow* subA = area.addSubWindow(a);
+    QMdiSubWindow* subB = area.addSubWindow(b);
+    area.resize(1200, 900);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    area.setActiveSubWindow(subB);
+    // A length written without the document's events shows once the
+    // window is activated.
+    a->Mol().UpperLength = 33;
+    area.setActiveSubWindow(subA);
+    EXPECT_EQ(static_cast<int>(a->Dimers()->SpinUpperLength->Value()), 33);
+    area.removeSubWindow(subA);
+    area.removeSubWindow(subB);
+    delete subA;
+    delete subB;
 }
 
 // ---- closing -----------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 
 #include <QLabel>
 #include <QTabWidget>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,7 +47,7 @@ TEST(Dimers, PagesSpinsAndStartValues)
     EXPECT_EQ(frame.LabelUpperPos->text(), ":");
     EXPECT_EQ(frame.PanelPCRInfo2->TitleCaption(), "  PCR product");
     EXPECT_TRUE(frame.MemoUp->isReadOnly());
-    EXPECT_EQ(frame.MemoUp->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_EQ(frame.MemoUp->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
 TEST(Dimers, ShowsPlacedFixedAndAbsentOligos)

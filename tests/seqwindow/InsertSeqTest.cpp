@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTemporaryDir>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
@@ -202,6 +205,112 @@ TEST(InsertSeq, CaptionFollowsTheMode)
     EXPECT_EQ(w.form.size(), QSize(561, 556));
     EXPECT_EQ(w.form.minimumSize(), QSize(360, 424));
     QApplication::setApplicationDisplayName(QString());
+}
+
+} // namespace
+
+namespace {
+
+QString LongBases(int n)
+{
+    static const char kBases[] = "ACGT";
+    QString s(n, QLatin1Char('A'));
+    unsigned x = 7;
+    for (int i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        s[i] = QLatin1Char(kBases[(x >> 16) & 3]);
+    }
+    return s;
+}
+
+TEST(InsertSeq, LongSequenceEditsLikeOneText)
+{
+    Window w;
+    w.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
+    const int n = 3 * TBaseSeqEdit::PieceSize + 123;
+    QString expected = LongBases(n);
+    w.form.SeqEdit->SetText(expected);
+    EXPECT_EQ(w.Pane(), expected);
+    EXPECT_EQ(w.form.LengthStatus(), QStringLiteral("Length: %1").arg(n));
+    TSeqMemo* pane = w.form.SeqEdit->MemoS();
+
+    // Backspace just after a break between pieces removes the base before it.
+    const int boundary = TBaseSeqEdit::PieceSize;
+    QTextCursor c = pane->textCursor();
+    c.setPosition(boundary + 1);  // the start of the second piece
+    pane->setTextCursor(c);
+    ASSERT_EQ(w.form.SeqEdit->BaseIndex(c.position()), boundary);
+    QTest::keyClick(pane, Qt::Key_Backspace);
+    expected.remove(boundary - 1, 1);
+    EXPECT_EQ(w.Pane(), expected);
+    // Delete at the end of a piece removes the base after the break.
+    c = pane->textCursor();
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.setPosition(pane->document()->findBlockByNumber(1).position() - 1);
+    pane->setTextCursor(c);
+    const int at = w.form.SeqEdit->BaseIndex(c.position());
+    QTest::keyClick(pane, Qt::Key_Delete);
+    expected.remove(at, 1);
+    EXPECT_EQ(w.Pane(), expected);
+    QTest::keyClick(pane, 'g');
+    expected.insert(at, QLatin1Char('g'));
+    EXPECT_EQ(w.Pane(), expected);
+    EXPECT_EQ(w.form.LengthStatus(), QStringLiteral("Length: %1").arg(expected.size()));
+
+    // A selection across a break: status in bases, copy without the break.
+    c.setPosition(pane->document()->findBlockByNumber(1).position() - 3);
+    c.setPosition(pane->document()->findBlockByNumber(1).position() + 2, QTextCursor::KeepAnchor);
+    pane->setTextCursor(c);
+    const int first = w.form.SeqEdit->BaseIndex(c.selectionStart());
+    EXPECT_EQ(w.form.SelectionStatus(), QStringLiteral("Selection: %1 - %2").arg(first + 1).arg(first + 4));
+    pane->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected.mid(first, 4));
+    pane->cut();
+    expected.remove(first, 4);
+    EXPECT_EQ(w.Pane(), expected);
+    pane->undo();
+    expected.insert(first, QApplication::clipboard()->text());
+    EXPECT_EQ(w.Pane(), expected);
+
+    // The gutter numbers each line beside it by its first base, also past
+    // the breaks.
+    QScrollBar* bar = pane->verticalScrollBar();
+    for (int value : {bar->maximum(), bar->maximum() / 3, bar->maximum() / 3 * 2 + 5}) {
+        bar->setValue(value);
+        EXPECT_EQ(w.form.SeqEdit->MemoN()->verticalScrollBar()->value(), value);
+        for (int y : {2, pane->viewport()->height() - 12}) {
+            QTextCursor line = pane->cursorForPosition(QPoint(0, y));
+            line.movePosition(QTextCursor::StartOfLine);
+            QTextCursor number = w.form.SeqEdit->MemoN()->cursorForPosition(QPoint(2, y));
+            number.movePosition(QTextCursor::StartOfLine);
+            number.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+            EXPECT_EQ(number.selectedText(), QString::number(w.form.SeqEdit->BaseIndex(line.position()) + 1))
+                << value << " at " << y;
+        }
+    }
+
+    // A long paste keeps every piece short enough to lay out at once.
+    QApplication::clipboard()->setText(LongBases(5 * TBaseSeqEdit::PieceSize).toLower());
+    c.setPosition(10);
+    pane->setTextCursor(c);
+    pane->paste();
+    expected.insert(10, LongBases(5 * TBaseSeqEdit::PieceSize));
+    EXPECT_EQ(w.Pane(), expected);
+    for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next())
+        EXPECT_LE(b.length() - 1, 2 * TBaseSeqEdit::PieceSize);
+    // The gutter widens when its highest number would not fit.
+    QFont large = w.form.SeqEdit->font();
+    large.setPixelSize(40);
+    w.form.SeqEdit->setFont(large);
+    w.form.SeqEdit->SequenceNumbers();
+    QTextEdit* gutter = w.form.SeqEdit->MemoN();
+    EXPECT_GT(gutter->width(), w.form.SeqEdit->WidthNum());
+    EXPECT_GE(gutter->width(), gutter->fontMetrics().horizontalAdvance(QString::number(expected.size())));
+
+    w.form.AcceptAction->trigger();
+    EXPECT_EQ(w.form.Mol.Sequence.size(), static_cast<std::size_t>(expected.size()));
+    EXPECT_TRUE(w.form.Mol.Sequence == expected.toUpper().toStdString()) << "the buffer keeps capitals";
 }
 
 } // namespace

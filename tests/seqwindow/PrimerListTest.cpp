@@ -116,6 +116,42 @@ TEST(PrimerList, ColumnClicksAlternateTheDirection)
     EXPECT_EQ(f.Column(0), before);
 }
 
+TEST(PrimerList, ProbeColumnsSortPairsWithAProbeTogether)
+{
+    ListFixture f(9);
+    for (int i = 0; i < 9; ++i) {
+        if (i % 3 == 0)
+            continue;  // no probe
+        TPrimerPairsRecord* r = f.pairs.Items(i);
+        r->TaqManSeq = "ACGTTGCAACG";
+        r->TaqManPos = 300 - 7 * i;
+        r->TaqManLength = 11 + i % 4;
+        r->TaqManStrand = i % 2 ? 1 : -1;
+    }
+    f.frame.RefreshList();
+    for (int click = 0; click < 4; ++click) {
+        f.frame.ListViewColumnClick(11);
+        // Pairs with a probe stay in one run, ordered by position.
+        std::vector<int> positions;
+        int runs = 0;
+        bool inRun = false;
+        for (int r = 0; r < f.frame.RowCount(); ++r) {
+            const bool probe = f.Cell(r, 11) != "N/A";
+            if (probe && !inRun)
+                ++runs;
+            inRun = probe;
+            if (probe)
+                positions.push_back(f.Cell(r, 11).toInt());
+        }
+        EXPECT_EQ(runs, 1) << "click " << click;
+        EXPECT_EQ(positions.size(), 6u);
+        const bool ascending = click % 2 == 1;
+        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end(),
+                                   [ascending](int a, int b) { return ascending ? a < b : a > b; }))
+            << "click " << click;
+    }
+}
+
 TEST(PrimerList, DeleteAndSelectionStayInsideTheList)
 {
     ListFixture f(3);

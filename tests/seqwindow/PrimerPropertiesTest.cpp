@@ -47,6 +47,10 @@ TEST(PrimerProperties, TabsShowTheReportsOfTheOligosPresent)
             QTextEdit* edit = dlg.RichEdit(i);
             EXPECT_TRUE(edit->isReadOnly());
             EXPECT_EQ(edit->lineWrapMode(), QTextEdit::NoWrap);
+            EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+            EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+            EXPECT_EQ(edit->font().family(), QStringLiteral("Courier New"));
+            EXPECT_EQ(edit->font().pixelSize(), 13);
             EXPECT_EQ(edit->toPlainText().toStdString(), reports.Texts[static_cast<size_t>(i)].plainText("\n"))
                 << "tab " << i;
         }
@@ -60,6 +64,9 @@ TEST(PrimerProperties, TabsShowTheReportsOfTheOligosPresent)
                                   QStringLiteral("TaqMan"), QStringLiteral("Beacon")};
     for (int i = 0; i < PropertyTabCount; ++i)
         EXPECT_EQ(dlg.PCPrimerProperties()->tabText(i), captions[i]);
+    EXPECT_EQ(dlg.BtnOK()->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(dlg.BtnPrint()->text(), QStringLiteral("P&rint"));
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());  // a fixed dialog border
     // A hidden tab keeps its place: the Lower primer tab is still index 2.
     dlg.SetActiveTab(PropertyTabLower);
     EXPECT_EQ(dlg.PCPrimerProperties()->currentWidget()->objectName(), QStringLiteral("TSLowerPrimer"));

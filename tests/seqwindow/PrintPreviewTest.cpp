@@ -9,8 +9,14 @@
 #include "platform/qt/Prompts.h"
 #include "seqwindow/PrintPreview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -21,8 +27,11 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zv;
 using namespace zv::reporttest;
@@ -60,7 +69,128 @@ void CaretToLine(QTextEdit* edit, int line)
     edit->setTextCursor(c);
 }
 
+// Runs `inspect` on the first top-level widget of type W that shows up
+// while `open` runs (a modal dialog or a popup menu), then closes it.
+template <typename W>
+bool WhileOpen(const std::function<void()>& open, const std::function<void(W*)>& inspect)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* w = qobject_cast<W*>(top);
+            if (w == nullptr || !w->isVisible())
+                continue;
+            poll.stop();
+            seen = true;
+            inspect(w);
+            w->close();
+            return;
+        }
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return seen;
+}
+
+// The text a tool bar shows for one of its items.
+QString ItemText(QToolBar* bar, QAction* a)
+{
+    QWidget* w = bar->widgetForAction(a);
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* box = qobject_cast<QComboBox*>(w))
+        return QStringLiteral("[") + box->objectName() + QStringLiteral("]");
+    return a->text();
+}
+
 } // namespace
+
+TEST(PrintPreview, WindowItemsCaptionsAndShortcuts)
+{
+    PreviewRig rig;
+    TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, false);
+    EXPECT_EQ(w.size(), QSize(476, 695));
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    QTextEdit* edit = w.REPrintPreview();
+    EXPECT_EQ(edit->objectName(), QStringLiteral("REPrintPreview"));
+    EXPECT_EQ(edit->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(edit->font().pixelSize(), 11);
+    EXPECT_EQ(edit->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    // The tool bar, left to right.
+    const auto bars = w.findChildren<QToolBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    QStringList items;
+    for (QAction* a : bars.front()->actions())
+        if (!a->isSeparator())
+            items << ItemText(bars.front(), a);
+    EXPECT_EQ(items.join(QLatin1Char('|')).toStdString(),
+              "Print|Save as...|Undo|Cut|Copy|Paste|  Font size|[CBFontSize]|Close");
+    EXPECT_EQ(w.PrintAction()->objectName(), QStringLiteral("PrintDialogExecute"));
+    EXPECT_EQ(w.SaveAsAction()->objectName(), QStringLiteral("TBSaveAs"));
+    EXPECT_EQ(w.CloseAction()->objectName(), QStringLiteral("TBClose"));
+    EXPECT_FALSE(w.CBFontSize()->isEditable());  // a drop-down list
+
+    // One status panel, 100 wide.
+    const auto labels = w.StatusBar()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front()->text(), QStringLiteral("  Line:"));
+    EXPECT_GE(labels.front()->minimumWidth(), 100);
+
+    // The editor's context menu with its shortcuts.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QStringList menu;
+    const bool opened = WhileOpen<QMenu>(
+        [&] { emit edit->customContextMenuRequested(QPoint(10, 10)); },
+        [&](QMenu* m) {
+            for (QAction* a : m->actions())
+                menu << (a->isSeparator() ? QStringLiteral("-")
+                                          : a->text() + QStringLiteral("|") + a->shortcut().toString());
+        });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(menu.join(QLatin1Char(',')).toStdString(),
+              "&Undo|Alt+Backspace,-,Cu&t|Ctrl+X,&Copy|Ctrl+C,&Paste|Ctrl+V,&Delete|Del,-,Select &All|Ctrl+A");
+
+    // The print dialog offers printing to a file, page numbers and the
+    // selection.
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
+        EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_EQ(dialog.minPage(), 1);
+        EXPECT_EQ(dialog.fromPage(), 1);
+        EXPECT_EQ(dialog.toPage(), dialog.maxPage());
+        return false;
+    };
+    EXPECT_FALSE(w.PrintDialogExecuteClick());
+
+    // The save dialog: its title, filters, default extension, overwrite
+    // prompt and first name.
+    const bool saved = WhileOpen<QFileDialog>([&] { EXPECT_FALSE(w.TBSaveAsClick()); },
+                                              [&](QFileDialog* d) {
+                                                  EXPECT_EQ(d->windowTitle(), QStringLiteral("Save file as..."));
+                                                  EXPECT_EQ(d->nameFilters(),
+                                                            (QStringList{"Rich Text Format (*.rtf)",
+                                                                         "Text files (*.txt)", "All files (*.*)"}));
+                                                  EXPECT_EQ(d->defaultSuffix(), QStringLiteral("rtf"));
+                                                  EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+                                                  EXPECT_FALSE(d->testOption(QFileDialog::DontConfirmOverwrite));
+                                                  ASSERT_FALSE(d->selectedFiles().isEmpty());
+                                                  EXPECT_TRUE(d->selectedFiles().front().endsWith(
+                                                      QStringLiteral("/Results.rtf")));
+                                              });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(rig.results.isEmpty());
+    EXPECT_TRUE(rig.prompts.requests.isEmpty());
+}
 
 TEST(PrintPreview, ReportWindowAndItsCommands)
 {
@@ -101,6 +231,14 @@ TEST(PrintPreview, ReportWindowAndItsCommands)
     QTest::mouseClick(w.REPrintPreview()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(w.StatusText(), QStringLiteral("  Line: 9"));
 
+    // The report shows in the editor's own size, 8 points, whatever size
+    // the drop-down offers for printing.
+    for (int line : {1, 3, 5}) {
+        QTextCursor at(w.REPrintPreview()->document()->findBlockByNumber(line));
+        at.movePosition(QTextCursor::Right);
+        EXPECT_EQ(at.charFormat().fontPointSize(), 8.0) << "line " << line;
+    }
+
     // Font size: the selected text takes the chosen size.
     QTextCursor c(w.REPrintPreview()->document()->findBlockByNumber(3));
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -112,7 +250,7 @@ TEST(PrintPreview, ReportWindowAndItsCommands)
     EXPECT_EQ(probe.charFormat().fontPointSize(), 14.0);
     QTextCursor other(w.REPrintPreview()->document()->findBlockByNumber(5));
     other.movePosition(QTextCursor::Right);
-    EXPECT_EQ(other.charFormat().fontPointSize(), 10.0);
+    EXPECT_EQ(other.charFormat().fontPointSize(), 8.0);
 
     // Close: the window ends with OK.
     w.CloseAction()->trigger();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace zv::seqview;
@@ -96,6 +98,13 @@ TEST_F(SeqGraphPanelTest, RendersStripProfileAndOverview)
 
     const QImage left = Shot(panel.PaintBoxLeft);
     EXPECT_GT(CountColor(left, Qt::red, QRect(1, 2, 20, 19)), 20);  // the box around "Tm"
+
+    // A single border around the page, in the one-pixel margin.
+    const QImage whole = Shot(&panel);
+    const QColor border = panel.palette().color(QPalette::Mid);
+    for (QPoint at : {QPoint(0, whole.height() / 2), QPoint(whole.width() - 1, whole.height() / 2),
+                      QPoint(whole.width() / 2, 0), QPoint(whole.width() / 2, whole.height() - 1)})
+        EXPECT_EQ(whole.pixelColor(at).rgb(), border.rgb()) << at.x() << "," << at.y();
 }
 
 TEST_F(SeqGraphPanelTest, TooShortSequenceDisablesStripAndPlacesNothing)
@@ -205,6 +214,43 @@ TEST_F(SeqGraphPanelTest, PointerMovesRepaintOnceOverTheCachedGraph)
     panel.RepaintGraph();
     QApplication::processEvents();
     EXPECT_FLOAT_EQ(panel.View().GraphMax, 95.0f);
+}
+
+TEST_F(SeqGraphPanelTest, PointerOverlayLastsUntilTheGraphIsDrawnAgain)
+{
+    Show(3000);
+    const QColor maroon(128, 0, 0);
+    const int x = XOf(50);
+    auto cursorColumn = [&] {
+        const QImage graph = Shot(panel.PaintBoxTemps);
+        return CountColor(graph, maroon, QRect(x + 1, 0, 1, graph.height()));
+    };
+    EXPECT_EQ(cursorColumn(), 0);
+    Send(panel.PaintBoxTemps, QEvent::MouseMove, x, Qt::NoButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_GT(cursorColumn(), panel.PaintBoxTemps->height() / 2);
+    // Scrolling, a step key or a changed oligo draws the graph afresh: the
+    // cursor of the old position is gone until the pointer moves again.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"scroll", [&] { panel.SetScrollPosition(panel.ScrollPosition() + 7); }},
+        {"graph repaint", [&] { panel.RepaintGraph(); }},
+        {"placement", [&] {
+             Send(panel.PaintBoxTemps, QEvent::MouseButtonRelease, x, Qt::LeftButton, Qt::NoButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Send(panel.PaintBoxTemps, QEvent::MouseMove, x, Qt::NoButton, Qt::NoButton);
+        QApplication::processEvents();
+        ASSERT_GT(cursorColumn(), 0);
+        c.change();
+        QApplication::processEvents();
+        EXPECT_EQ(cursorColumn(), 0);
+    }
 }
 
 } // namespace

@@ -207,6 +207,22 @@ TEST_F(PlacementTest, NothingIsPlacedOnAWindowTooShortToDraw)
         }
     EXPECT_EQ(primerChanges, 0);
     EXPECT_EQ(view.CursorPos, 50);
+
+    // Nor is a region taken there: the cursor never followed the pointer, so
+    // a Ctrl+left press, drag or release would mark a base nobody pointed at.
+    for (int x : {400, 480}) {
+        const TPointerResult r = SekvMouseDown(mol, view, startNewRegion, x, 30, kStripW, true, true);
+        EXPECT_FALSE(r.RegionApplied);
+        EXPECT_EQ(view.SelStart, 0);
+        EXPECT_EQ(view.SelLength, 0);
+    }
+    view.SelStart = 40;
+    view.SelLength = 5;
+    const TPointerResult up =
+        TempsMouseUp(mol, view, TOligoKind::Primers, 480, 30, kStripW, TPointerButton::Right, true, true);
+    EXPECT_FALSE(up.RegionApplied);
+    EXPECT_EQ(view.SelStart, 40);
+    EXPECT_EQ(view.SelLength, 5);
 }
 
 TEST_F(PlacementTest, CtrlDragSelectsARegionForThePairSearch)

@@ -52,18 +52,25 @@ std::unique_ptr<TPrimerMolInfo> PlacedDoc()
     return m;
 }
 
+// A report style at another text size.
+TextStyle Sized(TextStyle s, int sizePt)
+{
+    s.sizePt = sizePt;
+    return s;
+}
+
 // Each paragraph as its style code and text: H header, T heading, U
-// subheading, '-' body, ' ' an empty line. The caret's empty paragraph at
-// the end is left out.
-std::vector<std::string> Lines(const StyledText& text)
+// subheading, '-' body, ' ' an empty line; styles in "Courier New" of
+// `sizePt` points. The caret's empty paragraph at the end is left out.
+std::vector<std::string> Lines(const StyledText& text, int sizePt = 10)
 {
     std::vector<std::string> out;
     for (const Paragraph& p : text.paragraphs()) {
         char code = ' ';
         if (!p.runs.empty()) {
             const TextStyle& s = p.runs.front().style;
-            code = s == ReportHeaderStyle() ? 'H' : s == ReportHeadingStyle() ? 'T'
-                 : s == ReportSubheadingStyle() ? 'U' : s == ReportBodyStyle() ? '-' : '?';
+            code = s == Sized(ReportHeaderStyle(), sizePt) ? 'H' : s == Sized(ReportHeadingStyle(), sizePt) ? 'T'
+                 : s == Sized(ReportSubheadingStyle(), sizePt) ? 'U' : s == Sized(ReportBodyStyle(), sizePt) ? '-' : '?';
             for (const TextRun& r : p.runs)
                 if (!(r.style == s))
                     code = '?';
@@ -104,9 +111,9 @@ struct Expect {
     }
 };
 
-void ExpectLines(const StyledText& text, const Expect& e)
+void ExpectLines(const StyledText& text, const Expect& e, int sizePt = 10)
 {
-    const std::vector<std::string> got = Lines(text);
+    const std::vector<std::string> got = Lines(text, sizePt);
     const size_t n = std::max(got.size(), e.lines.size());
     for (size_t i = 0; i < n; ++i) {
         const std::string a = i < got.size() ? got[i] : "<none>";
@@ -223,7 +230,7 @@ TEST_F(ReportTexts, TypedInPrimerShowsFixedAndHasNoProduct)
 
     // The results report prints FIXED as well and leaves out the pair and
     // product blocks.
-    const std::vector<std::string> res = Lines(BuildResultsReport(*m, kHeader));
+    const std::vector<std::string> res = Lines(BuildResultsReport(*m, kHeader), 8);
     EXPECT_NE(std::find(res.begin(), res.end(), "-|5'-position  : FIXED"), res.end());
     for (const std::string& l : res) {
         EXPECT_EQ(l.find("Primer pair properties"), std::string::npos);
@@ -242,7 +249,7 @@ TEST_F(ReportTexts, TailLongerThanThePrimerUsesTheWholePrimer)
     const std::vector<std::string> lower = Lines(PrimerPropertiesReport(*m, kHeader, false));
     EXPECT_EQ(lower[18], "-|3'-tail GC%   : 30.0 %");
 
-    const std::vector<std::string> res = Lines(BuildResultsReport(*m, kHeader));
+    const std::vector<std::string> res = Lines(BuildResultsReport(*m, kHeader), 8);
     const auto tails = std::count(res.begin(), res.end(), "-|3\u00B4-tail GC % : 30.0 %");
     EXPECT_EQ(tails, 2);
 }
@@ -518,7 +525,9 @@ TEST_F(ReportTexts, ResultsReportOfThePlacedDocument)
     for (const auto& [title, body] : sections)
         x.T(title).B().Block(*body).B();
     const StyledText report = BuildResultsReport(*m, kHeader);
-    ExpectLines(report, x);
+    // The preview's text is 8 points high; only the property reports are
+    // written at 10.
+    ExpectLines(report, x, 8);
     // The whole report is indented 10 points.
     for (const Paragraph& p : report.paragraphs())
         EXPECT_EQ(p.leftIndentTwips, 200);
@@ -527,7 +536,7 @@ TEST_F(ReportTexts, ResultsReportOfThePlacedDocument)
 TEST_F(ReportTexts, ResultsReportOfSequenceOnlyAndOfNothing)
 {
     TPrimerMolInfo m;
-    ExpectLines(BuildResultsReport(m, kHeader), Expect().Header());
+    ExpectLines(BuildResultsReport(m, kHeader), Expect().Header(), 8);
     m.SetSequence("ACGTNNACGT");
     m.ChangeFileName("C:\\data\\short.seq");
     ExpectLines(BuildResultsReport(m, kHeader), Expect()
@@ -538,10 +547,11 @@ TEST_F(ReportTexts, ResultsReportOfSequenceOnlyAndOfNothing)
                                                      .L("Length       : 10 bp")
                                                      .L("Unresolved   : 2 bp")
                                                      .L("GC %         : 40.0 %")
-                                                     .B());
+                                                     .B(),
+                8);
     // A beacon loop adds its heading and its annealing sections.
     m.BeaconLoop = "ACGTACGTAC";
-    const std::vector<std::string> lines = Lines(BuildResultsReport(m, kHeader));
+    const std::vector<std::string> lines = Lines(BuildResultsReport(m, kHeader), 8);
     EXPECT_EQ(lines[10], "T|Beacon probe");
     EXPECT_EQ(lines[11], "T|Beacon probe self annealing:");
 }

@@ -64,7 +64,7 @@ TEST_F(SeqPainterTest, WindowTooShortShowsTheMessageAndDisablesTheStrip)
     };
     const Case cases[] = {
         {0, 800, false, false},   // no sequence
-        {101, 800, false, false}, // 800 div 8 + 1 = 101 columns
+        {101, 800, false, false}, // 800 / 8 + 1 = 101 columns
         {101, 800, true, false},  // while updating: no text
         {102, 800, false, true},
         {50, 300, false, true},
