@@ -217,6 +217,7 @@ void TMainVantorForm::FormCreate()
         ini.Load();
         const TStartSettings s = LoadStartSettings(ini);
         appVersion_ = QString::fromStdString(s.AppVersion);
+        QCoreApplication::setApplicationVersion(appVersion_);  // the reports' and the log's header
         analysisProgramPath_ = QString::fromStdString(s.AnalysisProgramPath);
         SetWorkingDir(QString::fromStdString(s.WorkingDir));
         resize(std::max(200, s.Width), std::max(150, s.Height));
@@ -534,9 +535,11 @@ QMdiSubWindow* TMainVantorForm::AddChildWindow(TChildFormSeq* child)
                 guard->close();
         });
     });
-    sub->resize(std::max(300, width() - 50), std::max(200, height() - 100));
-    // New windows cascade from the top left corner of the area.
+    // New windows cascade from the top left corner of the area, as large as
+    // the main window allows and never beyond the area's bottom.
     const int n = static_cast<int>(mdiArea_->subWindowList().size() - 1) % 10;
+    const int areaHeight = mdiArea_->viewport()->height() > 0 ? mdiArea_->viewport()->height() : height() - 100;
+    sub->resize(std::max(300, width() - 50), std::max(200, std::min(height() - 100, areaHeight - n * 24)));
     sub->move(n * 24, n * 24);
     sub->show();
     return sub;
