@@ -78,7 +78,7 @@ const ToolButtonDef kToolButtons[] = {
     {4, "TBBeginning", "To the beginning", "ToTheBeginning", &TChildFormSeq::ToTheBeginningExecute, 0, "", QStyle::SP_MediaSkipBackward},
     {5, "TBJumpRev", "Jump backward", "JumpBackward", &TChildFormSeq::JumpBackwardExecute, 0, "", QStyle::SP_MediaSeekBackward},
     {6, "TBStepRev", "Step backward", "StepBackward", &TChildFormSeq::StepBackwardExecute, 0, "", QStyle::SP_ArrowLeft},
-    {7, "TBMiddle", "To the middle", "ToTheMiddle", &TChildFormSeq::ToTheMiddleExecute, 0, "|", QStyle::SP_CustomBase},
+    {7, "TBMiddle", "To the middle", "ToTheMiddle", &TChildFormSeq::ToTheMiddleExecute, 0, "M", QStyle::SP_CustomBase},
     {8, "TBStepFor", "Step forward", "StepForward", &TChildFormSeq::StepForwardExecute, 0, "", QStyle::SP_ArrowRight},
     {9, "TBJumpFor", "Jump forward", "JumpForward", &TChildFormSeq::JumpForwardExecute, 0, "", QStyle::SP_MediaSeekForward},
     {10, "TBEnd", "To the end", "ToTheEnd", &TChildFormSeq::ToTheEndExecute, 0, "", QStyle::SP_MediaSkipForward},
