@@ -6,7 +6,10 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 namespace zv::frame {
 
@@ -21,65 +24,87 @@ QString BrellicorProgramPath(const QString& configuredPath)
     return zv::programBesideThis(QString::fromLatin1(zv::kAnalysisProgram));
 }
 
-TPrimerExporter::TPrimerExporter(QObject* parent) : QObject(parent), timer_(new QTimer(this))
+TPrimerExporter::TPrimerExporter(QObject* parent) : QObject(parent), retryTimer_(new QTimer(this))
 {
-    timer_->setSingleShot(false);
-    connect(timer_, &QTimer::timeout, this, &TPrimerExporter::Retry);
+    retryTimer_->setSingleShot(true);
+    connect(retryTimer_, &QTimer::timeout, this, &TPrimerExporter::Attempt);
+}
+
+TPrimerExporter::~TPrimerExporter()
+{
+    if (sending_) {
+        sending_->disconnect(this);
+        sending_->wait();
+    }
 }
 
 void TPrimerExporter::Export(const QString& text, const QString& configuredPath, QWidget* owner)
 {
     owner_ = owner;
-    if (Waiting()) {
-        // Brellicor is on its way: this text goes out with the others.
-        pending_.append(text);
-        return;
-    }
-    const QString program = QString::fromLatin1(zv::kAnalysisProgram);
-    const zv::HandOverStatus status = zv::sendHandOver(program, zv::HandOverKind::Primer, text, AnswerTimeoutMs);
-    if (status != zv::HandOverStatus::NoReceiver) {
-        const bool delivered = status == zv::HandOverStatus::Handled;
-        if (!delivered)
-            zv::showMessage(QString::fromLatin1(kBrellicorNoAnswer), zv::PromptIcon::Error, owner_);
-        emit ExportFinished(delivered);
-        return;
-    }
-    const zv::ProgramStart start = zv::shellOpener().startProgram(BrellicorProgramPath(configuredPath));
-    if (!start.started) {
-        zv::showMessage(QString::fromLatin1(kBrellicorStartError).arg(start.errorCode), zv::PromptIcon::Error, owner_);
-        emit ExportFinished(false);
-        return;
-    }
+    configuredPath_ = configuredPath;
     pending_.append(text);
-    startedAt_ = QDateTime::currentMSecsSinceEpoch();
-    timer_->start(RetryIntervalMs);
+    // A message on its way or a retry already planned sends this one too.
+    if (!sending_ && !retryTimer_->isActive())
+        Attempt();
 }
 
-void TPrimerExporter::Retry()
+void TPrimerExporter::Attempt()
 {
-    const QString program = QString::fromLatin1(zv::kAnalysisProgram);
-    while (!pending_.isEmpty()) {
-        const zv::HandOverStatus status =
-            zv::sendHandOver(program, zv::HandOverKind::Primer, pending_.front(), AnswerTimeoutMs);
-        if (status == zv::HandOverStatus::NoReceiver) {
-            if (QDateTime::currentMSecsSinceEpoch() - startedAt_ >= StartTimeoutMs)
-                GiveUp(QString::fromLatin1(kBrellicorNoAnswer));
-            return;  // not listening yet: try again on the next tick
+    if (pending_.isEmpty() || sending_)
+        return;
+    const QString text = pending_.front();
+    const int timeout = AnswerTimeoutMs;
+    auto status = std::make_shared<zv::HandOverStatus>(zv::HandOverStatus::Failed);
+    QThread* thread = QThread::create([text, timeout, status] {
+        *status = zv::sendHandOver(QString::fromLatin1(zv::kAnalysisProgram), zv::HandOverKind::Primer, text, timeout);
+    });
+    sending_ = thread;
+    connect(thread, &QThread::finished, this, [this, thread, status] {
+        sending_ = nullptr;
+        thread->deleteLater();
+        AttemptDone(*status);
+    });
+    thread->start();
+}
+
+void TPrimerExporter::AttemptDone(zv::HandOverStatus status)
+{
+    switch (status) {
+    case zv::HandOverStatus::Handled:
+        pending_.removeFirst();
+        if (!pending_.isEmpty()) {
+            Attempt();
+            return;
         }
-        if (status != zv::HandOverStatus::Handled) {
+        started_ = false;
+        emit ExportFinished(true);
+        return;
+    case zv::HandOverStatus::NoReceiver:
+        if (!started_) {
+            const zv::ProgramStart start = zv::shellOpener().startProgram(BrellicorProgramPath(configuredPath_));
+            if (!start.started) {
+                GiveUp(QString::fromLatin1(kBrellicorStartError).arg(start.errorCode));
+                return;
+            }
+            started_ = true;
+            startedAt_ = QDateTime::currentMSecsSinceEpoch();
+        } else if (QDateTime::currentMSecsSinceEpoch() - startedAt_ >= StartTimeoutMs) {
             GiveUp(QString::fromLatin1(kBrellicorNoAnswer));
             return;
         }
-        pending_.removeFirst();
+        retryTimer_->start(RetryIntervalMs);  // not listening yet
+        return;
+    default:
+        GiveUp(QString::fromLatin1(kBrellicorNoAnswer));
+        return;
     }
-    timer_->stop();
-    emit ExportFinished(true);
 }
 
 void TPrimerExporter::GiveUp(const QString& message)
 {
-    timer_->stop();
+    retryTimer_->stop();
     pending_.clear();
+    started_ = false;
     zv::showMessage(message, zv::PromptIcon::Error, owner_);
     emit ExportFinished(false);
 }

@@ -1,8 +1,9 @@
 // Hands primers to the analysis program (Brellicor) as kind-1 messages of
-// the instance channel. When no Brellicor listens, it is started (the
-// configured program path, else the "analyze" beside this program; never
-// through a shell) and the message goes out as soon as it answers: tries
-// every 100 ms, for at most 10 s, without blocking the window.
+// the instance channel. Each message is sent on a worker thread, so a busy
+// or hanging Brellicor never blocks the window. When no Brellicor listens,
+// it is started (the configured program path, else the "analyze" beside
+// this program; never through a shell) and the message goes out as soon as
+// it answers: tries every 100 ms, for at most 10 s.
 #pragma once
 
 #include <QObject>
@@ -11,7 +12,12 @@
 #include <QStringList>
 #include <QWidget>
 
+class QThread;
 class QTimer;
+
+namespace zv {
+enum class HandOverStatus;
+}
 
 namespace zv::frame {
 
@@ -28,30 +34,38 @@ class TPrimerExporter : public QObject {
 
 public:
     explicit TPrimerExporter(QObject* parent = nullptr);
+    // Waits for a message on its way (at most AnswerTimeoutMs).
+    ~TPrimerExporter() override;
 
-    // Sends the text (starting Brellicor when needed). `owner` is the parent
-    // of the error boxes. `configuredPath` is the Externals/Brellicor setting.
+    // Queues the text and sends it (starting Brellicor when needed); returns
+    // at once. `owner` is the parent of the error boxes. `configuredPath` is
+    // the Externals/Brellicor setting.
     void Export(const QString& text, const QString& configuredPath, QWidget* owner);
 
+    // Texts not yet handed over.
     bool Waiting() const { return !pending_.isEmpty(); }
 
     // Retry interval and time limit while a started Brellicor comes up.
     int RetryIntervalMs = 100;
     int StartTimeoutMs = 10000;
-    // Time a running Brellicor has to answer one message.
+    // Time Brellicor has to answer one message.
     int AnswerTimeoutMs = 5000;
 
 signals:
-    // Every text was handed over (true) or given up (false).
+    // Every queued text was handed over (true) or they were given up (false).
     void ExportFinished(bool delivered);
 
 private:
-    void Retry();
+    void Attempt();
+    void AttemptDone(zv::HandOverStatus status);
     void GiveUp(const QString& message);
 
     QStringList pending_;
+    QString configuredPath_;
     QPointer<QWidget> owner_;
-    QTimer* timer_;
+    QTimer* retryTimer_;
+    QPointer<QThread> sending_;
+    bool started_ = false;   // this export started Brellicor
     qint64 startedAt_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -158,11 +159,17 @@ TEST_F(HandOver, PrimerGoesToTheRunningBrellicor)
     TPrimerExporter exporter;
     QSignalSpy done(&exporter, &TPrimerExporter::ExportFinished);
     exporter.Export(QStringLiteral("ACGTACGTACGTACGTACGT + demo.fst -  Upper primer"), QString(), nullptr);
-    ASSERT_TRUE(done.count() == 1 || done.wait(kBoundMs));
+    exporter.Export(QStringLiteral("TTTTCCCCGGGGAAAA + demo.fst -  Lower primer"), QString(), nullptr);
+    ASSERT_TRUE(done.wait(kBoundMs));
+    EXPECT_EQ(done.count(), 1);  // both texts, one end
     EXPECT_TRUE(done.front().front().toBool());
     EXPECT_TRUE(opener.programs.isEmpty());  // nothing started
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return zvtest::ReadBytes(home + "state.txt").contains("Primer=ACGTACGTACGTACGTACGT|demo.fst -  Upper primer"); },
+        [&] {
+            const QByteArray state = zvtest::ReadBytes(home + "state.txt");
+            return state.contains("Primer=ACGTACGTACGTACGTACGT|demo.fst -  Upper primer\n") &&
+                   state.contains("Primer=TTTTCCCCGGGGAAAA|demo.fst -  Lower primer\n");
+        },
         kBoundMs))
         << zvtest::ReadBytes(home + "state.txt").toStdString();
     zv::setShellOpener(nullptr);
@@ -182,7 +189,8 @@ TEST_F(HandOver, ExportStartsBrellicorAndSendsOnceItAnswers)
     const QString marker = home + QStringLiteral("ran");
     const QString text = QStringLiteral("GGGCCCAAATTT + $(touch %1) `touch %1`;touch %1 -  Lower primer").arg(marker);
     exporter.Export(text, QStringLiteral(ZV_ANALYZE_EXE), nullptr);
-    EXPECT_TRUE(exporter.Waiting());  // returned at once; tries again from the event loop
+    EXPECT_TRUE(exporter.Waiting());  // returned at once; sends from a worker, tries again from the event loop
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.programs.isEmpty(); }, kBoundMs));
     ASSERT_EQ(opener.programs.size(), 1);
     EXPECT_EQ(opener.programs[0], QStringLiteral(ZV_ANALYZE_EXE));
     EXPECT_TRUE(opener.argumentLists[0].isEmpty());
@@ -223,7 +231,7 @@ TEST_F(HandOver, BrellicorThatCannotStartShowsTheCode)
     TPrimerExporter exporter;
     QSignalSpy done(&exporter, &TPrimerExporter::ExportFinished);
     exporter.Export(QStringLiteral("ACGT + x -  Upper primer"), QStringLiteral("/nonexistent/analyze"), nullptr);
-    ASSERT_EQ(done.count(), 1);
+    ASSERT_TRUE(done.wait(kBoundMs));
     EXPECT_FALSE(done.front().front().toBool());
     ASSERT_EQ(prompts.requests.size(), 1);
     EXPECT_EQ(prompts.requests[0].text,
@@ -237,4 +245,40 @@ TEST(BrellicorPath, ConfiguredElseBesideThisProgram)
     const QString beside = zv::programBesideThis(QStringLiteral("analyze"));
     for (const char* configured : {"", "analyze", "/nonexistent/analyze", "  "})
         EXPECT_EQ(BrellicorProgramPath(QString::fromLatin1(configured)), beside) << configured;
+}
+
+TEST_F(HandOver, BusyBrellicorNeverBlocksTheWindow)
+{
+    // A Brellicor that holds its messages (a question of its own is open).
+    zv::InstanceServer brellicor(QString::fromLatin1(zv::kAnalysisProgram));
+    QStringList received;
+    brellicor.setHandler([&received](const zv::HandOverMessage& m) { received << m.text; });
+    ASSERT_TRUE(brellicor.listen());
+    brellicor.hold();
+
+    TPrimerExporter exporter;
+    QSignalSpy done(&exporter, &TPrimerExporter::ExportFinished);
+    exporter.Export(QStringLiteral("ACGT + a -  Upper primer"), QString(), nullptr);
+    // The window's own events go on while the message waits.
+    bool ticked = false;
+    QTimer::singleShot(50, [&ticked] { ticked = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, kBoundMs));
+    EXPECT_TRUE(exporter.Waiting());
+    EXPECT_EQ(done.count(), 0);
+    brellicor.release();
+    ASSERT_TRUE(done.wait(kBoundMs));
+    EXPECT_TRUE(done.front().front().toBool());
+    EXPECT_EQ(received, QStringList{QStringLiteral("ACGT + a -  Upper primer")});
+
+    // Held past the answer time: reported, nothing waits any more.
+    brellicor.hold();
+    exporter.AnswerTimeoutMs = 300;
+    done.clear();
+    exporter.Export(QStringLiteral("GGGG + b -  Lower primer"), QString(), nullptr);
+    ASSERT_TRUE(done.wait(kBoundMs));
+    EXPECT_FALSE(done.front().front().toBool());
+    EXPECT_FALSE(exporter.Waiting());
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, QString::fromLatin1(kBrellicorNoAnswer));
+    brellicor.release();
 }
