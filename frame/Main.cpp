@@ -152,6 +152,18 @@ QColor GlyphColor(int tag)
 
 } // namespace
 
+TMainVantorForm::Hold::Hold(zv::InstanceServer* server) : server_(server)
+{
+    if (server_)
+        server_->hold();
+}
+
+TMainVantorForm::Hold::~Hold()
+{
+    if (server_)
+        server_->release();
+}
+
 QString LongHint(const QString& hint)
 {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
@@ -586,6 +598,7 @@ QString TMainVantorForm::FileOpenBeforeExecute() const
 
 void TMainVantorForm::FileOpenExecute()
 {
+    Hold hold(server_);
     FileOpenAccept(OpenDialog(this, FileOpenBeforeExecute()));
 }
 
@@ -602,6 +615,7 @@ void TMainVantorForm::FileOpenAccept(const QString& fileName)
 
 void TMainVantorForm::FileOpenLocationExecute()
 {
+    Hold hold(server_);
     TRestrieveSeqForm dlg(this, programDir_);
     QPointer<TChildFormSeq> made;
     dlg.OpenRequest = [this, &made](const QString& path) { made = OpenFileInNewChild(path); };
@@ -618,6 +632,7 @@ void TMainVantorForm::FileOpenLocationExecute()
 
 void TMainVantorForm::FileNewExecute()
 {
+    Hold hold(server_);
     QString workingDir = WorkingDir();
     auto form = std::make_unique<TInsertSeqForm>(this, &workingDir);
     form->AddHelpActions({actions_.value(QStringLiteral("HelpAction")), actions_.value(QStringLiteral("AboutAction"))});
@@ -694,6 +709,7 @@ void TMainVantorForm::MMWindowClick()
 
 void TMainVantorForm::OptionsActionExecute()
 {
+    Hold hold(server_);
     try {
         TOptionsDlg dlg(this, programDir_);
         ExecDialog(dlg);
@@ -735,6 +751,7 @@ void TMainVantorForm::FileCloseChildExecute()
 
 bool TMainVantorForm::FormCloseQuery()
 {
+    Hold hold(server_);
     const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
     for (QMdiSubWindow* w : windows)
         if (auto* child = qobject_cast<TChildFormSeq*>(w->widget()))

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "documents/MolInfo.h"
+#include "platform/qt/InstanceChannel.h"
 #include "seqwindow/ChildHost.h"
 
 #include <QHash>
@@ -71,6 +72,9 @@ public:
     TChildFormSeq* OpenFileInNewChild(const QString& fileName);
     // A message of the instance channel: kind 0 opens the file.
     void HandleHandOver(const zv::HandOverMessage& message);
+    // The server whose messages wait while a dialog or the exit prompts of
+    // this window run (set by the program block).
+    void AttachInstanceServer(zv::InstanceServer* server) { server_ = server; }
     void TimerOpenFileTimer();
     // The folder the open dialog starts in.
     QString FileOpenBeforeExecute() const;
@@ -155,6 +159,19 @@ private:
     QList<QAction*> windowCommands_;
     TPrimerExporter* exporter_ = nullptr;
     QPointer<TChildFormSeq> mirroredChild_;
+    QPointer<zv::InstanceServer> server_;
+
+    // Holds the hand-over messages for its lifetime.
+    class Hold {
+    public:
+        explicit Hold(zv::InstanceServer* server);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        QPointer<zv::InstanceServer> server_;
+    };
 };
 
 } // namespace zv::frame

@@ -68,7 +68,10 @@ int main(int argc, char** argv)
         window.activateWindow();
     });
     server.listen();
+    window.AttachInstanceServer(&server);
 
     window.show();
-    return QApplication::exec();
+    const int rc = QApplication::exec();
+    window.AttachInstanceServer(nullptr);
+    return rc;
 }

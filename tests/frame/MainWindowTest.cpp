@@ -12,6 +12,7 @@
 #include "frame/Options.h"
 #include "frame/RetrieveSeqForm.h"
 #include "platform/IniFile.h"
+#include "platform/qt/InstanceChannel.h"
 #include "platform/qt/Prompts.h"
 #include "platform/qt/TempFolder.h"
 #include "seqwindow/ChildWin.h"
@@ -33,6 +34,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 using namespace zv::frame;
 
@@ -404,4 +408,44 @@ TEST_F(MainWindow, SplashAtStartClosesByItselfOrOnClick)
     EXPECT_FALSE(about->CloseTimer->isActive());
     about->CloseTimerTimer();  // a splash's time-out closes its own window
     EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 2000));
+}
+
+TEST_F(MainWindow, HandOverWaitsWhileTheExitPromptsAreOpen)
+{
+    MakeWindow();
+    zv::InstanceServer server(QString::fromLatin1(zv::kDesignProgram));
+    server.setHandler([this](const zv::HandOverMessage& m) { window->HandleHandOver(m); });
+    ASSERT_TRUE(server.listen());
+    window->AttachInstanceServer(&server);
+    TChildFormSeq* a = window->OpenFileInNewChild(home + "demo.gb");
+    ASSERT_TRUE(a);
+    a->Mol().Modified = true;
+
+    // While the prompt is open a second start hands a file over.
+    struct SlowPrompter : zv::RecordingPrompter {
+        std::function<void()> whileOpen;
+        zv::PromptButton ask(const zv::PromptRequest& r) override
+        {
+            if (whileOpen)
+                whileOpen();
+            return RecordingPrompter::ask(r);
+        }
+    } slow;
+    zv::ScopedPrompter scopedSlow(&slow);
+    std::thread sender;
+    int windowsWhilePromptOpen = -1;
+    slow.whileOpen = [&] {
+        sender = std::thread([this] {
+            zv::sendHandOver(QString::fromLatin1(zv::kDesignProgram), zv::HandOverKind::OpenFile, home + "other.gb", 10000);
+        });
+        QTest::qWait(300);  // the box's own event loop
+        windowsWhilePromptOpen = static_cast<int>(window->Children().size());
+    };
+    slow.answers = {zv::PromptButton::Cancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(windowsWhilePromptOpen, 1);
+    // Once the prompt is gone the waiting file opens.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Children().size() == 2; }, 10000));
+    sender.join();
+    window->AttachInstanceServer(nullptr);
 }
