@@ -147,6 +147,7 @@ TOptionsDlg::TOptionsDlg(QWidget* owner, const QString& programDir)
     lp->addWidget(new QLabel(QStringLiteral("Brellicor (PATH and EXE-filename)"), gbPaths), 0, 0, 1, 2);
     EditBrellicor = new QLineEdit(gbPaths);
     EditBrellicor->setObjectName(QStringLiteral("EditBrellicor"));
+    EditBrellicor->setMinimumWidth(240);
     BtnBrellicor = new QPushButton(QStringLiteral("..."), gbPaths);
     BtnBrellicor->setObjectName(QStringLiteral("BtnBrellicor"));
     BtnBrellicor->setFixedWidth(30);
