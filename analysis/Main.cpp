@@ -2,6 +2,7 @@
 
 #include "analysis/About.h"
 #include "analysis/FindDialog.h"
+#include "analysis/core/AnalysisProject.h"
 #include "controls/FlEdit.h"
 #include "platform/IniFile.h"
 #include "platform/qt/AppDir.h"
@@ -118,6 +119,13 @@ bool StartEndsAfterHandOver(HandOverStatus status)
         break;
     }
     return false;
+}
+
+bool FinishSecondStart(HandOverStatus status)
+{
+    if (status == HandOverStatus::TimedOut)
+        zv::showMessage(QString::fromLatin1(kBusyMessage), PromptIcon::Warning, nullptr);
+    return StartEndsAfterHandOver(status);
 }
 
 // The commands' messages and questions as message boxes. Before a box is
@@ -303,7 +311,7 @@ void TMainQuorinForm::CreateActions()
     auto* fileNew = make("FileNew", QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")));
     hint(fileNew, QStringLiteral("New project"));
     fileNew->setIcon(QIcon::fromTheme(QStringLiteral("document-new")));
-    connect(fileNew, &QAction::triggered, this, [this] { FileNewExecute(); });
+    connect(fileNew, &QAction::triggered, this, [this] { FileNewCommand(); });
     auto* open = make("FileOpenProject", QStringLiteral("&Open project..."), QKeySequence(QStringLiteral("Ctrl+O")));
     hint(open, QStringLiteral("Open project"));
     open->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
@@ -315,10 +323,10 @@ void TMainQuorinForm::CreateActions()
     auto* saveResultsAs = make("FileResultsSaveAs", QStringLiteral("Save results &as..."));
     hint(saveResultsAs, QStringLiteral("Save results as"));
     connect(saveResultsAs, &QAction::triggered, this, [this] { FileResultsSaveAsExecute(); });
-    auto* saveProject = make("FileProjectSave", QStringLiteral("&Save project"), QKeySequence(QStringLiteral("Ctrl+J")));
+    auto* saveProject = make("FileProjectSave", QStringLiteral("Save p&roject"), QKeySequence(QStringLiteral("Ctrl+J")));
     hint(saveProject, QStringLiteral("Save project"));
     connect(saveProject, &QAction::triggered, this, [this] { FileProjectSaveExecute(); });
-    auto* saveProjectAs = make("FileProjectSaveAs", QStringLiteral("Save project &as..."));
+    auto* saveProjectAs = make("FileProjectSaveAs", QStringLiteral("Save projec&t as..."));
     hint(saveProjectAs, QStringLiteral("Save project as"));
     connect(saveProjectAs, &QAction::triggered, this, [this] { FileProjectSaveAsExecute(); });
     auto* print = make("FilePrintDlg", QStringLiteral("&Print..."), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -555,7 +563,7 @@ QWidget* TMainQuorinForm::CreateOptionsPage()
     };
     const Row rows[] = {{"3\u00B4-tail length", spinTaildGLength_, ""},
                         {"Salt consentration", spinSalt_, "mM"},
-                        {"DNA conc", spinDNAConc_, "pM"},
+                        {"DNA conc", spinDNAConc_, "nM"},
                         {"Maximum primer length", spinMaxPrimerLength_, ""}};
     int r = 0;
     for (const Row& row : rows) {
@@ -601,7 +609,7 @@ bool TMainQuorinForm::FormCloseQuery()
 {
     Hold hold(this);
     if (projectModified_) {
-        const PromptButton answer = zv::ask(QStringLiteral("Project has been changed! Do you want to save changes?"),
+        const PromptButton answer = zv::ask(QString::fromLatin1(kProjectChangedQuestion),
                                             PromptIcon::Information,
                                             PromptButton::Yes | PromptButton::No | PromptButton::Cancel, this);
         if (answer == PromptButton::Cancel)
@@ -718,26 +726,43 @@ void TMainQuorinForm::FileNewExecute()
     ActionAddPrimerExecute();
     ActionAddBeaconExecute();
     ShowPage(PagePrimers);
+    // A fresh project with its two empty panels holds nothing to lose.
+    projectModified_ = false;
+    ScheduleActionUpdate();
+}
+
+void TMainQuorinForm::FileNewCommand()
+{
+    if (ConfirmReplaceProject())
+        FileNewExecute();
+}
+
+bool TMainQuorinForm::ConfirmReplaceProject()
+{
+    if (!projectModified_)
+        return true;
+    Hold hold(this);
+    const PromptButton answer = zv::ask(QString::fromLatin1(kProjectChangedQuestion), PromptIcon::Information,
+                                        PromptButton::Yes | PromptButton::No | PromptButton::Cancel, this);
+    if (answer == PromptButton::Cancel)
+        return false;
+    return answer == PromptButton::No || FileProjectSaveExecute();
 }
 
 void TMainQuorinForm::ActionAddPrimerExecute()
 {
-    QString name;
-    do {
-        ++PrimerCount;
-        name = QStringLiteral("Primer %1").arg(PrimerCount);
-    } while (PrimerNameExists(name));
-    AddPrimerPanel(QString(), name);
+    const std::string name = NextAutomaticName("Primer ", PrimerCount, [this](const std::string& n) {
+        return PrimerNameExists(QString::fromStdString(n));
+    });
+    AddPrimerPanel(QString(), QString::fromStdString(name));
 }
 
 void TMainQuorinForm::ActionAddBeaconExecute()
 {
-    QString name;
-    do {
-        ++BeaconCount;
-        name = QStringLiteral("Beacon %1").arg(BeaconCount);
-    } while (BeaconNameExists(name));
-    AddBeaconPanel(QString(), name);
+    const std::string name = NextAutomaticName("Beacon ", BeaconCount, [this](const std::string& n) {
+        return BeaconNameExists(QString::fromStdString(n));
+    });
+    AddBeaconPanel(QString(), QString::fromStdString(name));
 }
 
 bool TMainQuorinForm::PrimerNameExists(const QString& name) const
@@ -775,19 +800,22 @@ TMPPrimerInsert3* TMainQuorinForm::AddPrimerPanel(const QString& sequence, const
     panel->SetSequence(sequence);
     panel->SetPrimerName(name);
     panel->Tag = static_cast<int>(primerPanels_.size());
-    panel->SetPairList(primerNames_);
+    if (bulk_ == 0)
+        panel->SetPairList(primerNames_);
     WirePrimerPanel(panel);
     primersLayout_->insertWidget(primersLayout_->count() - 1, panel);
     panel->show();
     primerPanels_.append(panel);
     primerNames_.append(panel->PrimerName());
+    projectModified_ = true;
+    if (bulk_ > 0)
+        return panel;  // the boxes are filled once the last panel is in
     // A drop-down list selects an entry only when that name is listed.
     panel->PartnerBox()->setCurrentIndex(
         panel->PartnerBox()->findText(panel->PrimerName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
     RefreshPairLists(this);
     ScrollToEnd(sbPrimers_);
     ShowPage(PagePrimers);
-    projectModified_ = true;
     ActionUpdateUpdate();
     return panel;
 }
@@ -802,9 +830,11 @@ TBeaconInsert* TMainQuorinForm::AddBeaconPanel(const QString& sequence, const QS
     beaconsLayout_->insertWidget(beaconsLayout_->count() - 1, panel);
     panel->show();
     beaconPanels_.append(panel);
+    projectModified_ = true;
+    if (bulk_ > 0)
+        return panel;
     ScrollToEnd(sbBeacons_);
     ShowPage(PageBeacons);
-    projectModified_ = true;
     ActionUpdateUpdate();
     return panel;
 }
@@ -859,11 +889,7 @@ void TMainQuorinForm::RemovePrimerPanel(int index)
         p->Tag = i;
         // Partner choices follow their primer: a box that pointed at the
         // removed one shows no choice, one behind it moves up with it.
-        int chosen = p->PartnerBox()->currentIndex();
-        if (chosen == index)
-            chosen = -1;
-        else if (chosen > index)
-            --chosen;
+        const int chosen = PartnerAfterRemoval(p->PartnerBox()->currentIndex(), index);
         p->SetPairList(primerNames_);
         p->PartnerBox()->setCurrentIndex(chosen);
     }
@@ -900,6 +926,18 @@ void TMainQuorinForm::RefreshPairLists(QObject* sender)
         p->PartnerBox()->setCurrentIndex(chosen < primerNames_.size() ? chosen : -1);
     }
     MarkProjectModified();
+}
+
+void TMainQuorinForm::EndBulkPanels()
+{
+    // Each box selects its own primer, as a panel added alone does.
+    for (TMPPrimerInsert3* p : primerPanels_) {
+        p->SetPairList(primerNames_);
+        p->PartnerBox()->setCurrentIndex(
+            p->PartnerBox()->findText(p->PrimerName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    sbPrimers_->verticalScrollBar()->setValue(0);
+    ActionUpdateUpdate();
 }
 
 void TMainQuorinForm::PanelCloseRequest(TPrimerInsert* sender)
@@ -977,6 +1015,8 @@ void TMainQuorinForm::RunCommand(const std::function<void()>& command)
     writer_.ResultsPresent = false;
     command();
     if (writer_.ResultsPresent) {
+        // The pane no longer holds what was saved: the next save asks for a name.
+        resultsFile_.clear();
         renderPending_ = true;
         RenderPaneIfWritten();
     } else {

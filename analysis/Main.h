@@ -48,6 +48,10 @@ class TFindDialog;
 inline constexpr char kApplicationTitle[] = "Brellicor";
 inline constexpr char kHelpFileName[] = "QRHelp.chm";
 inline constexpr char kSettingsSection[] = "Analyze";
+// A second start whose hand-over the running window did not answer in time.
+inline constexpr char kBusyMessage[] =
+    "Brellicor is running but did not answer in time; nothing was handed over. Please try again.";
+inline constexpr char kProjectChangedQuestion[] = "Project has been changed! Do you want to save changes?";
 
 // The file dialogs the window opens; tests replace them. Each returns the
 // chosen path, or an empty text when cancelled.
@@ -68,6 +72,9 @@ char ReportDecimalSeparator(const QLocale& locale);
 // always once an instance was reached, also one too busy to answer in time
 // (a second start never opens a second window).
 bool StartEndsAfterHandOver(HandOverStatus status);
+// The end of a start that offered its hand-over: says so in a message box
+// when the running instance did not answer in time; true when the start ends.
+bool FinishSecondStart(HandOverStatus status);
 
 class TMainQuorinForm : public QMainWindow {
     Q_OBJECT
@@ -132,8 +139,17 @@ public:
     void FileOpenProjectExecute();
     void FileOpenProjectAccept(const QString& fileName);
     // Opens a project; false when the file was refused (wrong extension,
-    // missing or unreadable) and the current project was kept.
-    bool OpenProject(const QString& fileName);
+    // missing, unreadable or no project) or the user kept the current
+    // project, which is then left as it was. With `askToSave` a changed
+    // project is offered for saving first (the open command; the hand-over
+    // asks its own question).
+    bool OpenProject(const QString& fileName, bool askToSave = false);
+    // Before the project is replaced: when it has changes, asks the close
+    // prompt's question. Yes saves (false when the save did not happen), No
+    // discards, Cancel keeps (false).
+    bool ConfirmReplaceProject();
+    // The New command: a changed project is offered for saving first.
+    void FileNewCommand();
 
     QString ResultsFile() const { return resultsFile_; }
     QString ProjectFile() const { return projectFile_; }
@@ -205,6 +221,23 @@ private:
         TMainQuorinForm* w_;
     };
     class Prompter;
+    // Adds many panels at once: the partner boxes and action states are
+    // brought up to date once, when the last holder goes.
+    class BulkPanels {
+    public:
+        explicit BulkPanels(TMainQuorinForm* w) : w_(w) { ++w_->bulk_; }
+        ~BulkPanels()
+        {
+            if (--w_->bulk_ == 0)
+                w_->EndBulkPanels();
+        }
+        BulkPanels(const BulkPanels&) = delete;
+        BulkPanels& operator=(const BulkPanels&) = delete;
+
+    private:
+        TMainQuorinForm* w_;
+    };
+    void EndBulkPanels();
 
     void CreateActions();
     void CreateMenusAndToolBar();
@@ -236,7 +269,6 @@ private:
     // other one was open.
     void ShowFindDialog(bool replace);
     void WriteProjectFile(const QString& fileName);
-    void ReadProjectFile(const QString& fileName);
     void HoldHandOver();
     void ReleaseHandOver();
 
@@ -284,6 +316,7 @@ private:
 
     QPointer<InstanceServer> server_;
     int holds_ = 0;
+    int bulk_ = 0;
     std::unique_ptr<QPrinter> printer_;
     TFindDialog* findDialog_ = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "analysis/Main.h"
 
 #include "analysis/FindDialog.h"
+#include "analysis/core/ResultsPrinting.h"
 #include "platform/qt/LinePrinter.h"
 #include "platform/qt/Prompts.h"
 
@@ -29,7 +30,8 @@ void TMainQuorinForm::FilePrintDlgExecute()
     Hold hold(this);
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    const std::vector<std::string> lines = DocumentLines(richEdit2_->document());
+    std::vector<std::string> lines = DocumentLines(richEdit2_->document());
+    DropTrailingBlankLines(lines);
     const PrintMetrics metrics = PrintMetricsOf(*printer_, PaneFontSize(richEdit2_));
     QPrintDialog dialog(printer_.get(), this);
     PreparePrintDialog(dialog, lines.size(), metrics);
@@ -41,9 +43,13 @@ void TMainQuorinForm::FilePrintDlgExecute()
 
 bool TMainQuorinForm::PrintResults(QPrinter& printer)
 {
-    const std::vector<std::string> lines = DocumentLines(richEdit2_->document());
+    std::vector<std::string> lines = DocumentLines(richEdit2_->document());
+    DropTrailingBlankLines(lines);
     const PrintRange range = PrintRangeOf(printer, richEdit2_->textCursor());
-    if (PrintLines(printer, lines, PaneFontSize(richEdit2_), range, QString::fromLatin1(kApplicationTitle)))
+    const int fontSize = PaneFontSize(richEdit2_);
+    Pagination pagination = Paginate(lines, PageSetupOf(printer, fontSize), range);
+    NumberPagesInDocument(pagination, range);
+    if (PrintPagination(printer, pagination, fontSize, QString::fromLatin1(kApplicationTitle)))
         return true;
     zv::showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);
     return false;

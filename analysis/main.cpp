@@ -59,7 +59,7 @@ int main(int argc, char** argv)
             file = start.arguments.front();
         const zv::HandOverStatus status =
             zv::sendHandOver(QString::fromLatin1(zv::kAnalysisProgram), zv::HandOverKind::OpenFile, file);
-        if (zv::analysis::StartEndsAfterHandOver(status))
+        if (zv::analysis::FinishSecondStart(status))
             return 0;
     }
 

@@ -214,3 +214,19 @@ TEST(HandOver, SecondStartEndsOnceAnInstanceWasReached)
         EXPECT_EQ(StartEndsAfterHandOver(status), ends);
     }
 }
+
+TEST(HandOver, SecondStartSaysWhenTheInstanceDidNotAnswer)
+{
+    for (const HandOverStatus status : {HandOverStatus::Handled, HandOverStatus::TimedOut, HandOverStatus::NoReceiver}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        zv::RecordingPrompter prompter;
+        zv::ScopedPrompter scope(&prompter);
+        EXPECT_EQ(FinishSecondStart(status), StartEndsAfterHandOver(status));
+        if (status == HandOverStatus::TimedOut) {
+            ASSERT_EQ(prompter.requests.size(), 1);
+            EXPECT_EQ(prompter.requests[0].text, QString::fromLatin1(kBusyMessage));
+        } else {
+            EXPECT_TRUE(prompter.requests.isEmpty());
+        }
+    }
+}

@@ -16,6 +16,9 @@
 #include <QAction>
 #include <QToolButton>
 #include <QMenu>
+#include <QMenuBar>
+#include <QGridLayout>
+#include "analysis/FindDialog.h"
 
 #include <algorithm>
 
@@ -260,6 +263,9 @@ TEST(PanelLists, SaveDropDownReachesTheProjectWithoutResults)
     auto* saveResults = w.Action(QStringLiteral("FileResultsSave"));
     auto* saveProject = w.Action(QStringLiteral("FileProjectSave"));
     w.ActionUpdateUpdate();
+    ASSERT_FALSE(saveProject->isEnabled());  // a fresh project holds nothing to save
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGT"));
+    w.ActionUpdateUpdate();
     ASSERT_FALSE(saveResults->isEnabled());  // a new project has no results
     ASSERT_TRUE(saveProject->isEnabled());
     auto* button = w.findChild<QToolButton*>(QStringLiteral("TBSave"));
@@ -268,4 +274,52 @@ TEST(PanelLists, SaveDropDownReachesTheProjectWithoutResults)
     EXPECT_EQ(button->toolTip(), QStringLiteral("Save results"));
     ASSERT_NE(button->menu(), nullptr);
     EXPECT_EQ(button->menu()->actions(), (QList<QAction*>{saveResults, saveProject}));
+}
+
+// Labels and accelerators as the user reads and types them.
+TEST(WindowLabels, UnitsBuddiesAndDistinctFileMenuLetters)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    // The DNA concentration is used as nM by every formula.
+    auto* spin = w.SpinDNAConc();
+    auto* grid = qobject_cast<QGridLayout*>(spin->parentWidget()->layout());
+    ASSERT_NE(grid, nullptr);
+    int row = -1, col = -1, rs = 0, cs = 0;
+    grid->getItemPosition(grid->indexOf(spin), &row, &col, &rs, &cs);
+    auto* unit = qobject_cast<QLabel*>(grid->itemAtPosition(row, col + 1)->widget());
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), QStringLiteral("nM"));
+
+    // The find dialog's label names its edit, so "Fi&nd what:" shows as an
+    // accelerator and not as a literal ampersand.
+    w.SearchFindExecute();
+    ASSERT_NE(w.FindDialog(), nullptr);
+    bool found = false;
+    for (auto* label : w.FindDialog()->findChildren<QLabel*>()) {
+        if (label->text().contains(QLatin1Char('&'))) {
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+    w.FindDialog()->close();
+
+    // Each item of the File menu has its own letter.
+    QMenu* file = nullptr;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->text() == QStringLiteral("&File"))
+            file = a->menu();
+    ASSERT_NE(file, nullptr);
+    QStringList letters;
+    for (QAction* a : file->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        ASSERT_GE(amp, 0) << text.toStdString();
+        const QString letter = text.mid(amp + 1, 1).toLower();
+        EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+        letters << letter;
+    }
 }
