@@ -9,7 +9,7 @@
 #include "platform/qt/InstanceChannel.h"
 #include "platform/qt/Prompts.h"
 #include "platform/qt/ShellOpener.h"
-#include "platform/qt/StyledTextDocument.h"
+#include "platform/TextCodec.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +37,9 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -175,13 +178,11 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
     writer_.Today = [] { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(); };
 
     // Window layout: results pane at the left, pages at the right.
-    richEdit2_ = new QTextEdit(this);
+    richEdit2_ = new TResultsView(this);
     richEdit2_->setObjectName(QStringLiteral("RichEdit2"));
     QFont paneFont(QStringLiteral("Courier New"), 10);
     paneFont.setStyleHint(QFont::TypeWriter);
     richEdit2_->setFont(paneFont);
-    richEdit2_->setLineWrapMode(QTextEdit::NoWrap);
-    richEdit2_->setAcceptRichText(false);
     richEdit2_->setMinimumWidth(233);
     richEdit2_->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -229,6 +230,24 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
         statusBar()->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
     }
     statusPanels_[0]->setFixedWidth(200);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("ReportProgress"));
+    progress_->setMaximumWidth(160);
+    progress_->setTextVisible(true);
+    progress_->hide();
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("ReportCancel"));
+    SetHint(cancelButton_, QStringLiteral("Stop writing the report"));
+    cancelButton_->hide();
+    connect(cancelButton_, &QPushButton::clicked, this, [this] {
+        CancelReport();
+        ScheduleActionUpdate();
+    });
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancelButton_);
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, &TMainQuorinForm::UpdateReportProgress);
     statusBar()->setSizeGripEnabled(true);
 
     // Settings and bounds.
@@ -253,6 +272,7 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
 
 TMainQuorinForm::~TMainQuorinForm()
 {
+    CancelReport();
     // The panels go with their scroll boxes; the lists only point at them.
     primerPanels_.clear();
     beaconPanels_.clear();
@@ -710,6 +730,7 @@ void TMainQuorinForm::MarkProjectModified()
 
 void TMainQuorinForm::FileNewExecute()
 {
+    CancelReport();
     ClearPrimerPanels();
     ClearBeaconPanels();
     writer_.WriteReportHeader();
@@ -993,21 +1014,20 @@ void TMainQuorinForm::RenderPaneIfWritten()
     if (!renderPending_)
         return;
     renderPending_ = false;
-    SetStyledText(richEdit2_, pane_);
-    QTextCursor c = richEdit2_->textCursor();
+    // The command may go on writing after a message shown half-way.
+    richEdit2_->SetText(pane_);
     if (writer_.CaretAtStart) {
-        c.movePosition(QTextCursor::Start);
-        richEdit2_->setTextCursor(c);
+        richEdit2_->MoveCaretToStart();
         richEdit2_->setFocus();
     } else {
-        c.movePosition(QTextCursor::End);
-        richEdit2_->setTextCursor(c);
+        richEdit2_->MoveCaretToEnd();
     }
 }
 
 void TMainQuorinForm::RunCommand(const std::function<void()>& command)
 {
     Hold hold(this);
+    CancelReport();
     SyncCommandPanels();
     const bool wasPresent = writer_.ResultsPresent;
     // Only the report header sets the flag: it tells whether the command
@@ -1042,12 +1062,153 @@ void TMainQuorinForm::AnalyzePrimerPairExecute(QObject* sender)
 
 void TMainQuorinForm::AnalyzeMultiplexExecute(QObject* sender)
 {
-    RunPanelCommand<TMPPrimerInsert3>(sender, &TAnalysisCommands::AnalyzeMultiplexExecute);
+    auto* panel = qobject_cast<TMPPrimerInsert3*>(sender);
+    if (!panel)
+        return;
+    const int tag = panel->Tag;
+    {
+        // The checks ask on the window; the dimers are written away from it.
+        Hold hold(this);
+        CancelReport();
+        SyncCommandPanels();
+        if (!commands_.CheckMultiplex(tag))
+            return;
+    }
+    long long others = 0;
+    for (const auto& slot : commands_.PrimerPanels)
+        if (slot && slot->Included)
+            ++others;
+    StartReport([tag](TAnalysisCommands& c) { c.AnalyzeOneVsAll(tag); }, std::max(0LL, others - 1));
 }
 
 void TMainQuorinForm::AnalyzeAllMultiplexPrimersExecute()
 {
-    RunCommand([this] { commands_.AnalyzeAllMultiplexPrimersExecute(); });
+    TAnalysisCommands::TAllPairsPlan plan;
+    {
+        Hold hold(this);
+        CancelReport();
+        SyncCommandPanels();
+        plan = commands_.PlanAllPairs();
+    }
+    StartReport([plan](TAnalysisCommands& c) { c.WriteAllPairs(plan); }, plan.Pairs);
+}
+
+// --- long reports --------------------------------------------------------------
+
+namespace {
+
+// The commands of a report thread ask nothing: their checks ran on the window.
+class SilentPrompter : public TAnalysisPrompter {
+public:
+    void Inform(const std::string&) override {}
+    bool AskOk(const std::string&) override { return true; }
+    void Beep() override {}
+};
+
+} // namespace
+
+void TMainQuorinForm::StartReport(std::function<void(TAnalysisCommands&)> work, long long total)
+{
+    CancelReport();
+    // Everything the thread reads is copied here, on the window's thread.
+    TAnalysisSettings settings = writer_.Settings;
+    const std::string version = writer_.AppVersion;
+    const TOptionSpins spins = writer_.Spins ? writer_.Spins() : TOptionSpins{};
+    const std::string today = writer_.Today ? writer_.Today() : std::string();
+    auto primers = commands_.PrimerPanels;
+    auto beacons = commands_.BeaconPanels;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    auto done = std::make_shared<std::atomic<long long>>(0);
+    const int serial = ++job_.serial;
+    QPointer<TMainQuorinForm> self(this);
+
+    QThread* thread = QThread::create([=, work = std::move(work), primers = std::move(primers),
+                                       beacons = std::move(beacons)]() mutable {
+        auto text = std::make_shared<StyledText>();
+        TReportWriter writer(*text);
+        writer.Settings = settings;
+        writer.AppVersion = version;
+        writer.Spins = [spins] { return spins; };
+        writer.Today = [today] { return today; };
+        SilentPrompter silent;
+        TAnalysisCommands commands(writer, silent);
+        commands.PrimerPanels = std::move(primers);
+        commands.BeaconPanels = std::move(beacons);
+        commands.Cancel = cancel.get();
+        commands.Progress = done.get();
+        work(commands);
+        if (cancel->load())
+            return;
+        const bool caretAtStart = writer.CaretAtStart;
+        QMetaObject::invokeMethod(
+            self.data(), [self, serial, text, caretAtStart] {
+                if (self)
+                    self->FinishReport(serial, text, caretAtStart);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    job_.thread = thread;
+    job_.cancel = cancel;
+    job_.done = done;
+    job_.total = std::max(1LL, total);
+    progress_->setRange(0, 1000);
+    progress_->setValue(0);
+    progress_->show();
+    cancelButton_->show();
+    statusPanels_[0]->setText(QStringLiteral("Writing the report..."));
+    progressTimer_->start();
+    thread->start(QThread::LowPriority);
+}
+
+void TMainQuorinForm::UpdateReportProgress()
+{
+    if (!job_.thread)
+        return;
+    const long long done = job_.done->load();
+    progress_->setValue(static_cast<int>(std::min(1000LL, done * 1000 / job_.total)));
+}
+
+void TMainQuorinForm::FinishReport(int serial, std::shared_ptr<StyledText> text, bool caretAtStart)
+{
+    if (serial != job_.serial || !job_.thread)
+        return;  // a report cancelled or replaced in the meantime
+    job_.thread->wait();
+    EndReport();
+    richEdit2_->SetText(std::move(*text));
+    text.reset();
+    writer_.ResultsPresent = true;
+    writer_.CaretAtStart = caretAtStart;
+    resultsFile_.clear();
+    if (caretAtStart) {
+        richEdit2_->MoveCaretToStart();
+        richEdit2_->setFocus();
+    } else {
+        richEdit2_->MoveCaretToEnd();
+    }
+    statusPanels_[0]->clear();
+    ScheduleActionUpdate();
+}
+
+void TMainQuorinForm::CancelReport()
+{
+    if (!job_.thread)
+        return;
+    job_.cancel->store(true);
+    ++job_.serial;
+    job_.thread->wait();
+    EndReport();
+    statusPanels_[0]->setText(QStringLiteral("Report cancelled"));
+}
+
+void TMainQuorinForm::EndReport()
+{
+    job_.thread = nullptr;
+    job_.cancel.reset();
+    job_.done.reset();
+    progressTimer_->stop();
+    progress_->hide();
+    cancelButton_->hide();
 }
 
 void TMainQuorinForm::AnalyzeMPPrimerPropertiesExecute(QObject* sender)
@@ -1134,8 +1295,8 @@ void OnFocusedEdit(Fn&& fn)
     QWidget* w = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(w))
         fn(line);
-    else if (auto* text = qobject_cast<QTextEdit*>(w))
-        fn(text);
+    else if (auto* results = qobject_cast<TResultsView*>(w))
+        fn(results);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
         fn(plain);
 }
@@ -1167,11 +1328,8 @@ void TMainQuorinForm::EditDelete()
     QWidget* w = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->del();
-    } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
-        QTextCursor c = text->textCursor();
-        if (!c.hasSelection())
-            c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
+    } else if (auto* results = qobject_cast<TResultsView*>(w)) {
+        results->deleteForward();
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
         QTextCursor c = plain->textCursor();
         if (!c.hasSelection())
@@ -1187,22 +1345,8 @@ void TMainQuorinForm::EditSelectAll()
 
 void TMainQuorinForm::FormatToggle(int which)
 {
-    QTextCursor c = richEdit2_->textCursor();
-    const QTextCharFormat current = c.charFormat();
-    QTextCharFormat f;
-    switch (which) {
-    case 0:
-        f.setFontWeight(current.fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
-        break;
-    case 1:
-        f.setFontItalic(!current.fontItalic());
-        break;
-    default:
-        f.setFontUnderline(!current.fontUnderline());
-        break;
-    }
-    c.mergeCharFormat(f);
-    richEdit2_->mergeCurrentCharFormat(f);
+    static constexpr TStyleFlag flags[] = {TStyleFlag::Bold, TStyleFlag::Italic, TStyleFlag::Underline};
+    richEdit2_->ToggleStyle(flags[std::clamp(which, 0, 2)]);
 }
 
 // --- help ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "analysis/PrimerInsert.h"
+#include "analysis/ResultsView.h"
 #include "analysis/core/AnalysisCommands.h"
 #include "analysis/core/ReportWriter.h"
 #include "platform/StyledText.h"
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -27,6 +29,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPrintDialog;
 class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QThread;
 class QScrollArea;
 class QTabWidget;
 class QTextEdit;
@@ -181,7 +186,13 @@ public:
     void ScheduleActionUpdate();
 
     // Controls, for the program's own pieces and tests.
-    QTextEdit* ResultsPane() const { return richEdit2_; }
+    TResultsView* ResultsPane() const { return richEdit2_; }
+    // A long report is being written away from the window.
+    bool ReportRunning() const { return job_.thread != nullptr; }
+    // Stops the report being written; the pane keeps what it showed.
+    void CancelReport();
+    QProgressBar* ReportProgress() const { return progress_; }
+    QPushButton* ReportCancelButton() const { return cancelButton_; }
     QPlainTextEdit* MemoNotes() const { return memoNotes_; }
     QTabWidget* PageControl() const { return pageControl_; }
     TSpinFloatEdit* SpinTaildGLength() const { return spinTaildGLength_; }
@@ -264,6 +275,13 @@ private:
     template <typename Panel>
     void RunPanelCommand(QObject* sender, void (TAnalysisCommands::*command)(int));
     void RenderPaneIfWritten();
+    // Writes a report on a thread of its own with a copy of the commands'
+    // panels and settings; the pane shows it when it is complete. `total`
+    // is the number of dimers the report counts in its progress.
+    void StartReport(std::function<void(TAnalysisCommands&)> work, long long total);
+    void FinishReport(int serial, std::shared_ptr<StyledText> text, bool caretAtStart);
+    void UpdateReportProgress();
+    void EndReport();
 
     // Shows the find dialog, or the replace dialog, made anew when the
     // other one was open.
@@ -300,7 +318,17 @@ private:
     QList<TMPPrimerInsert3*> primerPanels_;
     QList<TBeaconInsert*> beaconPanels_;
 
-    QTextEdit* richEdit2_ = nullptr;
+    TResultsView* richEdit2_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    struct ReportJob {
+        QThread* thread = nullptr;
+        std::shared_ptr<std::atomic<bool>> cancel;
+        std::shared_ptr<std::atomic<long long>> done;
+        long long total = 0;
+        int serial = 0;
+    } job_;
     QTabWidget* pageControl_ = nullptr;
     QScrollArea* sbPrimers_ = nullptr;
     QScrollArea* sbBeacons_ = nullptr;

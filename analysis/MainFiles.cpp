@@ -49,7 +49,7 @@ bool TMainQuorinForm::FileResultsSaveExecute()
     if (resultsFile_.isEmpty())
         return FileResultsSaveAsExecute();
     try {
-        const StyledText text = StyledTextFromDocument(richEdit2_->document());
+        const StyledText& text = richEdit2_->Text();
         if (resultsFile_.endsWith(QStringLiteral(".txt"), Qt::CaseSensitive))
             SavePlainTextFile(resultsFile_.toStdString(), text);
         else

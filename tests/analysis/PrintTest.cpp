@@ -27,10 +27,9 @@ TEST(Printing, ResultsToPdfEveryPageWithItsFooter)
     w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTACGGATCCGT"));
     w.PrimerPanels()[0]->PropertiesButton()->click();
     // Enough lines for more than one page.
-    QTextCursor end(w.ResultsPane()->document());
-    end.movePosition(QTextCursor::End);
+    w.ResultsPane()->MoveCaretToEnd();
     for (int i = 0; i < 150; ++i)
-        end.insertText(QStringLiteral("\nfiller line %1").arg(i));
+        w.ResultsPane()->InsertText(QStringLiteral("\nfiller line %1").arg(i));
 
     const QString pdf = TestHome() + QStringLiteral("results.pdf");
     QFile::remove(pdf);
@@ -70,11 +69,10 @@ TEST(Printing, SelectionStartsOnTheFirstPage)
     auto& w = rig.w();
     w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
     w.PrimerPanels()[0]->PropertiesButton()->click();
-    QTextEdit* pane = w.ResultsPane();
-    QTextCursor c(pane->document());
-    c.setPosition(static_cast<int>(pane->toPlainText().indexOf(QStringLiteral("Length"))));
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    pane->setTextCursor(c);
+    TResultsView* pane = w.ResultsPane();
+    const auto length = pane->Model().Find("Length", TTextPos{}, true);
+    ASSERT_TRUE(length.has_value());
+    pane->SetSelection(*length, TTextPos{length->Para, pane->Model().ParagraphLength(length->Para)});
 
     const QString pdf = TestHome() + QStringLiteral("selection.pdf");
     QFile::remove(pdf);
