@@ -225,6 +225,8 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
     const int widths[3] = {200, 120, 50};
     for (int i = 0; i < 3; ++i) {
         statusPanels_[i] = new QLabel(this);
+        // File names and hints are shown as they are, never as markup.
+        statusPanels_[i]->setTextFormat(Qt::PlainText);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusPanels_[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(statusPanels_[i], i == 2 ? 1 : 0);

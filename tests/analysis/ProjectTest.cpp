@@ -362,3 +362,17 @@ TEST(ProjectFile, CommandLineProjectOpensOnFirstActivation)
     ASSERT_EQ(rig.w().PrimerPanels().size(), 1);
     EXPECT_EQ(rig.w().PrimerPanels()[0]->PrimerName(), QStringLiteral("From start"));
 }
+
+// A file name is shown as it is: markup in it is text, not formatting.
+TEST(ProjectFile, FileNamesInTheStatusBarAreText)
+{
+    const QString file = TestHome() + QStringLiteral("<font size=7><b>big.qrw");
+    WriteFile(file, "[Multiplex]\nPrimer0=ACGTACGTAC\nPrimerName0=Fwd\n");
+    WindowRig rig;
+    auto& w = rig.w();
+    ASSERT_TRUE(w.OpenProject(file));
+    w.ActionUpdateUpdate();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(w.StatusPanel(i)->textFormat(), Qt::PlainText) << i;
+    EXPECT_EQ(w.StatusPanel(2)->text(), QStringLiteral(" Project: <font size=7><b>big.qrw"));
+}
