@@ -59,8 +59,18 @@ enum Page { PagePrimers = 0, PageBeacons = 1, PageNotes = 2, PageOptions = 3 };
 
 int Whole(long double v) { return static_cast<int>(std::trunc(v)); }
 
-TSpinFloatEdit* MakeSpin(QWidget* parent, long double value, long double min, long double max, int maxChars)
+// One whole-number spin edit of the Options page.
+struct TSpinDef {
+    long double Value = 0;
+    long double Min = 0;
+    long double Max = 0;
+    int MaxChars = 0;
+};
+
+TSpinFloatEdit* MakeSpin(QWidget* parent, const TSpinDef& def)
 {
+    const long double value = def.Value, min = def.Min, max = def.Max;
+    const int maxChars = def.MaxChars;
     auto* spin = new TSpinFloatEdit(parent);
     spin->BeginLoading();
     spin->ChangeDigits(0);
@@ -183,7 +193,9 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
     QFont paneFont(QStringLiteral("Courier New"), 10);
     paneFont.setStyleHint(QFont::TypeWriter);
     richEdit2_->setFont(paneFont);
-    richEdit2_->setMinimumWidth(233);
+    // The pages keep their 300 pixels; the pane gives way so that both fit
+    // in the smallest window.
+    richEdit2_->setMinimumWidth(170);
     richEdit2_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     pageControl_ = new QTabWidget(this);
@@ -229,9 +241,10 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
         statusPanels_[i]->setTextFormat(Qt::PlainText);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusPanels_[i]->setMinimumWidth(widths[i]);
-        statusBar()->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
+        // The hints take the room the file names leave, so they are not cut
+        // where the window is wide enough.
+        statusBar()->addWidget(statusPanels_[i], i == 0 ? 1 : 0);
     }
-    statusPanels_[0]->setFixedWidth(200);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("ReportProgress"));
     progress_->setMaximumWidth(160);
@@ -570,10 +583,10 @@ QWidget* TMainQuorinForm::CreateOptionsPage()
     auto* v = new QVBoxLayout(page);
     auto* group = new QGroupBox(QStringLiteral("  Parameters   "), page);
     auto* grid = new QGridLayout(group);
-    spinTaildGLength_ = MakeSpin(group, 7, 1, 99, 2);
-    spinSalt_ = MakeSpin(group, 50, 1, 9999, 4);
-    spinDNAConc_ = MakeSpin(group, 250, 1, 999, 3);
-    spinMaxPrimerLength_ = MakeSpin(group, 100, 20, 999, 3);
+    spinTaildGLength_ = MakeSpin(group, {.Value = 7, .Min = 1, .Max = 99, .MaxChars = 2});
+    spinSalt_ = MakeSpin(group, {.Value = 50, .Min = 1, .Max = 9999, .MaxChars = 4});
+    spinDNAConc_ = MakeSpin(group, {.Value = 250, .Min = 1, .Max = 999, .MaxChars = 3});
+    spinMaxPrimerLength_ = MakeSpin(group, {.Value = 100, .Min = 20, .Max = 999, .MaxChars = 3});
     spinTaildGLength_->setObjectName(QStringLiteral("SpinTaildGLength"));
     spinSalt_->setObjectName(QStringLiteral("SpinSalt"));
     spinDNAConc_->setObjectName(QStringLiteral("SpinDNAConc"));
@@ -669,7 +682,9 @@ bool TMainQuorinForm::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {
         // The hint of the control under the pointer goes to the first panel.
-        statusPanels_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        statusPanels_[0]->setText(tip);
+        statusPanels_[0]->setToolTip(tip);
         return true;
     }
     return QMainWindow::event(event);
@@ -1243,6 +1258,10 @@ void TMainQuorinForm::ActionUpdateUpdate()
     const int textWidth = statusPanels_[1]->fontMetrics().horizontalAdvance(panelText) +
                           2 * statusPanels_[1]->margin() + 2 * statusPanels_[1]->frameWidth() + 4;
     statusPanels_[1]->setFixedWidth(std::max(6 * static_cast<int>(panelText.size()), textWidth));
+    const QString projectText = statusPanels_[2]->text();
+    statusPanels_[2]->setFixedWidth(std::max(50, statusPanels_[2]->fontMetrics().horizontalAdvance(projectText) +
+                                                     2 * statusPanels_[2]->margin() +
+                                                     2 * statusPanels_[2]->frameWidth() + 4));
 
     Action(QStringLiteral("FileProjectSave"))->setEnabled(projectModified_);
     Action(QStringLiteral("FileResultsSave"))->setEnabled(writer_.ResultsPresent);

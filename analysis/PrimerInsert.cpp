@@ -33,7 +33,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const
 QPushButton* MakeButton(QWidget* parent, const QString& text, int left, const QString& hint)
 {
     auto* button = new QPushButton(text, parent);
-    button->setGeometry(left, kButtonTop, 60, 21);
+    // 60 wide, or as wide as its caption with room on both sides.
+    QString caption = text;
+    caption.remove(QLatin1Char('&'));
+    const int width = std::max(60, button->fontMetrics().horizontalAdvance(caption) + 16);
+    button->setGeometry(left, kButtonTop, width, 21);
     button->setFocusPolicy(Qt::StrongFocus);
     SetHint(button, hint);
     return button;
@@ -244,6 +248,10 @@ void TMPPrimerInsert2::LayoutControls()
     TMPPrimerInsert::LayoutControls();
     if (!partnerBox_)
         return;
+    // The buttons follow one another with their gaps, however wide their
+    // captions make them.
+    multiplexBtn_->move(propertiesBtn_->geometry().right() + 1 + 10, kButtonTop);
+    pairBtn_->move(multiplexBtn_->geometry().right() + 1 + 20, kButtonTop);
     const int left = pairBtn_->geometry().right() + 1 + 5;
     partnerBox_->setGeometry(left, kButtonTop, std::max(20, width() - left - 10), 24);
 }

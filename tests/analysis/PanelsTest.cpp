@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractButton>
 #include <QGridLayout>
 #include "analysis/FindDialog.h"
 
@@ -321,5 +322,55 @@ TEST(WindowLabels, UnitsBuddiesAndDistinctFileMenuLetters)
         const QString letter = text.mid(amp + 1, 1).toLower();
         EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
         letters << letter;
+    }
+}
+
+// Every control of every page stays inside the window at its smallest size
+// and at a large one; the panel buttons do not overlap and leave room
+// around their captions.
+TEST(WindowLabels, EveryPageFitsFromTheSmallestWindowOn)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    w.ActionAddPrimerExecute();
+    for (const QSize size : {QSize(500, 500), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        const QRect inside = w.rect();
+        auto within = [&](QWidget* c) {
+            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+            return inside.contains(r);
+        };
+        for (int page = 0; page < w.PageControl()->count(); ++page) {
+            w.PageControl()->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            QWidget* current = w.PageControl()->currentWidget();
+            EXPECT_TRUE(within(current)) << page;
+            for (QAbstractButton* b : current->findChildren<QAbstractButton*>()) {
+                if (b->isVisibleTo(current) && !b->parentWidget()->inherits("TPrimerInsert") &&
+                    !b->parentWidget()->inherits("TPrimerPanel"))
+                    EXPECT_TRUE(within(b)) << b->objectName().toStdString() << " " << b->text().toStdString();
+            }
+        }
+        w.PageControl()->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        for (auto* p : w.PrimerPanels()) {
+            QWidget* viewport = p->parentWidget();
+            const QRect close(p->CloseButton()->mapTo(viewport, QPoint(0, 0)), p->CloseButton()->size());
+            EXPECT_TRUE(viewport->rect().contains(close));
+            const QRect props = p->PropertiesButton()->geometry();
+            const QRect multi = p->MultiplexButton()->geometry();
+            const QRect pair = p->PairButton()->geometry();
+            EXPECT_LT(props.right(), multi.left());
+            EXPECT_LT(multi.right(), pair.left());
+            EXPECT_LT(pair.right(), p->PartnerBox()->geometry().left());
+            for (QPushButton* b : {p->PropertiesButton(), p->MultiplexButton(), p->PairButton()}) {
+                QString caption = b->text();
+                caption.remove(QLatin1Char('&'));
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(caption) + 12) << caption.toStdString();
+            }
+        }
     }
 }
