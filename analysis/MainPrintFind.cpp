@@ -36,6 +36,21 @@ std::vector<std::string> PrintableLines(const TResultsView* pane)
     return lines;
 }
 
+// How many lines PrintableLines gives, without copying them.
+size_t PrintableLineCount(const TResultsView* pane)
+{
+    const TResultsText& text = pane->Model();
+    size_t count = text.ParagraphCount();
+    while (count > 0) {
+        std::vector<std::string> last{text.ParagraphText(count - 1)};
+        DropTrailingBlankLines(last);
+        if (!last.empty())
+            break;
+        --count;
+    }
+    return count;
+}
+
 PrintRange RangeOf(const QPrinter& printer, const TResultsView* pane)
 {
     if (printer.printRange() == QPrinter::Selection)
@@ -52,10 +67,10 @@ void TMainQuorinForm::FilePrintDlgExecute()
     Hold hold(this);
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    const std::vector<std::string> lines = PrintableLines(richEdit2_);
+    const size_t lineCount = PrintableLineCount(richEdit2_);
     const PrintMetrics metrics = PrintMetricsOf(*printer_, PaneFontSize(richEdit2_));
     QPrintDialog dialog(printer_.get(), this);
-    PreparePrintDialog(dialog, lines.size(), metrics);
+    PreparePrintDialog(dialog, lineCount, metrics);
     const bool accepted = ExecPrintDialog ? ExecPrintDialog(dialog) : dialog.exec() == QDialog::Accepted;
     if (!accepted)
         return;

@@ -8,6 +8,8 @@
 //                         boxes, action states).
 //   ScrollStep:           one page down in the 500-primer report, painted.
 //   FindStep:             one press of Find ("annealing") in that report.
+//   SaveResults/0, /1:    saving that report as text and as RTF.
+//   ReplaceReport:        a one-primer report replacing that report.
 //
 // Runs under the offscreen platform unless a display is set.
 #include "analysis/Main.h"
@@ -18,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -164,6 +168,34 @@ void FindStep(benchmark::State& state)
     }
 }
 BENCHMARK(FindStep)->Unit(benchmark::kMicrosecond);
+
+void SaveResults(benchmark::State& state)
+{
+    TMainQuorinForm& w = ReportWindow();
+    const bool rtf = state.range(0) == 1;
+    const QString path = Home() + (rtf ? QStringLiteral("results.rtf") : QStringLiteral("results.txt"));
+    w.FileDialogs.saveFile = [path](QWidget*, const QString&, const QString&, const QString&, const QString&) {
+        return path;
+    };
+    for (auto _ : state)
+        w.FileResultsSaveAsExecute();
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+BENCHMARK(SaveResults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ReplaceReport(benchmark::State& state)
+{
+    // A small report replacing the 500-primer one: the old model goes.
+    TMainQuorinForm& w = ReportWindow();
+    for (auto _ : state) {
+        w.PrimerPanels()[0]->PropertiesButton()->click();
+        state.PauseTiming();
+        w.AnalyzeAllMultiplexPrimersExecute();
+        WaitForReport(w);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ReplaceReport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
