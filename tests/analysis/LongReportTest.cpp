@@ -10,7 +10,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <future>
 #include <random>
+
+#include "platform/qt/InstanceChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +36,17 @@ QStringList RandomPrimers(int n, unsigned seed)
     return out;
 }
 
+// The primers as an opened project named "Primer 1", "Primer 2", ...
 void FillPrimers(TMainQuorinForm& w, const QStringList& seqs)
 {
-    while (w.PrimerPanels().size() < seqs.size())
-        w.ActionAddPrimerExecute();
+    QByteArray text = "[Multiplex]\n";
     for (qsizetype i = 0; i < seqs.size(); ++i)
-        w.PrimerPanels()[i]->SetSequence(seqs[i]);
-    w.ActionUpdateUpdate();
+        text += "Primer" + QByteArray::number(i) + "=" + seqs[i].toLatin1() + "\nPrimerName" + QByteArray::number(i) +
+                "=Primer " + QByteArray::number(i + 1) + "\n";
+    const QString file = zv::analysis::test::TestHome() + QStringLiteral("long-report.qrw");
+    zv::analysis::test::WriteFile(file, text);
+    ASSERT_TRUE(w.OpenProject(file));
+    ASSERT_EQ(w.PrimerPanels().size(), seqs.size());
 }
 
 } // namespace
@@ -114,4 +121,34 @@ TEST(LongReport, CancelKeepsThePreviousResultsAndTheProject)
     EXPECT_FALSE(w.ReportRunning());
     QCoreApplication::processEvents();
     EXPECT_EQ(w.ResultsPane()->Model().ParagraphCount(), 4u);  // the header alone
+}
+
+// A hand-over that arrives while a report is written is handled at once,
+// not after the report.
+TEST(LongReport, HandOverIsAnsweredWhileAReportIsWritten)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    const QString program = QStringLiteral("analyze-long-report-test");
+    zv::InstanceServer server(program);
+    bool runningWhenHandled = false;
+    server.setHandler([&](const zv::HandOverMessage& m) {
+        runningWhenHandled = w.ReportRunning();
+        w.HandleHandOver(m);
+    });
+    ASSERT_TRUE(server.listen());
+    w.AttachInstanceServer(&server);
+    FillPrimers(w, RandomPrimers(400, 3));
+
+    w.Action(QStringLiteral("AnalyzeAllMultiplexPrimers"))->trigger();
+    ASSERT_TRUE(w.ReportRunning());
+    auto sent = std::async(std::launch::async, [program] {
+        return zv::sendHandOver(program, zv::HandOverKind::Primer, QStringLiteral("ACGTTGCA + handed over"), 20000);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 20000);
+    EXPECT_EQ(sent.get(), zv::HandOverStatus::Handled);
+    EXPECT_TRUE(runningWhenHandled);
+    EXPECT_EQ(w.PrimerPanels().back()->PrimerName(), QStringLiteral("handed over"));
+    w.CancelReport();
+    w.AttachInstanceServer(nullptr);
 }
