@@ -36,7 +36,6 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QThread>
 #include <QProgressBar>
 #include <QPushButton>

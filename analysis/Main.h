@@ -34,7 +34,6 @@ class QPushButton;
 class QThread;
 class QScrollArea;
 class QTabWidget;
-class QTextEdit;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;

@@ -7,12 +7,10 @@
 #include "platform/Rtf.h"
 #include "platform/qt/InstanceChannel.h"
 #include "platform/qt/Prompts.h"
-#include "platform/qt/StyledTextDocument.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTextEdit>
 
 #include <cmath>
 

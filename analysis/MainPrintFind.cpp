@@ -9,8 +9,6 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextDocument>
-#include <QTextEdit>
 
 namespace zv::analysis {
 

@@ -227,10 +227,14 @@ void TResultsView::EnsureCaretVisible()
     QScrollBar* v = verticalScrollBar();
     const auto line = static_cast<long long>(caret_.Para);
     const int visible = VisibleLineCount();
-    if (line < v->value())
+    if (line + 1 < v->value() || line > v->value() + visible) {
+        // A jump (a find, Ctrl+End): the line comes to a third of the view.
+        v->setValue(static_cast<int>(std::max<long long>(0, line - visible / 3)));
+    } else if (line < v->value()) {
         v->setValue(static_cast<int>(line));
-    else if (line >= v->value() + visible)
+    } else if (line >= v->value() + visible) {
         v->setValue(static_cast<int>(line - visible + 1));
+    }
     QScrollBar* h = horizontalScrollBar();
     const int x = XOf(caret_.Para, caret_.Offset);
     if (x < h->value())
