@@ -88,3 +88,53 @@ TEST(Printing, SelectionStartsOnTheFirstPage)
     EXPECT_TRUE(text->contains(QStringLiteral("Page 1")));
     EXPECT_FALSE(text->contains(QStringLiteral("Page 2")));
 }
+
+// Pages 2 to 2 print the second page's lines under "Page 2"; empty lines at
+// the end of the report give no sheet of their own.
+TEST(Printing, PageRangeCarriesItsNumbersAndNoEmptySheet)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    WindowRig rig;
+    auto& w = rig.w();
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTACGGATCCGT"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    w.ResultsPane()->MoveCaretToEnd();
+    for (int i = 0; i < 150; ++i)
+        w.ResultsPane()->InsertText(QStringLiteral("\nfiller line %1").arg(i));
+    for (int i = 0; i < 200; ++i)
+        w.ResultsPane()->InsertText(QStringLiteral("\n"));
+
+    const QString pdf = TestHome() + QStringLiteral("range.pdf");
+    QFile::remove(pdf);
+    int lastPage = 0;
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        lastPage = dialog.maxPage();
+        PrintDialogToPdf(dialog, pdf, QPrinter::PageRange);
+        dialog.printer()->setFromTo(2, 2);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    const auto text = PdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("Page 2")));
+    EXPECT_FALSE(text->contains(QStringLiteral("Page 1")));
+    EXPECT_FALSE(text->contains(QStringLiteral("Brellicor - 2.1")));  // the first page's line
+
+    // All pages: the last sheet holds the last filler line, none is empty.
+    QFile::remove(pdf);
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        PrintDialogToPdf(dialog, pdf, QPrinter::AllPages);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    const auto all = PdfText(pdf);
+    ASSERT_TRUE(all.has_value());
+    const QStringList pages = all->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    int printed = 0;
+    for (const QString& page : pages)
+        if (!page.trimmed().isEmpty())
+            ++printed;
+    EXPECT_EQ(printed, lastPage);
+    EXPECT_TRUE(pages.at(lastPage - 1).contains(QStringLiteral("filler line 149")));
+}
