@@ -250,9 +250,13 @@ void TMPPrimerInsert2::LayoutControls()
         return;
     // The buttons follow one another with their gaps, however wide their
     // captions make them.
-    multiplexBtn_->move(propertiesBtn_->geometry().right() + 1 + 10, kButtonTop);
-    pairBtn_->move(multiplexBtn_->geometry().right() + 1 + 20, kButtonTop);
-    const int left = pairBtn_->geometry().right() + 1 + 5;
+    // In a narrow panel the gaps shrink so the partner box keeps room for a
+    // name.
+    const int buttons = propertiesBtn_->width() + multiplexBtn_->width() + pairBtn_->width();
+    const bool narrow = width() - (10 + buttons + 10 + 20 + 5 + 10) < 80;
+    multiplexBtn_->move(propertiesBtn_->geometry().right() + 1 + (narrow ? 4 : 10), kButtonTop);
+    pairBtn_->move(multiplexBtn_->geometry().right() + 1 + (narrow ? 4 : 20), kButtonTop);
+    const int left = pairBtn_->geometry().right() + 1 + (narrow ? 3 : 5);
     partnerBox_->setGeometry(left, kButtonTop, std::max(20, width() - left - 10), 24);
 }
 

@@ -334,6 +334,39 @@ void TResultsView::ToggleStyle(TStyleFlag flag)
     Edited();
 }
 
+namespace {
+
+bool IsWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+} // namespace
+
+TTextPos TResultsView::WordStartAfter(TTextPos pos) const
+{
+    // Over the rest of this word and the gap behind it; a line end is one stop.
+    const std::string t = text_.ParagraphText(pos.Para);
+    if (pos.Offset >= t.size())
+        return text_.Next(pos);
+    size_t o = pos.Offset;
+    while (o < t.size() && IsWordByte(static_cast<unsigned char>(t[o])))
+        ++o;
+    while (o < t.size() && !IsWordByte(static_cast<unsigned char>(t[o])))
+        ++o;
+    return {pos.Para, o};
+}
+
+TTextPos TResultsView::WordStartBefore(TTextPos pos) const
+{
+    if (pos.Offset == 0)
+        return text_.Previous(pos);
+    const std::string t = text_.ParagraphText(pos.Para);
+    size_t o = std::min(pos.Offset, t.size());
+    while (o > 0 && !IsWordByte(static_cast<unsigned char>(t[o - 1])))
+        --o;
+    while (o > 0 && IsWordByte(static_cast<unsigned char>(t[o - 1])))
+        --o;
+    return {pos.Para, o};
+}
+
 void TResultsView::keyPressEvent(QKeyEvent* e)
 {
     const bool shift = e->modifiers() & Qt::ShiftModifier;
@@ -368,10 +401,20 @@ void TResultsView::keyPressEvent(QKeyEvent* e)
     };
     switch (e->key()) {
     case Qt::Key_Left:
+        if (ctrl) {
+            MoveCaret(WordStartBefore(caret_), shift);
+            preferredColumn_ = text_.Column(caret_);
+            return;
+        }
         MoveCaret(!shift && HasSelection() ? SelectionStart() : text_.Previous(caret_), shift);
         preferredColumn_ = text_.Column(caret_);
         return;
     case Qt::Key_Right:
+        if (ctrl) {
+            MoveCaret(WordStartAfter(caret_), shift);
+            preferredColumn_ = text_.Column(caret_);
+            return;
+        }
         MoveCaret(!shift && HasSelection() ? SelectionEnd() : text_.Next(caret_), shift);
         preferredColumn_ = text_.Column(caret_);
         return;

@@ -82,6 +82,9 @@ private:
     void UpdateScrollRanges();
     void EnsureCaretVisible();
     void MoveCaret(TTextPos pos, bool keepAnchor);
+    // Word steps of Ctrl+Right and Ctrl+Left.
+    TTextPos WordStartAfter(TTextPos pos) const;
+    TTextPos WordStartBefore(TTextPos pos) const;
     void Edited();
 
     TResultsText text_;
