@@ -91,6 +91,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner)
     v->addLayout(top);
 
     labelVersion_ = new QLabel(this);
+    labelVersion_->setTextFormat(Qt::PlainText);  // read from Config.ini
     labelVersion_->setObjectName(QStringLiteral("LabelVersion"));
     QFont vf = labelVersion_->font();
     vf.setBold(true);

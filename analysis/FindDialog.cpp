@@ -14,7 +14,9 @@ TFindDialog::TFindDialog(Mode mode, QWidget* parent) : QDialog(parent), mode_(mo
     setModal(false);
     auto* grid = new QGridLayout(this);
     findEdit_ = new QLineEdit(this);
-    grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    findLabel->setBuddy(findEdit_);
+    grid->addWidget(findLabel, 0, 0);
     grid->addWidget(findEdit_, 0, 1);
     auto* buttons = new QVBoxLayout;
     findBtn_ = new QPushButton(QStringLiteral("&Find Next"), this);
@@ -23,7 +25,9 @@ TFindDialog::TFindDialog(Mode mode, QWidget* parent) : QDialog(parent), mode_(mo
     connect(findBtn_, &QPushButton::clicked, this, &TFindDialog::Find);
     if (mode == Mode::Replace) {
         replaceEdit_ = new QLineEdit(this);
-        grid->addWidget(new QLabel(QStringLiteral("Re&place with:"), this), 1, 0);
+        auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+        replaceLabel->setBuddy(replaceEdit_);
+        grid->addWidget(replaceLabel, 1, 0);
         grid->addWidget(replaceEdit_, 1, 1);
         replaceBtn_ = new QPushButton(QStringLiteral("&Replace"), this);
         replaceAllBtn_ = new QPushButton(QStringLiteral("Replace &All"), this);

@@ -2,13 +2,14 @@
 
 #include "analysis/About.h"
 #include "analysis/FindDialog.h"
+#include "analysis/core/AnalysisProject.h"
 #include "controls/FlEdit.h"
 #include "platform/IniFile.h"
 #include "platform/qt/AppDir.h"
 #include "platform/qt/InstanceChannel.h"
 #include "platform/qt/Prompts.h"
 #include "platform/qt/ShellOpener.h"
-#include "platform/qt/StyledTextDocument.h"
+#include "platform/TextCodec.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +36,9 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
-#include <QTextEdit>
+#include <QThread>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,8 +58,18 @@ enum Page { PagePrimers = 0, PageBeacons = 1, PageNotes = 2, PageOptions = 3 };
 
 int Whole(long double v) { return static_cast<int>(std::trunc(v)); }
 
-TSpinFloatEdit* MakeSpin(QWidget* parent, long double value, long double min, long double max, int maxChars)
+// One whole-number spin edit of the Options page.
+struct TSpinDef {
+    long double Value = 0;
+    long double Min = 0;
+    long double Max = 0;
+    int MaxChars = 0;
+};
+
+TSpinFloatEdit* MakeSpin(QWidget* parent, const TSpinDef& def)
 {
+    const long double value = def.Value, min = def.Min, max = def.Max;
+    const int maxChars = def.MaxChars;
     auto* spin = new TSpinFloatEdit(parent);
     spin->BeginLoading();
     spin->ChangeDigits(0);
@@ -120,6 +133,13 @@ bool StartEndsAfterHandOver(HandOverStatus status)
     return false;
 }
 
+bool FinishSecondStart(HandOverStatus status)
+{
+    if (status == HandOverStatus::TimedOut)
+        zv::showMessage(QString::fromLatin1(kBusyMessage), PromptIcon::Warning, nullptr);
+    return StartEndsAfterHandOver(status);
+}
+
 // The commands' messages and questions as message boxes. Before a box is
 // shown the pane is brought up to date, so the user sees what the command
 // wrote so far.
@@ -167,14 +187,14 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
     writer_.Today = [] { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(); };
 
     // Window layout: results pane at the left, pages at the right.
-    richEdit2_ = new QTextEdit(this);
+    richEdit2_ = new TResultsView(this);
     richEdit2_->setObjectName(QStringLiteral("RichEdit2"));
     QFont paneFont(QStringLiteral("Courier New"), 10);
     paneFont.setStyleHint(QFont::TypeWriter);
     richEdit2_->setFont(paneFont);
-    richEdit2_->setLineWrapMode(QTextEdit::NoWrap);
-    richEdit2_->setAcceptRichText(false);
-    richEdit2_->setMinimumWidth(233);
+    // The pages keep their 300 pixels; the pane gives way so that both fit
+    // in the smallest window.
+    richEdit2_->setMinimumWidth(170);
     richEdit2_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     pageControl_ = new QTabWidget(this);
@@ -216,11 +236,32 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
     const int widths[3] = {200, 120, 50};
     for (int i = 0; i < 3; ++i) {
         statusPanels_[i] = new QLabel(this);
+        // File names and hints are shown as they are, never as markup.
+        statusPanels_[i]->setTextFormat(Qt::PlainText);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusPanels_[i]->setMinimumWidth(widths[i]);
-        statusBar()->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
+        // The hints take the room the file names leave, so they are not cut
+        // where the window is wide enough.
+        statusBar()->addWidget(statusPanels_[i], i == 0 ? 1 : 0);
     }
-    statusPanels_[0]->setFixedWidth(200);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("ReportProgress"));
+    progress_->setMaximumWidth(160);
+    progress_->setTextVisible(true);
+    progress_->hide();
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("ReportCancel"));
+    SetHint(cancelButton_, QStringLiteral("Stop writing the report"));
+    cancelButton_->hide();
+    connect(cancelButton_, &QPushButton::clicked, this, [this] {
+        CancelReport();
+        ScheduleActionUpdate();
+    });
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancelButton_);
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, &TMainQuorinForm::UpdateReportProgress);
     statusBar()->setSizeGripEnabled(true);
 
     // Settings and bounds.
@@ -245,6 +286,7 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
 
 TMainQuorinForm::~TMainQuorinForm()
 {
+    CancelReport();
     // The panels go with their scroll boxes; the lists only point at them.
     primerPanels_.clear();
     beaconPanels_.clear();
@@ -303,7 +345,7 @@ void TMainQuorinForm::CreateActions()
     auto* fileNew = make("FileNew", QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N")));
     hint(fileNew, QStringLiteral("New project"));
     fileNew->setIcon(QIcon::fromTheme(QStringLiteral("document-new")));
-    connect(fileNew, &QAction::triggered, this, [this] { FileNewExecute(); });
+    connect(fileNew, &QAction::triggered, this, [this] { FileNewCommand(); });
     auto* open = make("FileOpenProject", QStringLiteral("&Open project..."), QKeySequence(QStringLiteral("Ctrl+O")));
     hint(open, QStringLiteral("Open project"));
     open->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
@@ -315,10 +357,10 @@ void TMainQuorinForm::CreateActions()
     auto* saveResultsAs = make("FileResultsSaveAs", QStringLiteral("Save results &as..."));
     hint(saveResultsAs, QStringLiteral("Save results as"));
     connect(saveResultsAs, &QAction::triggered, this, [this] { FileResultsSaveAsExecute(); });
-    auto* saveProject = make("FileProjectSave", QStringLiteral("&Save project"), QKeySequence(QStringLiteral("Ctrl+J")));
+    auto* saveProject = make("FileProjectSave", QStringLiteral("Save p&roject"), QKeySequence(QStringLiteral("Ctrl+J")));
     hint(saveProject, QStringLiteral("Save project"));
     connect(saveProject, &QAction::triggered, this, [this] { FileProjectSaveExecute(); });
-    auto* saveProjectAs = make("FileProjectSaveAs", QStringLiteral("Save project &as..."));
+    auto* saveProjectAs = make("FileProjectSaveAs", QStringLiteral("Save projec&t as..."));
     hint(saveProjectAs, QStringLiteral("Save project as"));
     connect(saveProjectAs, &QAction::triggered, this, [this] { FileProjectSaveAsExecute(); });
     auto* print = make("FilePrintDlg", QStringLiteral("&Print..."), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -540,10 +582,10 @@ QWidget* TMainQuorinForm::CreateOptionsPage()
     auto* v = new QVBoxLayout(page);
     auto* group = new QGroupBox(QStringLiteral("  Parameters   "), page);
     auto* grid = new QGridLayout(group);
-    spinTaildGLength_ = MakeSpin(group, 7, 1, 99, 2);
-    spinSalt_ = MakeSpin(group, 50, 1, 9999, 4);
-    spinDNAConc_ = MakeSpin(group, 250, 1, 999, 3);
-    spinMaxPrimerLength_ = MakeSpin(group, 100, 20, 999, 3);
+    spinTaildGLength_ = MakeSpin(group, {.Value = 7, .Min = 1, .Max = 99, .MaxChars = 2});
+    spinSalt_ = MakeSpin(group, {.Value = 50, .Min = 1, .Max = 9999, .MaxChars = 4});
+    spinDNAConc_ = MakeSpin(group, {.Value = 250, .Min = 1, .Max = 999, .MaxChars = 3});
+    spinMaxPrimerLength_ = MakeSpin(group, {.Value = 100, .Min = 20, .Max = 999, .MaxChars = 3});
     spinTaildGLength_->setObjectName(QStringLiteral("SpinTaildGLength"));
     spinSalt_->setObjectName(QStringLiteral("SpinSalt"));
     spinDNAConc_->setObjectName(QStringLiteral("SpinDNAConc"));
@@ -555,7 +597,7 @@ QWidget* TMainQuorinForm::CreateOptionsPage()
     };
     const Row rows[] = {{"3\u00B4-tail length", spinTaildGLength_, ""},
                         {"Salt consentration", spinSalt_, "mM"},
-                        {"DNA conc", spinDNAConc_, "pM"},
+                        {"DNA conc", spinDNAConc_, "nM"},
                         {"Maximum primer length", spinMaxPrimerLength_, ""}};
     int r = 0;
     for (const Row& row : rows) {
@@ -601,7 +643,7 @@ bool TMainQuorinForm::FormCloseQuery()
 {
     Hold hold(this);
     if (projectModified_) {
-        const PromptButton answer = zv::ask(QStringLiteral("Project has been changed! Do you want to save changes?"),
+        const PromptButton answer = zv::ask(QString::fromLatin1(kProjectChangedQuestion),
                                             PromptIcon::Information,
                                             PromptButton::Yes | PromptButton::No | PromptButton::Cancel, this);
         if (answer == PromptButton::Cancel)
@@ -639,7 +681,9 @@ bool TMainQuorinForm::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {
         // The hint of the control under the pointer goes to the first panel.
-        statusPanels_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        statusPanels_[0]->setText(tip);
+        statusPanels_[0]->setToolTip(tip);
         return true;
     }
     return QMainWindow::event(event);
@@ -702,6 +746,7 @@ void TMainQuorinForm::MarkProjectModified()
 
 void TMainQuorinForm::FileNewExecute()
 {
+    CancelReport();
     ClearPrimerPanels();
     ClearBeaconPanels();
     writer_.WriteReportHeader();
@@ -718,26 +763,43 @@ void TMainQuorinForm::FileNewExecute()
     ActionAddPrimerExecute();
     ActionAddBeaconExecute();
     ShowPage(PagePrimers);
+    // A fresh project with its two empty panels holds nothing to lose.
+    projectModified_ = false;
+    ScheduleActionUpdate();
+}
+
+void TMainQuorinForm::FileNewCommand()
+{
+    if (ConfirmReplaceProject())
+        FileNewExecute();
+}
+
+bool TMainQuorinForm::ConfirmReplaceProject()
+{
+    if (!projectModified_)
+        return true;
+    Hold hold(this);
+    const PromptButton answer = zv::ask(QString::fromLatin1(kProjectChangedQuestion), PromptIcon::Information,
+                                        PromptButton::Yes | PromptButton::No | PromptButton::Cancel, this);
+    if (answer == PromptButton::Cancel)
+        return false;
+    return answer == PromptButton::No || FileProjectSaveExecute();
 }
 
 void TMainQuorinForm::ActionAddPrimerExecute()
 {
-    QString name;
-    do {
-        ++PrimerCount;
-        name = QStringLiteral("Primer %1").arg(PrimerCount);
-    } while (PrimerNameExists(name));
-    AddPrimerPanel(QString(), name);
+    const std::string name = NextAutomaticName("Primer ", PrimerCount, [this](const std::string& n) {
+        return PrimerNameExists(QString::fromStdString(n));
+    });
+    AddPrimerPanel(QString(), QString::fromStdString(name));
 }
 
 void TMainQuorinForm::ActionAddBeaconExecute()
 {
-    QString name;
-    do {
-        ++BeaconCount;
-        name = QStringLiteral("Beacon %1").arg(BeaconCount);
-    } while (BeaconNameExists(name));
-    AddBeaconPanel(QString(), name);
+    const std::string name = NextAutomaticName("Beacon ", BeaconCount, [this](const std::string& n) {
+        return BeaconNameExists(QString::fromStdString(n));
+    });
+    AddBeaconPanel(QString(), QString::fromStdString(name));
 }
 
 bool TMainQuorinForm::PrimerNameExists(const QString& name) const
@@ -775,19 +837,22 @@ TMPPrimerInsert3* TMainQuorinForm::AddPrimerPanel(const QString& sequence, const
     panel->SetSequence(sequence);
     panel->SetPrimerName(name);
     panel->Tag = static_cast<int>(primerPanels_.size());
-    panel->SetPairList(primerNames_);
+    if (bulk_ == 0)
+        panel->SetPairList(primerNames_);
     WirePrimerPanel(panel);
     primersLayout_->insertWidget(primersLayout_->count() - 1, panel);
     panel->show();
     primerPanels_.append(panel);
     primerNames_.append(panel->PrimerName());
+    projectModified_ = true;
+    if (bulk_ > 0)
+        return panel;  // the boxes are filled once the last panel is in
     // A drop-down list selects an entry only when that name is listed.
     panel->PartnerBox()->setCurrentIndex(
         panel->PartnerBox()->findText(panel->PrimerName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
     RefreshPairLists(this);
     ScrollToEnd(sbPrimers_);
     ShowPage(PagePrimers);
-    projectModified_ = true;
     ActionUpdateUpdate();
     return panel;
 }
@@ -802,9 +867,11 @@ TBeaconInsert* TMainQuorinForm::AddBeaconPanel(const QString& sequence, const QS
     beaconsLayout_->insertWidget(beaconsLayout_->count() - 1, panel);
     panel->show();
     beaconPanels_.append(panel);
+    projectModified_ = true;
+    if (bulk_ > 0)
+        return panel;
     ScrollToEnd(sbBeacons_);
     ShowPage(PageBeacons);
-    projectModified_ = true;
     ActionUpdateUpdate();
     return panel;
 }
@@ -859,11 +926,7 @@ void TMainQuorinForm::RemovePrimerPanel(int index)
         p->Tag = i;
         // Partner choices follow their primer: a box that pointed at the
         // removed one shows no choice, one behind it moves up with it.
-        int chosen = p->PartnerBox()->currentIndex();
-        if (chosen == index)
-            chosen = -1;
-        else if (chosen > index)
-            --chosen;
+        const int chosen = PartnerAfterRemoval(p->PartnerBox()->currentIndex(), index);
         p->SetPairList(primerNames_);
         p->PartnerBox()->setCurrentIndex(chosen);
     }
@@ -900,6 +963,18 @@ void TMainQuorinForm::RefreshPairLists(QObject* sender)
         p->PartnerBox()->setCurrentIndex(chosen < primerNames_.size() ? chosen : -1);
     }
     MarkProjectModified();
+}
+
+void TMainQuorinForm::EndBulkPanels()
+{
+    // Each box selects its own primer, as a panel added alone does.
+    for (TMPPrimerInsert3* p : primerPanels_) {
+        p->SetPairList(primerNames_);
+        p->PartnerBox()->setCurrentIndex(
+            p->PartnerBox()->findText(p->PrimerName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    sbPrimers_->verticalScrollBar()->setValue(0);
+    ActionUpdateUpdate();
 }
 
 void TMainQuorinForm::PanelCloseRequest(TPrimerInsert* sender)
@@ -955,21 +1030,20 @@ void TMainQuorinForm::RenderPaneIfWritten()
     if (!renderPending_)
         return;
     renderPending_ = false;
-    SetStyledText(richEdit2_, pane_);
-    QTextCursor c = richEdit2_->textCursor();
+    // The command may go on writing after a message shown half-way.
+    richEdit2_->SetText(pane_);
     if (writer_.CaretAtStart) {
-        c.movePosition(QTextCursor::Start);
-        richEdit2_->setTextCursor(c);
+        richEdit2_->MoveCaretToStart();
         richEdit2_->setFocus();
     } else {
-        c.movePosition(QTextCursor::End);
-        richEdit2_->setTextCursor(c);
+        richEdit2_->MoveCaretToEnd();
     }
 }
 
 void TMainQuorinForm::RunCommand(const std::function<void()>& command)
 {
     Hold hold(this);
+    CancelReport();
     SyncCommandPanels();
     const bool wasPresent = writer_.ResultsPresent;
     // Only the report header sets the flag: it tells whether the command
@@ -977,6 +1051,8 @@ void TMainQuorinForm::RunCommand(const std::function<void()>& command)
     writer_.ResultsPresent = false;
     command();
     if (writer_.ResultsPresent) {
+        // The pane no longer holds what was saved: the next save asks for a name.
+        resultsFile_.clear();
         renderPending_ = true;
         RenderPaneIfWritten();
     } else {
@@ -1002,12 +1078,153 @@ void TMainQuorinForm::AnalyzePrimerPairExecute(QObject* sender)
 
 void TMainQuorinForm::AnalyzeMultiplexExecute(QObject* sender)
 {
-    RunPanelCommand<TMPPrimerInsert3>(sender, &TAnalysisCommands::AnalyzeMultiplexExecute);
+    auto* panel = qobject_cast<TMPPrimerInsert3*>(sender);
+    if (!panel)
+        return;
+    const int tag = panel->Tag;
+    {
+        // The checks ask on the window; the dimers are written away from it.
+        Hold hold(this);
+        CancelReport();
+        SyncCommandPanels();
+        if (!commands_.CheckMultiplex(tag))
+            return;
+    }
+    long long others = 0;
+    for (const auto& slot : commands_.PrimerPanels)
+        if (slot && slot->Included)
+            ++others;
+    StartReport([tag](TAnalysisCommands& c) { c.AnalyzeOneVsAll(tag); }, std::max(0LL, others - 1));
 }
 
 void TMainQuorinForm::AnalyzeAllMultiplexPrimersExecute()
 {
-    RunCommand([this] { commands_.AnalyzeAllMultiplexPrimersExecute(); });
+    TAnalysisCommands::TAllPairsPlan plan;
+    {
+        Hold hold(this);
+        CancelReport();
+        SyncCommandPanels();
+        plan = commands_.PlanAllPairs();
+    }
+    StartReport([plan](TAnalysisCommands& c) { c.WriteAllPairs(plan); }, plan.Pairs);
+}
+
+// --- long reports --------------------------------------------------------------
+
+namespace {
+
+// The commands of a report thread ask nothing: their checks ran on the window.
+class SilentPrompter : public TAnalysisPrompter {
+public:
+    void Inform(const std::string&) override {}
+    bool AskOk(const std::string&) override { return true; }
+    void Beep() override {}
+};
+
+} // namespace
+
+void TMainQuorinForm::StartReport(std::function<void(TAnalysisCommands&)> work, long long total)
+{
+    CancelReport();
+    // Everything the thread reads is copied here, on the window's thread.
+    TAnalysisSettings settings = writer_.Settings;
+    const std::string version = writer_.AppVersion;
+    const TOptionSpins spins = writer_.Spins ? writer_.Spins() : TOptionSpins{};
+    const std::string today = writer_.Today ? writer_.Today() : std::string();
+    auto primers = commands_.PrimerPanels;
+    auto beacons = commands_.BeaconPanels;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    auto done = std::make_shared<std::atomic<long long>>(0);
+    const int serial = ++job_.serial;
+    QPointer<TMainQuorinForm> self(this);
+
+    QThread* thread = QThread::create([=, work = std::move(work), primers = std::move(primers),
+                                       beacons = std::move(beacons)]() mutable {
+        auto text = std::make_shared<StyledText>();
+        TReportWriter writer(*text);
+        writer.Settings = settings;
+        writer.AppVersion = version;
+        writer.Spins = [spins] { return spins; };
+        writer.Today = [today] { return today; };
+        SilentPrompter silent;
+        TAnalysisCommands commands(writer, silent);
+        commands.PrimerPanels = std::move(primers);
+        commands.BeaconPanels = std::move(beacons);
+        commands.Cancel = cancel.get();
+        commands.Progress = done.get();
+        work(commands);
+        if (cancel->load())
+            return;
+        const bool caretAtStart = writer.CaretAtStart;
+        QMetaObject::invokeMethod(
+            self.data(), [self, serial, text, caretAtStart] {
+                if (self)
+                    self->FinishReport(serial, text, caretAtStart);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    job_.thread = thread;
+    job_.cancel = cancel;
+    job_.done = done;
+    job_.total = std::max(1LL, total);
+    progress_->setRange(0, 1000);
+    progress_->setValue(0);
+    progress_->show();
+    cancelButton_->show();
+    statusPanels_[0]->setText(QStringLiteral("Writing the report..."));
+    progressTimer_->start();
+    thread->start(QThread::LowPriority);
+}
+
+void TMainQuorinForm::UpdateReportProgress()
+{
+    if (!job_.thread)
+        return;
+    const long long done = job_.done->load();
+    progress_->setValue(static_cast<int>(std::min(1000LL, done * 1000 / job_.total)));
+}
+
+void TMainQuorinForm::FinishReport(int serial, std::shared_ptr<StyledText> text, bool caretAtStart)
+{
+    if (serial != job_.serial || !job_.thread)
+        return;  // a report cancelled or replaced in the meantime
+    job_.thread->wait();
+    EndReport();
+    richEdit2_->SetText(std::move(*text));
+    text.reset();
+    writer_.ResultsPresent = true;
+    writer_.CaretAtStart = caretAtStart;
+    resultsFile_.clear();
+    if (caretAtStart) {
+        richEdit2_->MoveCaretToStart();
+        richEdit2_->setFocus();
+    } else {
+        richEdit2_->MoveCaretToEnd();
+    }
+    statusPanels_[0]->clear();
+    ScheduleActionUpdate();
+}
+
+void TMainQuorinForm::CancelReport()
+{
+    if (!job_.thread)
+        return;
+    job_.cancel->store(true);
+    ++job_.serial;
+    job_.thread->wait();
+    EndReport();
+    statusPanels_[0]->setText(QStringLiteral("Report cancelled"));
+}
+
+void TMainQuorinForm::EndReport()
+{
+    job_.thread = nullptr;
+    job_.cancel.reset();
+    job_.done.reset();
+    progressTimer_->stop();
+    progress_->hide();
+    cancelButton_->hide();
 }
 
 void TMainQuorinForm::AnalyzeMPPrimerPropertiesExecute(QObject* sender)
@@ -1040,6 +1257,10 @@ void TMainQuorinForm::ActionUpdateUpdate()
     const int textWidth = statusPanels_[1]->fontMetrics().horizontalAdvance(panelText) +
                           2 * statusPanels_[1]->margin() + 2 * statusPanels_[1]->frameWidth() + 4;
     statusPanels_[1]->setFixedWidth(std::max(6 * static_cast<int>(panelText.size()), textWidth));
+    const QString projectText = statusPanels_[2]->text();
+    statusPanels_[2]->setFixedWidth(std::max(50, statusPanels_[2]->fontMetrics().horizontalAdvance(projectText) +
+                                                     2 * statusPanels_[2]->margin() +
+                                                     2 * statusPanels_[2]->frameWidth() + 4));
 
     Action(QStringLiteral("FileProjectSave"))->setEnabled(projectModified_);
     Action(QStringLiteral("FileResultsSave"))->setEnabled(writer_.ResultsPresent);
@@ -1094,8 +1315,8 @@ void OnFocusedEdit(Fn&& fn)
     QWidget* w = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(w))
         fn(line);
-    else if (auto* text = qobject_cast<QTextEdit*>(w))
-        fn(text);
+    else if (auto* results = qobject_cast<TResultsView*>(w))
+        fn(results);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
         fn(plain);
 }
@@ -1127,11 +1348,8 @@ void TMainQuorinForm::EditDelete()
     QWidget* w = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->del();
-    } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
-        QTextCursor c = text->textCursor();
-        if (!c.hasSelection())
-            c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
+    } else if (auto* results = qobject_cast<TResultsView*>(w)) {
+        results->deleteForward();
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
         QTextCursor c = plain->textCursor();
         if (!c.hasSelection())
@@ -1147,22 +1365,8 @@ void TMainQuorinForm::EditSelectAll()
 
 void TMainQuorinForm::FormatToggle(int which)
 {
-    QTextCursor c = richEdit2_->textCursor();
-    const QTextCharFormat current = c.charFormat();
-    QTextCharFormat f;
-    switch (which) {
-    case 0:
-        f.setFontWeight(current.fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
-        break;
-    case 1:
-        f.setFontItalic(!current.fontItalic());
-        break;
-    default:
-        f.setFontUnderline(!current.fontUnderline());
-        break;
-    }
-    c.mergeCharFormat(f);
-    richEdit2_->mergeCurrentCharFormat(f);
+    static constexpr TStyleFlag flags[] = {TStyleFlag::Bold, TStyleFlag::Italic, TStyleFlag::Underline};
+    richEdit2_->ToggleStyle(flags[std::clamp(which, 0, 2)]);
 }
 
 // --- help ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "analysis/PrimerInsert.h"
+#include "analysis/ResultsView.h"
 #include "analysis/core/AnalysisCommands.h"
 #include "analysis/core/ReportWriter.h"
 #include "platform/StyledText.h"
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -27,9 +29,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPrintDialog;
 class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QThread;
 class QScrollArea;
 class QTabWidget;
-class QTextEdit;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -48,6 +52,10 @@ class TFindDialog;
 inline constexpr char kApplicationTitle[] = "Brellicor";
 inline constexpr char kHelpFileName[] = "QRHelp.chm";
 inline constexpr char kSettingsSection[] = "Analyze";
+// A second start whose hand-over the running window did not answer in time.
+inline constexpr char kBusyMessage[] =
+    "Brellicor is running but did not answer in time; nothing was handed over. Please try again.";
+inline constexpr char kProjectChangedQuestion[] = "Project has been changed! Do you want to save changes?";
 
 // The file dialogs the window opens; tests replace them. Each returns the
 // chosen path, or an empty text when cancelled.
@@ -68,6 +76,9 @@ char ReportDecimalSeparator(const QLocale& locale);
 // always once an instance was reached, also one too busy to answer in time
 // (a second start never opens a second window).
 bool StartEndsAfterHandOver(HandOverStatus status);
+// The end of a start that offered its hand-over: says so in a message box
+// when the running instance did not answer in time; true when the start ends.
+bool FinishSecondStart(HandOverStatus status);
 
 class TMainQuorinForm : public QMainWindow {
     Q_OBJECT
@@ -132,8 +143,17 @@ public:
     void FileOpenProjectExecute();
     void FileOpenProjectAccept(const QString& fileName);
     // Opens a project; false when the file was refused (wrong extension,
-    // missing or unreadable) and the current project was kept.
-    bool OpenProject(const QString& fileName);
+    // missing, unreadable or no project) or the user kept the current
+    // project, which is then left as it was. With `askToSave` a changed
+    // project is offered for saving first (the open command; the hand-over
+    // asks its own question).
+    bool OpenProject(const QString& fileName, bool askToSave = false);
+    // Before the project is replaced: when it has changes, asks the close
+    // prompt's question. Yes saves (false when the save did not happen), No
+    // discards, Cancel keeps (false).
+    bool ConfirmReplaceProject();
+    // The New command: a changed project is offered for saving first.
+    void FileNewCommand();
 
     QString ResultsFile() const { return resultsFile_; }
     QString ProjectFile() const { return projectFile_; }
@@ -165,7 +185,13 @@ public:
     void ScheduleActionUpdate();
 
     // Controls, for the program's own pieces and tests.
-    QTextEdit* ResultsPane() const { return richEdit2_; }
+    TResultsView* ResultsPane() const { return richEdit2_; }
+    // A long report is being written away from the window.
+    bool ReportRunning() const { return job_.thread != nullptr; }
+    // Stops the report being written; the pane keeps what it showed.
+    void CancelReport();
+    QProgressBar* ReportProgress() const { return progress_; }
+    QPushButton* ReportCancelButton() const { return cancelButton_; }
     QPlainTextEdit* MemoNotes() const { return memoNotes_; }
     QTabWidget* PageControl() const { return pageControl_; }
     TSpinFloatEdit* SpinTaildGLength() const { return spinTaildGLength_; }
@@ -205,6 +231,23 @@ private:
         TMainQuorinForm* w_;
     };
     class Prompter;
+    // Adds many panels at once: the partner boxes and action states are
+    // brought up to date once, when the last holder goes.
+    class BulkPanels {
+    public:
+        explicit BulkPanels(TMainQuorinForm* w) : w_(w) { ++w_->bulk_; }
+        ~BulkPanels()
+        {
+            if (--w_->bulk_ == 0)
+                w_->EndBulkPanels();
+        }
+        BulkPanels(const BulkPanels&) = delete;
+        BulkPanels& operator=(const BulkPanels&) = delete;
+
+    private:
+        TMainQuorinForm* w_;
+    };
+    void EndBulkPanels();
 
     void CreateActions();
     void CreateMenusAndToolBar();
@@ -231,12 +274,18 @@ private:
     template <typename Panel>
     void RunPanelCommand(QObject* sender, void (TAnalysisCommands::*command)(int));
     void RenderPaneIfWritten();
+    // Writes a report on a thread of its own with a copy of the commands'
+    // panels and settings; the pane shows it when it is complete. `total`
+    // is the number of dimers the report counts in its progress.
+    void StartReport(std::function<void(TAnalysisCommands&)> work, long long total);
+    void FinishReport(int serial, std::shared_ptr<StyledText> text, bool caretAtStart);
+    void UpdateReportProgress();
+    void EndReport();
 
     // Shows the find dialog, or the replace dialog, made anew when the
     // other one was open.
     void ShowFindDialog(bool replace);
     void WriteProjectFile(const QString& fileName);
-    void ReadProjectFile(const QString& fileName);
     void HoldHandOver();
     void ReleaseHandOver();
 
@@ -268,7 +317,17 @@ private:
     QList<TMPPrimerInsert3*> primerPanels_;
     QList<TBeaconInsert*> beaconPanels_;
 
-    QTextEdit* richEdit2_ = nullptr;
+    TResultsView* richEdit2_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    struct ReportJob {
+        QThread* thread = nullptr;
+        std::shared_ptr<std::atomic<bool>> cancel;
+        std::shared_ptr<std::atomic<long long>> done;
+        long long total = 0;
+        int serial = 0;
+    } job_;
     QTabWidget* pageControl_ = nullptr;
     QScrollArea* sbPrimers_ = nullptr;
     QScrollArea* sbBeacons_ = nullptr;
@@ -284,6 +343,7 @@ private:
 
     QPointer<InstanceServer> server_;
     int holds_ = 0;
+    int bulk_ = 0;
     std::unique_ptr<QPrinter> printer_;
     TFindDialog* findDialog_ = nullptr;
 };

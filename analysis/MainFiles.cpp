@@ -1,17 +1,16 @@
 // Project and results files of the main window, and the hand-over messages.
 #include "analysis/Main.h"
 
+#include "analysis/core/AnalysisProject.h"
 #include "controls/FlEdit.h"
 #include "platform/IniFile.h"
 #include "platform/Rtf.h"
 #include "platform/qt/InstanceChannel.h"
 #include "platform/qt/Prompts.h"
-#include "platform/qt/StyledTextDocument.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTextEdit>
 
 #include <cmath>
 
@@ -48,7 +47,7 @@ bool TMainQuorinForm::FileResultsSaveExecute()
     if (resultsFile_.isEmpty())
         return FileResultsSaveAsExecute();
     try {
-        const StyledText text = StyledTextFromDocument(richEdit2_->document());
+        const StyledText& text = richEdit2_->Text();
         if (resultsFile_.endsWith(QStringLiteral(".txt"), Qt::CaseSensitive))
             SavePlainTextFile(resultsFile_.toStdString(), text);
         else
@@ -107,32 +106,17 @@ void TMainQuorinForm::WriteProjectFile(const QString& fileName)
 {
     IniFile ini(fileName.toStdString());
     ini.Load();  // sections other than ours stay as they are
-
-    ini.EraseSection("Params");
-    ini.WriteInteger("Params", "TailLength", Whole(spinTaildGLength_->Value()));
-    ini.WriteInteger("Params", "SaltConc", Whole(spinSalt_->Value()));
-    ini.WriteInteger("Params", "DNAConc", Whole(spinDNAConc_->Value()));
-
-    // Only panels with a sequence are kept, each under the slot it has.
-    auto writePanels = [&ini](const char* section, const char* seqKey, const char* nameKey, const auto& panels) {
-        ini.EraseSection(section);
-        for (int i = 0; i < panels.size(); ++i) {
-            const QString seq = TPrimerPanel::TrimText(panels[i]->Sequence());
-            if (seq.isEmpty())
-                continue;
-            ini.WriteString(section, seqKey + std::to_string(i), seq.toStdString());
-            ini.WriteString(section, nameKey + std::to_string(i),
-                            TPrimerPanel::TrimText(panels[i]->PrimerName()).toStdString());
-        }
-    };
-    writePanels("Multiplex", "Primer", "PrimerName", primerPanels_);
-    writePanels("Beacons", "Beacon", "BeaconName", beaconPanels_);
-
-    ini.EraseSection("Notes");
-    const QStringList lines = MemoLines(memoNotes_);
-    for (int i = 0; i < lines.size(); ++i)
-        ini.WriteString("Notes", "Line" + std::to_string(i), lines[i].toStdString());
-
+    TAnalysisProject project;
+    project.TailLength = Whole(spinTaildGLength_->Value());
+    project.SaltConc = Whole(spinSalt_->Value());
+    project.DNAConc = Whole(spinDNAConc_->Value());
+    for (const auto* p : primerPanels_)
+        project.Primers.push_back({p->Sequence().toStdString(), p->PrimerName().toStdString()});
+    for (const auto* b : beaconPanels_)
+        project.Beacons.push_back({b->Sequence().toStdString(), b->PrimerName().toStdString()});
+    for (const QString& line : MemoLines(memoNotes_))
+        project.Notes.push_back(line.toStdString());
+    WriteAnalysisProject(ini, project);
     ini.Save();
 }
 
@@ -146,17 +130,16 @@ void TMainQuorinForm::FileOpenProjectExecute()
 
 void TMainQuorinForm::FileOpenProjectAccept(const QString& fileName)
 {
-    if (OpenProject(fileName))
-        ShowPage(0);
+    OpenProject(fileName, true);
 }
 
-bool TMainQuorinForm::OpenProject(const QString& fileName)
+bool TMainQuorinForm::OpenProject(const QString& fileName, bool askToSave)
 {
     Hold hold(this);
     const QFileInfo info(fileName);
+    const QString notValid = info.fileName() + QString::fromLatin1(kNotValidProjectMessage);
     if (!fileName.endsWith(QStringLiteral(".qrw"), Qt::CaseSensitive)) {
-        zv::showMessage(info.fileName() + QStringLiteral("is not valid Brellicor project file!"), PromptIcon::Error,
-                        this);
+        zv::showMessage(notValid, PromptIcon::Error, this);
         return false;
     }
     // The file is checked before anything of the current project goes.
@@ -169,43 +152,54 @@ bool TMainQuorinForm::OpenProject(const QString& fileName)
         zv::showMessage(QStringLiteral("Unable to read %1").arg(fileName), PromptIcon::Error, this);
         return false;
     }
-
-    FileNewExecute();
-    ClearPrimerPanels();
-    ClearBeaconPanels();
-    projectFile_ = fileName;
-
-    if (ini.SectionExists("Params")) {
-        spinTaildGLength_->SetValue(ini.ReadInteger("Params", "TailLength", 7));
-        spinSalt_->SetValue(ini.ReadInteger("Params", "SaltConc", 50));
-        spinDNAConc_->SetValue(ini.ReadInteger("Params", "DNAConc", 200));
+    const TProjectReadResult read = ReadAnalysisProject(ini);
+    if (!read.Valid) {
+        zv::showMessage(notValid, PromptIcon::Error, this);
+        return false;
     }
-    const auto primers = ini.ReadSectionValues("Multiplex");
-    const auto beacons = ini.ReadSectionValues("Beacons");
-    // One memo line per row, empty rows included (appending to an empty
-    // memo would swallow a leading empty line).
-    QStringList notes;
-    for (const auto& [key, value] : ini.ReadSectionValues("Notes"))
-        notes.append(QString::fromStdString(value));
-    if (!notes.isEmpty())
-        memoNotes_->setPlainText(notes.join(QLatin1Char('\n')));
+    if (askToSave && !ConfirmReplaceProject())
+        return false;
 
-    auto value = [](const std::pair<std::string, std::string>& row) {
-        return TPrimerPanel::TrimText(QString::fromStdString(row.second));
-    };
-    if (primers.size() < 2) {
-        AddPrimerPanel(QString(), QString());
-    } else {
-        for (size_t k = 0; k + 1 < primers.size(); k += 2)
-            AddPrimerPanel(value(primers[k]), value(primers[k + 1]));
+    const TAnalysisProject& project = read.Project;
+    {
+        BulkPanels bulk(this);
+        FileNewExecute();
+        ClearPrimerPanels();
+        ClearBeaconPanels();
+        projectFile_ = fileName;
+
+        if (project.HasParams) {
+            spinTaildGLength_->SetValue(project.TailLength);
+            spinSalt_->SetValue(project.SaltConc);
+            spinDNAConc_->SetValue(project.DNAConc);
+        }
+        // One memo line per row, empty rows included (appending to an empty
+        // memo would swallow a leading empty line).
+        if (!project.Notes.empty()) {
+            QStringList notes;
+            for (const std::string& line : project.Notes)
+                notes.append(QString::fromStdString(line));
+            memoNotes_->setPlainText(notes.join(QLatin1Char('\n')));
+        }
+        if (project.Primers.empty())
+            AddPrimerPanel(QString(), QString());
+        for (const TProjectOligo& o : project.Primers)
+            AddPrimerPanel(QString::fromStdString(o.Sequence), QString::fromStdString(o.Name));
+        if (project.Beacons.empty())
+            AddBeaconPanel(QString(), QString());
+        for (const TProjectOligo& o : project.Beacons)
+            AddBeaconPanel(QString::fromStdString(o.Sequence), QString::fromStdString(o.Name));
     }
-    if (beacons.size() < 2) {
-        AddBeaconPanel(QString(), QString());
-    } else {
-        for (size_t k = 0; k + 1 < beacons.size(); k += 2)
-            AddBeaconPanel(value(beacons[k]), value(beacons[k + 1]));
-    }
+    // Adding panels and notes marks the project changed, as any change does.
+    projectModified_ = true;
+    ShowPage(0);
     ActionUpdateUpdate();
+    if (!read.Problems.empty()) {
+        QString text = QStringLiteral("Some rows of %1 could not be read and were left out:").arg(info.fileName());
+        for (const std::string& problem : read.Problems)
+            text += QLatin1Char('\n') + QString::fromStdString(problem);
+        zv::showMessage(text, PromptIcon::Warning, this);
+    }
     return true;
 }
 

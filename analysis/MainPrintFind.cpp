@@ -2,24 +2,60 @@
 #include "analysis/Main.h"
 
 #include "analysis/FindDialog.h"
+#include "analysis/core/ResultsPrinting.h"
 #include "platform/qt/LinePrinter.h"
 #include "platform/qt/Prompts.h"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextDocument>
-#include <QTextEdit>
 
 namespace zv::analysis {
 
 namespace {
 
 // The pane's font size: the printer font is the pane's font.
-int PaneFontSize(const QTextEdit* pane)
+int PaneFontSize(const QWidget* pane)
 {
     const int size = pane->font().pointSize();
     return size > 0 ? size : 10;
+}
+
+// The pane's lines as printed: one per paragraph, without the empty lines
+// at the end.
+std::vector<std::string> PrintableLines(const TResultsView* pane)
+{
+    std::vector<std::string> lines;
+    const TResultsText& text = pane->Model();
+    lines.reserve(text.ParagraphCount());
+    for (size_t i = 0; i < text.ParagraphCount(); ++i)
+        lines.push_back(text.ParagraphText(i));
+    DropTrailingBlankLines(lines);
+    return lines;
+}
+
+// How many lines PrintableLines gives, without copying them.
+size_t PrintableLineCount(const TResultsView* pane)
+{
+    const TResultsText& text = pane->Model();
+    size_t count = text.ParagraphCount();
+    while (count > 0) {
+        std::vector<std::string> last{text.ParagraphText(count - 1)};
+        DropTrailingBlankLines(last);
+        if (!last.empty())
+            break;
+        --count;
+    }
+    return count;
+}
+
+PrintRange RangeOf(const QPrinter& printer, const TResultsView* pane)
+{
+    if (printer.printRange() == QPrinter::Selection)
+        return PrintRange::Lines(pane->SelectionStart().Para, pane->SelectionEnd().Para);
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+        return PrintRange::Pages(printer.fromPage(), printer.toPage() > 0 ? printer.toPage() : printer.fromPage());
+    return PrintRange::All();
 }
 
 } // namespace
@@ -29,10 +65,10 @@ void TMainQuorinForm::FilePrintDlgExecute()
     Hold hold(this);
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    const std::vector<std::string> lines = DocumentLines(richEdit2_->document());
+    const size_t lineCount = PrintableLineCount(richEdit2_);
     const PrintMetrics metrics = PrintMetricsOf(*printer_, PaneFontSize(richEdit2_));
     QPrintDialog dialog(printer_.get(), this);
-    PreparePrintDialog(dialog, lines.size(), metrics);
+    PreparePrintDialog(dialog, lineCount, metrics);
     const bool accepted = ExecPrintDialog ? ExecPrintDialog(dialog) : dialog.exec() == QDialog::Accepted;
     if (!accepted)
         return;
@@ -41,9 +77,12 @@ void TMainQuorinForm::FilePrintDlgExecute()
 
 bool TMainQuorinForm::PrintResults(QPrinter& printer)
 {
-    const std::vector<std::string> lines = DocumentLines(richEdit2_->document());
-    const PrintRange range = PrintRangeOf(printer, richEdit2_->textCursor());
-    if (PrintLines(printer, lines, PaneFontSize(richEdit2_), range, QString::fromLatin1(kApplicationTitle)))
+    const std::vector<std::string> lines = PrintableLines(richEdit2_);
+    const PrintRange range = RangeOf(printer, richEdit2_);
+    const int fontSize = PaneFontSize(richEdit2_);
+    Pagination pagination = Paginate(lines, PageSetupOf(printer, fontSize), range);
+    NumberPagesInDocument(pagination, range);
+    if (PrintPagination(printer, pagination, fontSize, QString::fromLatin1(kApplicationTitle)))
         return true;
     zv::showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);
     return false;
@@ -82,36 +121,31 @@ void TMainQuorinForm::ShowFindDialog(bool replace)
 
 bool TMainQuorinForm::FindInResults(const QString& text)
 {
-    const QTextCursor current = richEdit2_->textCursor();
     // A repeated find goes on after the previous hit; it never wraps.
-    const int start = current.hasSelection() ? current.selectionEnd() : 0;
-    const QTextCursor found = text.isEmpty() ? QTextCursor() : richEdit2_->document()->find(text, start);
-    if (found.isNull()) {
+    const TTextPos start = richEdit2_->HasSelection() ? richEdit2_->SelectionEnd() : TTextPos{};
+    const std::string needle = text.toStdString();
+    const auto found = richEdit2_->Model().Find(needle, start, false);
+    if (!found) {
         Hold hold(this);
         zv::showMessage(QStringLiteral("No search string '%1' was found!").arg(text), PromptIcon::Information, this);
         return false;
     }
     richEdit2_->setFocus();
-    QTextCursor select(richEdit2_->document());
-    select.setPosition(found.selectionStart());
-    select.setPosition(found.selectionStart() + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
-    richEdit2_->setTextCursor(select);
+    richEdit2_->SetSelection(*found, TResultsText::Advance(*found, needle.size()));
     return true;
 }
 
 bool TMainQuorinForm::ReplaceInResults(const QString& text, const QString& replacement)
 {
-    const QTextCursor found =
-        text.isEmpty() ? QTextCursor() : richEdit2_->document()->find(text, 0, QTextDocument::FindCaseSensitively);
-    if (found.isNull()) {
+    const std::string needle = text.toStdString();
+    const auto found = richEdit2_->Model().Find(needle, TTextPos{}, true);
+    if (!found) {
         Hold hold(this);
         zv::showMessage(QStringLiteral("No search string '%1' found!").arg(text), PromptIcon::Information, this);
         return false;
     }
-    richEdit2_->setTextCursor(found);
-    QTextCursor c = richEdit2_->textCursor();
-    c.insertText(replacement);
-    richEdit2_->setTextCursor(c);
+    richEdit2_->SetSelection(*found, TResultsText::Advance(*found, needle.size()));
+    richEdit2_->InsertText(replacement);
     return true;
 }
 

@@ -33,7 +33,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const
 QPushButton* MakeButton(QWidget* parent, const QString& text, int left, const QString& hint)
 {
     auto* button = new QPushButton(text, parent);
-    button->setGeometry(left, kButtonTop, 60, 21);
+    // 60 wide, or as wide as its caption with room on both sides.
+    QString caption = text;
+    caption.remove(QLatin1Char('&'));
+    const int width = std::max(60, button->fontMetrics().horizontalAdvance(caption) + 16);
+    button->setGeometry(left, kButtonTop, width, 21);
     button->setFocusPolicy(Qt::StrongFocus);
     SetHint(button, hint);
     return button;
@@ -244,7 +248,15 @@ void TMPPrimerInsert2::LayoutControls()
     TMPPrimerInsert::LayoutControls();
     if (!partnerBox_)
         return;
-    const int left = pairBtn_->geometry().right() + 1 + 5;
+    // The buttons follow one another with their gaps, however wide their
+    // captions make them.
+    // In a narrow panel the gaps shrink so the partner box keeps room for a
+    // name.
+    const int buttons = propertiesBtn_->width() + multiplexBtn_->width() + pairBtn_->width();
+    const bool narrow = width() - (10 + buttons + 10 + 20 + 5 + 10) < 80;
+    multiplexBtn_->move(propertiesBtn_->geometry().right() + 1 + (narrow ? 4 : 10), kButtonTop);
+    pairBtn_->move(multiplexBtn_->geometry().right() + 1 + (narrow ? 4 : 20), kButtonTop);
+    const int left = pairBtn_->geometry().right() + 1 + (narrow ? 3 : 5);
     partnerBox_->setGeometry(left, kButtonTop, std::max(20, width() - left - 10), 24);
 }
 

@@ -194,20 +194,26 @@ void TAnalysisCommands::AnalyzeMPPrimerPropertiesExecute(int Tag)
     AnalyzePrimers(o.Seq, std::string(), o.Name, std::string());
 }
 
-void TAnalysisCommands::AnalyzeMultiplexExecute(int Tag)
+bool TAnalysisCommands::CheckMultiplex(int Tag)
 {
     if (!PrimerAt(Tag)) {
         prompter_.Beep();
-        return;
+        return false;
     }
     for (const auto& slot : PrimerPanels) {
         if (!slot || !slot->Included)
             continue;
         const TOligo o = CleanOligo(*slot);
         if (!CheckPrimer(o.Seq, o.Name))
-            return;
+            return false;
     }
-    AnalyzeOneVsAll(Tag);
+    return true;
+}
+
+void TAnalysisCommands::AnalyzeMultiplexExecute(int Tag)
+{
+    if (CheckMultiplex(Tag))
+        AnalyzeOneVsAll(Tag);
 }
 
 void TAnalysisCommands::AnalyzeOneVsAll(int Index)
@@ -221,20 +227,28 @@ void TAnalysisCommands::AnalyzeOneVsAll(int Index)
         const auto& slot = PrimerPanels[i];
         if (static_cast<int>(i) == Index || !slot || !slot->Included)
             continue;
+        if (Cancel && Cancel->load(std::memory_order_relaxed))
+            return;
         const TOligo other = CleanOligo(*slot);
         writer_.WriteDimer(o.Seq, other.Seq, o.Name, other.Name);
+        if (Progress)
+            Progress->fetch_add(1, std::memory_order_relaxed);
     }
     writer_.ShowReportStart();
 }
 
-void TAnalysisCommands::AnalyzeAllMultiplexPrimersExecute()
+long long TAnalysisCommands::IncludedPairCount() const
 {
-    if (writer_.Spins) {
-        const TOptionSpins spins = writer_.Spins();
-        writer_.Settings.TailLength = static_cast<int>(std::trunc(spins.TailLength));
-        writer_.Settings.DNAConc = static_cast<int>(std::trunc(spins.DNAConc));
-    }
-    writer_.WriteReportHeader();
+    long long n = 0;
+    for (const auto& slot : PrimerPanels)
+        if (slot && slot->Included)
+            ++n;
+    return n * (n - 1) / 2;
+}
+
+TAnalysisCommands::TAllPairsPlan TAnalysisCommands::PlanAllPairs()
+{
+    TAllPairsPlan plan;
     const size_t count = PrimerPanels.size();
     for (size_t i = 0; i < count; ++i) {
         for (size_t j = i + 1; j < count; ++j) {
@@ -245,13 +259,54 @@ void TAnalysisCommands::AnalyzeAllMultiplexPrimersExecute()
             const TOligo oa = CleanOligo(*a);
             const TOligo ob = CleanOligo(*b);
             // The checks run again for every pair; a refusal ends the
-            // command, keeping what was written.
-            if (!CheckPrimer(oa.Seq, oa.Name) || !CheckPrimer(ob.Seq, ob.Name))
-                return;
-            writer_.WriteDimer(oa.Seq, ob.Seq, oa.Name, ob.Name);
+            // command, keeping what was written before it.
+            if (!CheckPrimer(oa.Seq, oa.Name) || !CheckPrimer(ob.Seq, ob.Name)) {
+                plan.Complete = false;
+                return plan;
+            }
+            ++plan.Pairs;
         }
     }
-    writer_.ShowReportStart();
+    return plan;
+}
+
+void TAnalysisCommands::WriteAllPairs(const TAllPairsPlan& plan)
+{
+    if (writer_.Spins) {
+        const TOptionSpins spins = writer_.Spins();
+        writer_.Settings.TailLength = static_cast<int>(std::trunc(spins.TailLength));
+        writer_.Settings.DNAConc = static_cast<int>(std::trunc(spins.DNAConc));
+    }
+    writer_.WriteReportHeader();
+    // The cleaned oligos once, not once per pair.
+    std::vector<std::optional<TOligo>> oligos;
+    oligos.reserve(PrimerPanels.size());
+    for (const auto& slot : PrimerPanels)
+        oligos.push_back(slot && slot->Included ? std::optional<TOligo>(CleanOligo(*slot)) : std::nullopt);
+    long long written = 0;
+    for (size_t i = 0; i < oligos.size() && written < plan.Pairs; ++i) {
+        if (!oligos[i])
+            continue;
+        for (size_t j = i + 1; j < oligos.size() && written < plan.Pairs; ++j) {
+            if (!oligos[j])
+                continue;
+            if (Cancel && Cancel->load(std::memory_order_relaxed))
+                return;
+            writer_.WriteDimer(oligos[i]->Seq, oligos[j]->Seq, oligos[i]->Name, oligos[j]->Name);
+            ++written;
+            if (Progress)
+                Progress->fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    if (plan.Complete)
+        writer_.ShowReportStart();
+}
+
+void TAnalysisCommands::AnalyzeAllMultiplexPrimersExecute()
+{
+    // The header takes the spin values of the moment the command starts.
+    const TAllPairsPlan plan = PlanAllPairs();
+    WriteAllPairs(plan);
 }
 
 void TAnalysisCommands::AnalyzeBeaconPropertiesExecute(int Tag)

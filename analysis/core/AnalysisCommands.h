@@ -11,6 +11,7 @@
 
 #include "analysis/core/ReportWriter.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ class TAnalysisCommands {
 public:
     TAnalysisCommands(TReportWriter& writer, TAnalysisPrompter& prompter);
 
+    // Long reports look at Cancel between two dimers and stop writing when
+    // it is set; they count each dimer written in Progress. Both optional.
+    const std::atomic<bool>* Cancel = nullptr;
+    std::atomic<long long>* Progress = nullptr;
+
     // Slots of the panel lists; an empty slot stands for a panel being removed.
     std::vector<std::optional<TPrimerPanelData>> PrimerPanels;
     std::vector<std::optional<TBeaconPanelData>> BeaconPanels;
@@ -67,6 +73,22 @@ public:
     // Checks (Seq trimmed and upper case, Name trimmed); true lets a command go on.
     bool CheckPrimer(const std::string& Seq, const std::string& Name);
     bool CheckBeacon(const std::string& Seq, const std::string& Name);
+
+    // All pairs in two halves: the checks, asked in the order the pairs are
+    // written, give the number of pairs that passed before the first
+    // refusal (and whether none was refused); the writing then needs no
+    // question and can run away from the window.
+    struct TAllPairsPlan {
+        long long Pairs = 0;    // pairs to write, in loop order
+        bool Complete = true;   // no check was refused
+    };
+    TAllPairsPlan PlanAllPairs();
+    // One against all: the panel must exist (else a beep) and every
+    // included primer pass its check.
+    bool CheckMultiplex(int Tag);
+    void WriteAllPairs(const TAllPairsPlan& plan);
+    // Pairs that all pairs would write without refusal (for progress).
+    long long IncludedPairCount() const;
 
     // Report bodies.
     void AnalyzePrimers(const std::string& Seq1, const std::string& Seq2, const std::string& Name1,

@@ -42,6 +42,7 @@ TEST(AboutBox, VersionLicenceAndWebLinks)
         TAboutBox box(rig.window.get());
         EXPECT_EQ(box.windowTitle(), QStringLiteral("Brellicor - About"));
         EXPECT_EQ(box.LabelVersion()->text(), QStringLiteral("2.1"));
+        EXPECT_EQ(box.LabelVersion()->textFormat(), Qt::PlainText);  // a version from the file is text
         EXPECT_EQ(box.LicenseLink()->text(), QStringLiteral("License.txt"));
         box.Label10Click();  // no licence document: nothing happens
         EXPECT_TRUE(shell.documents.isEmpty());

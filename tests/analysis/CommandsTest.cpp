@@ -75,7 +75,7 @@ TEST(AnalysisCommands, ChecksAskAndTellThroughTheWindow)
         const QString after = w.ResultsPane()->toPlainText();
         if (c.reportWritten) {
             EXPECT_TRUE(after.contains(c.beacon ? QStringLiteral("X - All loops:") : QStringLiteral("X loops:")));
-            EXPECT_EQ(w.ResultsPane()->textCursor().position(), 0);
+            EXPECT_EQ(w.ResultsPane()->CaretPosition(), TTextPos{});
         } else {
             EXPECT_EQ(after, before);  // a refused check leaves the pane untouched
         }
@@ -115,6 +115,7 @@ TEST(AnalysisCommands, PairMultiplexAndAllPairsReachThePane)
     w.PrimerPanels()[2]->IncludeBox()->click();
     w.ActionUpdateUpdate();
     w.PrimerPanels()[0]->MultiplexButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.ReportRunning(), 10000);
     text = w.ResultsPane()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Primer 1 - Primer 2 annealing:")));
     EXPECT_FALSE(text.contains(QStringLiteral("Primer 3")));
@@ -123,6 +124,7 @@ TEST(AnalysisCommands, PairMultiplexAndAllPairsReachThePane)
     w.PrimerPanels()[2]->IncludeBox()->click();
     w.ActionUpdateUpdate();
     w.Action(QStringLiteral("AnalyzeAllMultiplexPrimers"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.ReportRunning(), 10000);
     text = w.ResultsPane()->toPlainText();
     for (const char* pair : {"Primer 1 - Primer 2", "Primer 1 - Primer 3", "Primer 2 - Primer 3"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(pair) + QStringLiteral(" annealing:"))) << pair;
@@ -139,7 +141,7 @@ TEST(FindReplace, FindsForwardWithoutCaseAndReportsTheEnd)
     auto& w = rig.w();
     w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
     w.PrimerPanels()[0]->PropertiesButton()->click();
-    QTextEdit* pane = w.ResultsPane();
+    TResultsView* pane = w.ResultsPane();
     const QString text = pane->toPlainText();
     const int first = static_cast<int>(text.indexOf(QStringLiteral("dG")));
 
@@ -148,25 +150,25 @@ TEST(FindReplace, FindsForwardWithoutCaseAndReportsTheEnd)
     EXPECT_TRUE(w.FindDialog()->isVisible());
     w.FindDialog()->SetFindText(QStringLiteral("dg"));
     w.FindDialog()->FindButton()->click();
-    EXPECT_EQ(pane->textCursor().selectionStart(), first);
-    EXPECT_EQ(pane->textCursor().selectedText(), QStringLiteral("dG"));
+    EXPECT_EQ(pane->Position(pane->SelectionStart()), first);
+    EXPECT_EQ(pane->SelectedText(), QStringLiteral("dG"));
 
     // Press on to the last hit, then once more.
     const int count = static_cast<int>(text.count(QStringLiteral("dg"), Qt::CaseInsensitive));
     for (int i = 1; i < count; ++i)
         ASSERT_TRUE(w.FindInResults(QStringLiteral("dg")));
-    const int last = pane->textCursor().selectionStart();
+    const int last = pane->Position(pane->SelectionStart());
     EXPECT_EQ(last, static_cast<int>(text.lastIndexOf(QStringLiteral("dg"), -1, Qt::CaseInsensitive)));
     EXPECT_FALSE(w.FindInResults(QStringLiteral("dg")));
     ASSERT_EQ(rig.prompter.requests.size(), 1);
     EXPECT_EQ(rig.prompter.requests[0].text, QStringLiteral("No search string 'dg' was found!"));
     EXPECT_EQ(rig.prompter.requests[0].icon, PromptIcon::Information);
-    EXPECT_EQ(pane->textCursor().selectionStart(), last);
+    EXPECT_EQ(pane->Position(pane->SelectionStart()), last);
 
     // Replace: case matters, first occurrence of the whole text.
     EXPECT_FALSE(w.ReplaceInResults(QStringLiteral("dg"), QStringLiteral("x")));
     EXPECT_EQ(rig.prompter.requests.last().text, QStringLiteral("No search string 'dg' found!"));
-    pane->moveCursor(QTextCursor::End);
+    pane->MoveCaretToEnd();
     EXPECT_TRUE(w.ReplaceInResults(QStringLiteral("dG"), QStringLiteral("DeltaG")));
     EXPECT_EQ(pane->toPlainText().indexOf(QStringLiteral("DeltaG")), first);
     EXPECT_FALSE(w.Action(QStringLiteral("SearchReplace"))->isVisible());

@@ -151,13 +151,14 @@ TEST(HandOver, RealProgramReceivesProjectsAndPrimers)
     env.insert(QStringLiteral("ZENTROVIA_HOME"), home.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), qEnvironmentVariable("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("BRELLICOR_TEST_PROMPTS"), QStringLiteral("1"));
-    env.insert(QStringLiteral("BRELLICOR_TEST_STATE"), state);
 
     QProcess first;
     first.setProcessEnvironment(env);
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(QStringLiteral(ZV_ANALYZE_EXE), {QStringLiteral("--new-instance")});
+    // The tests' entry point: questions answered, state written after each hand-over.
+    first.start(QStringLiteral(ZV_ANALYZE_TEST_PEER),
+                {QStringLiteral("--new-instance"), QStringLiteral("--answer-questions"),
+                 QStringLiteral("--state-file=") + state});
     ASSERT_TRUE(first.waitForStarted(20000));
     struct Stop {
         QProcess& p;
@@ -187,12 +188,10 @@ TEST(HandOver, RealProgramReceivesProjectsAndPrimers)
     EXPECT_EQ(zv::sendHandOver(program, HandOverKind::OpenFile, home.filePath(QStringLiteral("none.qrw"))),
               HandOverStatus::Refused);
 
-    // A second start hands its project over and ends.
+    // A second start of the shipped program hands its project over and ends.
     QFile::remove(state);
     QProcess second;
-    QProcessEnvironment env2 = env;
-    env2.remove(QStringLiteral("BRELLICOR_TEST_STATE"));
-    second.setProcessEnvironment(env2);
+    second.setProcessEnvironment(env);
     second.start(QStringLiteral(ZV_ANALYZE_EXE), {project});
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitCode(), 0);
@@ -213,4 +212,54 @@ TEST(HandOver, SecondStartEndsOnceAnInstanceWasReached)
         SCOPED_TRACE(static_cast<int>(status));
         EXPECT_EQ(StartEndsAfterHandOver(status), ends);
     }
+}
+
+TEST(HandOver, SecondStartSaysWhenTheInstanceDidNotAnswer)
+{
+    for (const HandOverStatus status : {HandOverStatus::Handled, HandOverStatus::TimedOut, HandOverStatus::NoReceiver}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        zv::RecordingPrompter prompter;
+        zv::ScopedPrompter scope(&prompter);
+        EXPECT_EQ(FinishSecondStart(status), StartEndsAfterHandOver(status));
+        if (status == HandOverStatus::TimedOut) {
+            ASSERT_EQ(prompter.requests.size(), 1);
+            EXPECT_EQ(prompter.requests[0].text, QString::fromLatin1(kBusyMessage));
+        } else {
+            EXPECT_TRUE(prompter.requests.isEmpty());
+        }
+    }
+}
+
+// The shipped program reads no test switch from its environment: a state
+// file named there is never written, whatever the program handles.
+TEST(HandOver, ShippedProgramHasNoTestSwitches)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    TestHome();
+    WriteFile(home.filePath(QStringLiteral("Config.ini")), zv::analysis::test::kDefaultConfig);
+    const QString state = home.filePath(QStringLiteral("state.txt"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZENTROVIA_HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("BRELLICOR_TEST_PROMPTS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("BRELLICOR_TEST_STATE"), state);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZV_ANALYZE_EXE), {QStringLiteral("--new-instance")});
+    ASSERT_TRUE(program.waitForStarted(20000));
+    struct Stop {
+        QProcess& p;
+        ~Stop()
+        {
+            p.kill();
+            p.waitForFinished(20000);
+        }
+    } stop{program};
+    const QString name = QString::fromLatin1(zv::kAnalysisProgram);
+    QTRY_VERIFY_WITH_TIMEOUT(zv::sendHandOver(name, HandOverKind::OpenFile, QString(), 5000) == HandOverStatus::Handled,
+                             30000);
+    ASSERT_EQ(zv::sendHandOver(name, HandOverKind::Primer, QStringLiteral("ACGT + sent")), HandOverStatus::Handled);
+    EXPECT_FALSE(QFileInfo::exists(state));
 }

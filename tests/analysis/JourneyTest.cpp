@@ -94,7 +94,7 @@ void ChooseEntry(QComboBox* box, const QString& text)
 }
 
 // The report without its title line, which carries today's date.
-QStringList ReportBody(const QTextEdit* pane)
+QStringList ReportBody(const TResultsView* pane)
 {
     QStringList lines = pane->toPlainText().split(QLatin1Char('\n'));
     lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("Brellicor - ")); });

@@ -16,6 +16,10 @@
 #include <QAction>
 #include <QToolButton>
 #include <QMenu>
+#include <QMenuBar>
+#include <QAbstractButton>
+#include <QGridLayout>
+#include "analysis/FindDialog.h"
 
 #include <algorithm>
 
@@ -260,6 +264,9 @@ TEST(PanelLists, SaveDropDownReachesTheProjectWithoutResults)
     auto* saveResults = w.Action(QStringLiteral("FileResultsSave"));
     auto* saveProject = w.Action(QStringLiteral("FileProjectSave"));
     w.ActionUpdateUpdate();
+    ASSERT_FALSE(saveProject->isEnabled());  // a fresh project holds nothing to save
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGT"));
+    w.ActionUpdateUpdate();
     ASSERT_FALSE(saveResults->isEnabled());  // a new project has no results
     ASSERT_TRUE(saveProject->isEnabled());
     auto* button = w.findChild<QToolButton*>(QStringLiteral("TBSave"));
@@ -268,4 +275,102 @@ TEST(PanelLists, SaveDropDownReachesTheProjectWithoutResults)
     EXPECT_EQ(button->toolTip(), QStringLiteral("Save results"));
     ASSERT_NE(button->menu(), nullptr);
     EXPECT_EQ(button->menu()->actions(), (QList<QAction*>{saveResults, saveProject}));
+}
+
+// Labels and accelerators as the user reads and types them.
+TEST(WindowLabels, UnitsBuddiesAndDistinctFileMenuLetters)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    // The DNA concentration is used as nM by every formula.
+    auto* spin = w.SpinDNAConc();
+    auto* grid = qobject_cast<QGridLayout*>(spin->parentWidget()->layout());
+    ASSERT_NE(grid, nullptr);
+    int row = -1, col = -1, rs = 0, cs = 0;
+    grid->getItemPosition(grid->indexOf(spin), &row, &col, &rs, &cs);
+    auto* unit = qobject_cast<QLabel*>(grid->itemAtPosition(row, col + 1)->widget());
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), QStringLiteral("nM"));
+
+    // The find dialog's label names its edit, so "Fi&nd what:" shows as an
+    // accelerator and not as a literal ampersand.
+    w.SearchFindExecute();
+    ASSERT_NE(w.FindDialog(), nullptr);
+    bool found = false;
+    for (auto* label : w.FindDialog()->findChildren<QLabel*>()) {
+        if (label->text().contains(QLatin1Char('&'))) {
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+    w.FindDialog()->close();
+
+    // Each item of the File menu has its own letter.
+    QMenu* file = nullptr;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->text() == QStringLiteral("&File"))
+            file = a->menu();
+    ASSERT_NE(file, nullptr);
+    QStringList letters;
+    for (QAction* a : file->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        ASSERT_GE(amp, 0) << text.toStdString();
+        const QString letter = text.mid(amp + 1, 1).toLower();
+        EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+        letters << letter;
+    }
+}
+
+// Every control of every page stays inside the window at its smallest size
+// and at a large one; the panel buttons do not overlap and leave room
+// around their captions.
+TEST(WindowLabels, EveryPageFitsFromTheSmallestWindowOn)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    w.ActionAddPrimerExecute();
+    for (const QSize size : {QSize(500, 500), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        const QRect inside = w.rect();
+        auto within = [&](QWidget* c) {
+            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+            return inside.contains(r);
+        };
+        for (int page = 0; page < w.PageControl()->count(); ++page) {
+            w.PageControl()->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            QWidget* current = w.PageControl()->currentWidget();
+            EXPECT_TRUE(within(current)) << page;
+            for (QAbstractButton* b : current->findChildren<QAbstractButton*>()) {
+                if (b->isVisibleTo(current) && !b->parentWidget()->inherits("TPrimerInsert") &&
+                    !b->parentWidget()->inherits("TPrimerPanel"))
+                    EXPECT_TRUE(within(b)) << b->objectName().toStdString() << " " << b->text().toStdString();
+            }
+        }
+        w.PageControl()->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        for (auto* p : w.PrimerPanels()) {
+            QWidget* viewport = p->parentWidget();
+            const QRect close(p->CloseButton()->mapTo(viewport, QPoint(0, 0)), p->CloseButton()->size());
+            EXPECT_TRUE(viewport->rect().contains(close));
+            const QRect props = p->PropertiesButton()->geometry();
+            const QRect multi = p->MultiplexButton()->geometry();
+            const QRect pair = p->PairButton()->geometry();
+            EXPECT_LT(props.right(), multi.left());
+            EXPECT_LT(multi.right(), pair.left());
+            EXPECT_LT(pair.right(), p->PartnerBox()->geometry().left());
+            for (QPushButton* b : {p->PropertiesButton(), p->MultiplexButton(), p->PairButton()}) {
+                QString caption = b->text();
+                caption.remove(QLatin1Char('&'));
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(caption) + 12) << caption.toStdString();
+            }
+        }
+    }
 }

@@ -27,10 +27,9 @@ TEST(Printing, ResultsToPdfEveryPageWithItsFooter)
     w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTACGGATCCGT"));
     w.PrimerPanels()[0]->PropertiesButton()->click();
     // Enough lines for more than one page.
-    QTextCursor end(w.ResultsPane()->document());
-    end.movePosition(QTextCursor::End);
+    w.ResultsPane()->MoveCaretToEnd();
     for (int i = 0; i < 150; ++i)
-        end.insertText(QStringLiteral("\nfiller line %1").arg(i));
+        w.ResultsPane()->InsertText(QStringLiteral("\nfiller line %1").arg(i));
 
     const QString pdf = TestHome() + QStringLiteral("results.pdf");
     QFile::remove(pdf);
@@ -70,11 +69,10 @@ TEST(Printing, SelectionStartsOnTheFirstPage)
     auto& w = rig.w();
     w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
     w.PrimerPanels()[0]->PropertiesButton()->click();
-    QTextEdit* pane = w.ResultsPane();
-    QTextCursor c(pane->document());
-    c.setPosition(static_cast<int>(pane->toPlainText().indexOf(QStringLiteral("Length"))));
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    pane->setTextCursor(c);
+    TResultsView* pane = w.ResultsPane();
+    const auto length = pane->Model().Find("Length", TTextPos{}, true);
+    ASSERT_TRUE(length.has_value());
+    pane->SetSelection(*length, TTextPos{length->Para, pane->Model().ParagraphLength(length->Para)});
 
     const QString pdf = TestHome() + QStringLiteral("selection.pdf");
     QFile::remove(pdf);
@@ -89,4 +87,54 @@ TEST(Printing, SelectionStartsOnTheFirstPage)
     EXPECT_FALSE(text->contains(QStringLiteral("Brellicor")));
     EXPECT_TRUE(text->contains(QStringLiteral("Page 1")));
     EXPECT_FALSE(text->contains(QStringLiteral("Page 2")));
+}
+
+// Pages 2 to 2 print the second page's lines under "Page 2"; empty lines at
+// the end of the report give no sheet of their own.
+TEST(Printing, PageRangeCarriesItsNumbersAndNoEmptySheet)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    WindowRig rig;
+    auto& w = rig.w();
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTACGGATCCGT"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    w.ResultsPane()->MoveCaretToEnd();
+    for (int i = 0; i < 150; ++i)
+        w.ResultsPane()->InsertText(QStringLiteral("\nfiller line %1").arg(i));
+    for (int i = 0; i < 200; ++i)
+        w.ResultsPane()->InsertText(QStringLiteral("\n"));
+
+    const QString pdf = TestHome() + QStringLiteral("range.pdf");
+    QFile::remove(pdf);
+    int lastPage = 0;
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        lastPage = dialog.maxPage();
+        PrintDialogToPdf(dialog, pdf, QPrinter::PageRange);
+        dialog.printer()->setFromTo(2, 2);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    const auto text = PdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("Page 2")));
+    EXPECT_FALSE(text->contains(QStringLiteral("Page 1")));
+    EXPECT_FALSE(text->contains(QStringLiteral("Brellicor - 2.1")));  // the first page's line
+
+    // All pages: the last sheet holds the last filler line, none is empty.
+    QFile::remove(pdf);
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        PrintDialogToPdf(dialog, pdf, QPrinter::AllPages);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    const auto all = PdfText(pdf);
+    ASSERT_TRUE(all.has_value());
+    const QStringList pages = all->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    int printed = 0;
+    for (const QString& page : pages)
+        if (!page.trimmed().isEmpty())
+            ++printed;
+    EXPECT_EQ(printed, lastPage);
+    EXPECT_TRUE(pages.at(lastPage - 1).contains(QStringLiteral("filler line 149")));
 }

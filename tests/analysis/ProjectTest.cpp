@@ -112,7 +112,14 @@ TEST(ProjectFile, RefusedFilesKeepTheCurrentProject)
         {home + QStringLiteral("upper.QRW"), true, QStringLiteral("upper.QRWis not valid Brellicor project file!")},
         {home + QStringLiteral("notes.txt"), false, QStringLiteral("notes.txtis not valid Brellicor project file!")},
         {home + QStringLiteral("missing.qrw"), false, QStringLiteral("Project file 'missing.qrw' not found!")},
+        // A file named like a project that holds none of its sections.
+        {home + QStringLiteral("binary.qrw"), true, QStringLiteral("binary.qrwis not valid Brellicor project file!")},
+        {home + QStringLiteral("text.qrw"), true, QStringLiteral("text.qrwis not valid Brellicor project file!")},
+        {home + QStringLiteral("other.qrw"), true, QStringLiteral("other.qrwis not valid Brellicor project file!")},
     };
+    WriteFile(home + QStringLiteral("binary.qrw"), QByteArray("\x7f" "ELF\x02\x01\x00\x00\xff\xfe[\x00\x01", 14));
+    WriteFile(home + QStringLiteral("text.qrw"), "Dear colleague,\nthe primers are below.\nACGTACGT\n");
+    WriteFile(home + QStringLiteral("other.qrw"), "[PrimerPair]\nUpper=ACGT\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         WindowRig rig;
@@ -124,7 +131,88 @@ TEST(ProjectFile, RefusedFilesKeepTheCurrentProject)
         EXPECT_EQ(rig.prompter.requests[0].icon, zv::PromptIcon::Error);
         ASSERT_EQ(w.PrimerPanels().size(), 1);
         EXPECT_EQ(w.PrimerPanels()[0]->Sequence(), QStringLiteral("ACGT"));
+        EXPECT_TRUE(w.ProjectFile().isEmpty());
     }
+    // The refused file is never written over by a later save.
+    EXPECT_EQ(ReadFile(home + QStringLiteral("text.qrw")), QByteArray("Dear colleague,\nthe primers are below.\nACGTACGT\n"));
+}
+
+TEST(ProjectFile, RowsThatCannotBeReadAreReported)
+{
+    const QString file = TestHome() + QStringLiteral("rows.qrw");
+    WriteFile(file, "[Multiplex]\nPrimer0=ACGTACGTAC\nPrimerName0=Fwd\nstray words\nPrimer1=GGGCCC\n");
+    WindowRig rig;
+    auto& w = rig.w();
+    ASSERT_TRUE(w.OpenProject(file));
+    ASSERT_EQ(w.PrimerPanels().size(), 1);
+    EXPECT_EQ(w.PrimerPanels()[0]->PrimerName(), QStringLiteral("Fwd"));
+    ASSERT_EQ(rig.prompter.requests.size(), 1);
+    const QString text = rig.prompter.requests[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("rows.qrw"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("stray words"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Primer1=GGGCCC"))) << text.toStdString();
+    EXPECT_EQ(w.PageControl()->currentIndex(), 0);  // the Primers page, not the last page filled
+}
+
+// New and Open ask the close prompt's question about a changed project;
+// an untouched fresh project asks nothing, also when the window closes.
+TEST(ProjectFile, NewAndOpenAskBeforeAChangedProjectGoes)
+{
+    const QString home = TestHome();
+    const QString other = home + QStringLiteral("other-project.qrw");
+    const QString saved = home + QStringLiteral("saved-first.qrw");
+    WriteFile(other, "[Multiplex]\nPrimer0=GGGGCCCCAA\nPrimerName0=Other\n");
+    enum class Command { New, Open };
+    struct Case {
+        Command command;
+        bool changed;
+        zv::PromptButton answer;
+        bool replaced;
+        bool savedFirst;
+    };
+    const Case cases[] = {
+        {Command::New, false, zv::PromptButton::Cancel, true, false},
+        {Command::New, true, zv::PromptButton::Cancel, false, false},
+        {Command::New, true, zv::PromptButton::No, true, false},
+        {Command::New, true, zv::PromptButton::Yes, true, true},
+        {Command::Open, false, zv::PromptButton::Cancel, true, false},
+        {Command::Open, true, zv::PromptButton::Cancel, false, false},
+        {Command::Open, true, zv::PromptButton::No, true, false},
+        {Command::Open, true, zv::PromptButton::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command) * 10 + static_cast<int>(c.changed));
+        QFile::remove(saved);
+        WindowRig rig;
+        auto& w = rig.w();
+        EXPECT_FALSE(w.ProjectModified());
+        if (c.changed)
+            w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
+        rig.prompter.answers = {c.answer};
+        rig.nextFile = saved;  // what the save-as dialog answers
+        if (c.command == Command::New)
+            w.Action(QStringLiteral("FileNew"))->trigger();
+        else
+            w.FileOpenProjectAccept(other);
+        EXPECT_EQ(rig.prompter.requests.size(), c.changed ? 1 : 0);
+        if (c.changed)
+            EXPECT_EQ(rig.prompter.requests[0].text, QString::fromLatin1(kProjectChangedQuestion));
+        const QString first = w.PrimerPanels()[0]->Sequence();
+        if (!c.replaced)
+            EXPECT_EQ(first, QStringLiteral("ACGTACGTAC"));
+        else if (c.command == Command::Open)
+            EXPECT_EQ(first, QStringLiteral("GGGGCCCCAA"));
+        else
+            EXPECT_TRUE(first.isEmpty());
+        EXPECT_EQ(QFileInfo::exists(saved), c.savedFirst);
+    }
+}
+
+TEST(CloseQuery, UntouchedWindowClosesWithoutAQuestion)
+{
+    WindowRig rig;
+    EXPECT_TRUE(rig.w().close());
+    EXPECT_TRUE(rig.prompter.requests.isEmpty());
 }
 
 TEST(CloseQuery, SaveQuestionAnswers)
@@ -146,6 +234,7 @@ TEST(CloseQuery, SaveQuestionAnswers)
         QFile::remove(file);
         WindowRig rig;
         auto& w = rig.w();
+        w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
         rig.prompter.answers = {c.answer};
         rig.nextFile = c.dialogAnswer;
         EXPECT_EQ(w.close(), c.closes);
@@ -190,6 +279,36 @@ TEST(ResultsFile, PlainTextOnlyForLowerCaseTxt)
     EXPECT_TRUE(zv::LooksLikeRtf(rtf.toStdString()));
     const zv::StyledText back = zv::ReadRtf(rtf.toStdString());
     EXPECT_NE(back.plainText().find("Tm (basic)    : 30.0 \xC2\xBA" "C"), std::string::npos);
+}
+
+// Save after a new analysis: the results file belongs to the report that
+// was saved there; a new report asks for a name and leaves the file alone.
+TEST(ResultsFile, NewReportIsNeverSavedOverTheEarlierFile)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    const QString first = TestHome() + QStringLiteral("first-results.txt");
+    const QString second = TestHome() + QStringLiteral("second-results.txt");
+    QFile::remove(second);
+    rig.nextFile = first;
+    ASSERT_TRUE(w.FileResultsSaveExecute());
+    const QByteArray firstText = ReadFile(first);
+    ASSERT_TRUE(firstText.contains("ACGTACGTAC"));
+
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("GGGGCCCCTT"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    EXPECT_TRUE(w.ResultsFile().isEmpty());
+    w.ActionUpdateUpdate();
+    EXPECT_EQ(w.StatusPanel(1)->text(), QStringLiteral("Results not saved!"));
+    rig.nextFile = QString();  // the save-as dialog is cancelled
+    EXPECT_FALSE(w.FileResultsSaveExecute());
+    EXPECT_EQ(ReadFile(first), firstText);
+    rig.nextFile = second;
+    ASSERT_TRUE(w.FileResultsSaveExecute());
+    EXPECT_TRUE(ReadFile(second).contains("GGGGCCCCTT"));
+    EXPECT_EQ(ReadFile(first), firstText);
 }
 
 TEST(Settings, ReadSaveAndDefaults)
@@ -242,4 +361,18 @@ TEST(ProjectFile, CommandLineProjectOpensOnFirstActivation)
     QTRY_COMPARE_WITH_TIMEOUT(rig.w().ProjectFile(), file, 5000);
     ASSERT_EQ(rig.w().PrimerPanels().size(), 1);
     EXPECT_EQ(rig.w().PrimerPanels()[0]->PrimerName(), QStringLiteral("From start"));
+}
+
+// A file name is shown as it is: markup in it is text, not formatting.
+TEST(ProjectFile, FileNamesInTheStatusBarAreText)
+{
+    const QString file = TestHome() + QStringLiteral("<font size=7><b>big.qrw");
+    WriteFile(file, "[Multiplex]\nPrimer0=ACGTACGTAC\nPrimerName0=Fwd\n");
+    WindowRig rig;
+    auto& w = rig.w();
+    ASSERT_TRUE(w.OpenProject(file));
+    w.ActionUpdateUpdate();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(w.StatusPanel(i)->textFormat(), Qt::PlainText) << i;
+    EXPECT_EQ(w.StatusPanel(2)->text(), QStringLiteral(" Project: <font size=7><b>big.qrw"));
 }

@@ -148,9 +148,9 @@ TEST_F(HandOver, FirstStartListensAndOpensOnlyRegularFiles)
 
 TEST_F(HandOver, PrimerGoesToTheRunningBrellicor)
 {
-    qputenv("BRELLICOR_TEST_STATE", QFile::encodeName(home + "state.txt"));
     QProcess brellicor;
-    brellicor.start(QStringLiteral(ZV_ANALYZE_EXE), {QStringLiteral("--new-instance")});
+    brellicor.start(QStringLiteral(ZV_ANALYZE_TEST_PEER),
+                    {QStringLiteral("--new-instance"), QStringLiteral("--state-file=") + home + "state.txt"});
     ASSERT_TRUE(brellicor.waitForStarted());
     ASSERT_TRUE(Listening(zv::kAnalysisProgram));
 
@@ -175,12 +175,16 @@ TEST_F(HandOver, PrimerGoesToTheRunningBrellicor)
     zv::setShellOpener(nullptr);
     brellicor.kill();
     brellicor.waitForFinished();
-    qunsetenv("BRELLICOR_TEST_STATE");
 }
 
 TEST_F(HandOver, ExportStartsBrellicorAndSendsOnceItAnswers)
 {
-    qputenv("BRELLICOR_TEST_STATE", QFile::encodeName(home + "state.txt"));
+    // Brellicor as the tests start it: a script that runs the test peer with
+    // its state file (the exporter itself starts programs without arguments).
+    const QString brellicor = home + QStringLiteral("brellicor.sh");
+    zvtest::WriteBytes(brellicor, "#!/bin/sh\nexec '" + QByteArray(ZV_ANALYZE_TEST_PEER) + "' '--state-file=" +
+                                      QFile::encodeName(home + "state.txt") + "'\n");
+    QFile::setPermissions(brellicor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     RecordingOpener opener;
     zv::setShellOpener(&opener);
     TPrimerExporter exporter;
@@ -188,11 +192,11 @@ TEST_F(HandOver, ExportStartsBrellicorAndSendsOnceItAnswers)
     // Shell syntax in the text reaches Brellicor as text and runs nothing.
     const QString marker = home + QStringLiteral("ran");
     const QString text = QStringLiteral("GGGCCCAAATTT + $(touch %1) `touch %1`;touch %1 -  Lower primer").arg(marker);
-    exporter.Export(text, QStringLiteral(ZV_ANALYZE_EXE), nullptr);
+    exporter.Export(text, brellicor, nullptr);
     EXPECT_TRUE(exporter.Waiting());  // returned at once; sends from a worker, tries again from the event loop
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.programs.isEmpty(); }, kBoundMs));
     ASSERT_EQ(opener.programs.size(), 1);
-    EXPECT_EQ(opener.programs[0], QStringLiteral(ZV_ANALYZE_EXE));
+    EXPECT_EQ(opener.programs[0], brellicor);
     EXPECT_TRUE(opener.argumentLists[0].isEmpty());
     ASSERT_TRUE(done.wait(kBoundMs));
     EXPECT_TRUE(done.front().front().toBool());
@@ -201,7 +205,6 @@ TEST_F(HandOver, ExportStartsBrellicorAndSendsOnceItAnswers)
     EXPECT_TRUE(zvtest::ReadBytes(home + "state.txt").contains(text.mid(15).toUtf8()));
     EXPECT_FALSE(QFile::exists(marker));
     zv::setShellOpener(nullptr);
-    qunsetenv("BRELLICOR_TEST_STATE");
 }
 
 TEST_F(HandOver, BrellicorThatNeverAnswersIsReported)
