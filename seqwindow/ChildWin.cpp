@@ -681,8 +681,11 @@ void TChildFormSeq::CreateMenus()
         oligos->addAction(Action(n));
     oligos->addSeparator();
     QMenu* fixed = oligos->addMenu(QStringLiteral("&Define fixed primer"));
+    fixed->setObjectName(QStringLiteral("MMDefineFixedPrimer"));
     for (const char* n : {"FixCurrentUpperPrimer", "FixCurrentLowerPrimer", "FixCustomPrimer"})
         fixed->addAction(Action(n));
+    // The typed-in primer is the submenu's default item.
+    fixed->setDefaultAction(Action("FixCustomPrimer"));
     oligos->addSeparator();
     QMenu* exports = oligos->addMenu(QStringLiteral("Export primers"));
     exports->addAction(Action("ExportUpperToQuorin"));

@@ -12,6 +12,13 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+namespace {
+
+// First-line indent of the search log's paragraphs: 20 points.
+constexpr int kLogFirstIndentTwips = 20 * 20;
+
+} // namespace
+
 bool TChildFormSeq::SearchRunning() const
 {
     return !FSearchThread.isNull();
@@ -98,7 +105,11 @@ void TChildFormSeq::SearchDone()
     if (FLogEdit) {
         if (!FLogFileName.isEmpty()) {
             try {
-                zv::SaveRtfFile(FLogFileName.toStdString(), zv::StyledTextFromDocument(FLogEdit->document()));
+                zv::StyledText log = zv::StyledTextFromDocument(FLogEdit->document());
+                // Every paragraph of the log starts 20 points in.
+                for (zv::Paragraph& para : log.paragraphs())
+                    para.firstIndentTwips = kLogFirstIndentTwips;
+                zv::SaveRtfFile(FLogFileName.toStdString(), log);
             } catch (const std::exception& e) {
                 // The results still show; the next search tries again.
                 saveError = QString::fromStdString(e.what());

@@ -164,6 +164,22 @@ TEST_F(ChildWin, MenusActionsAndKeys)
     EXPECT_TRUE(got[0]->actions().contains(host.main.value("FileExit")));
     EXPECT_TRUE(got[1]->actions().contains(host.main.value("OptionsAction")));
     EXPECT_EQ(host.main.value("OptionsAction")->property("mergeGroup").toInt(), 10);
+    // "&Define fixed primer": one radio group, the custom primer the default.
+    QMenu* fixed = nullptr;
+    for (QAction* item : got[3]->actions())
+        if (item->menu() && item->text() == QStringLiteral("&Define fixed primer"))
+            fixed = item->menu();
+    ASSERT_NE(fixed, nullptr);
+    const QList<QAction*> fixItems = fixed->actions();
+    ASSERT_EQ(fixItems.size(), 3);
+    EXPECT_EQ(fixItems[0], w->Action("FixCurrentUpperPrimer"));
+    EXPECT_EQ(fixItems[1], w->Action("FixCurrentLowerPrimer"));
+    EXPECT_EQ(fixItems[2], w->Action("FixCustomPrimer"));
+    EXPECT_EQ(fixed->defaultAction(), w->Action("FixCustomPrimer"));
+    for (QAction* item : fixItems) {
+        ASSERT_NE(item->actionGroup(), nullptr);
+        EXPECT_EQ(item->actionGroup(), fixItems[0]->actionGroup());
+    }
 
     struct KeyCase {
         const char* action;
@@ -729,6 +745,11 @@ TEST_F(ChildWin, SearchRunsToTheEndAndShowsItsResults)
     const std::string text = zv::LoadRichTextFile(w->LogFileName().toStdString()).plainText();
     EXPECT_NE(text.find("Primer pair search:"), std::string::npos);
     EXPECT_EQ(text.find("canceled"), std::string::npos);
+    // The log's paragraphs start 20 points in (400 twips).
+    const zv::StyledText styled = zv::LoadRichTextFile(w->LogFileName().toStdString());
+    ASSERT_GT(styled.paragraphs().size(), 10u);
+    for (const auto& para : styled.paragraphs())
+        EXPECT_EQ(para.firstIndentTwips, 400) << para.text();
     EXPECT_TRUE(Enabled(w, "PSSearchLog"));
     EXPECT_TRUE(Enabled(w, "EditSequence"));
 
@@ -764,6 +785,14 @@ TEST_F(ChildWin, CancelHalfWayKeepsThePairsFoundAndNotesItInTheLog)
             if (run.text == "Search canceled by user!")
                 boldNote = run.style.bold;
     EXPECT_TRUE(boldNote);
+    // Two empty lines, the bold note, an empty line.
+    const auto& paras = log.paragraphs();
+    ASSERT_GE(paras.size(), 4u);
+    EXPECT_EQ(paras[paras.size() - 4].text(), "");
+    EXPECT_EQ(paras[paras.size() - 3].text(), "");
+    EXPECT_EQ(paras[paras.size() - 2].text(), "Search canceled by user!");
+    EXPECT_EQ(paras.back().text(), "");
+    EXPECT_EQ(paras.back().firstIndentTwips, 400);
     EXPECT_TRUE(Enabled(w, "PSSearchLog"));
 
     // The next search starts afresh.
