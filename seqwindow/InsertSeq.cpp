@@ -270,6 +270,17 @@ TInsertSeqForm::TInsertSeqForm(QWidget* parent, QString* workingDir) : QDialog(p
     connect(EditPaste, &QAction::triggered, pane, &QTextEdit::paste);
     connect(EditSelectAll, &QAction::triggered, pane, &QTextEdit::selectAll);
     connect(EditDelete, &QAction::triggered, pane, [pane] { pane->textCursor().removeSelectedText(); });
+    // The edit commands are enabled as the pane allows them. Setting up the
+    // pane's paragraph is nothing to undo.
+    pane->document()->clearUndoRedoStacks();
+    EditUndo->setEnabled(false);
+    for (QAction* a : {EditCut, EditCopy, EditDelete})
+        a->setEnabled(false);
+    connect(pane->document(), &QTextDocument::undoAvailable, EditUndo, &QAction::setEnabled);
+    connect(pane, &QTextEdit::copyAvailable, this, [this](bool any) {
+        for (QAction* a : {EditCut, EditCopy, EditDelete})
+            a->setEnabled(any);
+    });
 
     // FormCreate.
     Mode = zv::kInsertModeNew;

@@ -153,7 +153,13 @@ TEST(InsertSeq, AcceptCaseReverseComplementAndStatus)
         EXPECT_FALSE(w.form.Action(name)->isEnabled()) << name;
     EXPECT_EQ(w.form.LengthStatus(), "Length: 0");
 
+    EXPECT_FALSE(w.form.EditCopy->isEnabled());
+    EXPECT_FALSE(w.form.EditUndo->isEnabled());
     w.form.SeqEdit->SetText("AcgTRyn");
+    EXPECT_TRUE(w.form.EditUndo->isEnabled());
+    w.form.SeqEdit->MemoS()->selectAll();
+    EXPECT_TRUE(w.form.EditCut->isEnabled());
+    EXPECT_TRUE(w.form.EditDelete->isEnabled());
     for (const char* name : {"FileSave", "FileSaveAs", "AcceptAction", "ReverseSequence", "ComplementSequence"})
         EXPECT_TRUE(w.form.Action(name)->isEnabled()) << name;
     EXPECT_EQ(w.form.LengthStatus(), "Length: 7");
