@@ -287,6 +287,11 @@ void TBaseSeqEdit::SetText(const QString& text)
     QTextCursor c(memoS_->document());
     c.select(QTextCursor::Document);
     c.insertText(SplitIntoPieces(bases));
+    // A new text is shown from its beginning, the caret before its first
+    // base, as when the pane's text is assigned.
+    c.setPosition(0);
+    memoS_->setTextCursor(c);
+    memoS_->verticalScrollBar()->setValue(0);
 }
 
 int TBaseSeqEdit::BaseIndex(int position) const

@@ -86,7 +86,8 @@ public:
     // The pane's text.
     QString Text() const;
     // Replaces the pane's whole text (one undo step, paragraph format kept).
-    // Line breaks in `text` are dropped.
+    // Line breaks in `text` are dropped. The caret goes before the first
+    // base and the view to the top.
     void SetText(const QString& text);
     // The 0-based base index of a cursor position of the pane.
     int BaseIndex(int position) const;
