@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QStyle>
@@ -354,6 +355,12 @@ void TInsertSeqForm::showEvent(QShowEvent* event)
         move(o.left() + o.width() / 2 - width() / 2, o.top() + o.height() / 2 - height() / 2);
     }
     UpdateCaption();
+    // The sequence the caller put into the pane is where editing starts:
+    // there is nothing before it to undo.
+    if (!event->spontaneous() && !shown_) {
+        shown_ = true;
+        SeqEdit->MemoS()->document()->clearUndoRedoStacks();
+    }
     QDialog::showEvent(event);
 }
 

@@ -134,6 +134,7 @@ private:
     QMenu* searchMenu_;
     zv::analysis::TFindDialog* findDialog_ = nullptr;
     QString findText_;  // the last text searched for
+    bool shown_ = false;
     QAction* helpSeparator_ = nullptr;
     QActionGroup* caseGroup_;
     QLabel* lengthPanel_;

@@ -404,4 +404,25 @@ TEST(InsertSeq, SearchCommandsWorkByTheirKeysWithTheirMenuHidden)
     EXPECT_EQ(w.form.FindDialog()->DialogMode(), zv::analysis::TFindDialog::Mode::Find);
 }
 
+TEST(InsertSeq, TheSequenceTheCallerPreparedIsNothingToUndo)
+{
+    // Edit mode as the sequence window prepares it: the buffer and the pane
+    // get the sequence before the window is shown.
+    Window w;
+    w.form.Mol.SetSequence("ACGTACGTTT");
+    w.form.SeqEdit->SetText("ACGTACGTTT");
+    w.form.Mode = zv::kInsertModeEdit;
+    w.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
+    EXPECT_FALSE(w.form.EditUndo->isEnabled());
+    w.form.SeqEdit->MemoS()->undo();
+    EXPECT_EQ(w.Pane(), "ACGTACGTTT");
+
+    // What the user does from then on is undone as usual.
+    w.form.ReverseSequence->trigger();
+    EXPECT_TRUE(w.form.EditUndo->isEnabled());
+    w.form.EditUndo->trigger();
+    EXPECT_EQ(w.Pane(), "ACGTACGTTT");
+}
+
 } // namespace
