@@ -567,12 +567,14 @@ void TInsertSeqForm::SearchReplaceExecute() { ShowFindDialog(true); }
 
 void TInsertSeqForm::SearchFindNextExecute()
 {
-    // Without a text searched for yet, Find Next asks for one.
-    if (findText_.isEmpty()) {
+    // The text of the find dialog as it stands; without one, Find Next asks
+    // for it.
+    const QString text = findDialog_ ? findDialog_->FindText() : findText_;
+    if (text.isEmpty()) {
         ShowFindDialog(false);
         return;
     }
-    FindInPane(findText_);
+    FindInPane(text);
 }
 
 void TInsertSeqForm::ShowFindDialog(bool replace)

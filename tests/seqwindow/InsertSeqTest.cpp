@@ -402,6 +402,14 @@ TEST(InsertSeq, SearchCommandsWorkByTheirKeysWithTheirMenuHidden)
     EXPECT_EQ(w.Pane(), "TTTTAACTTTTTTTT") << "one undo step";
     QTest::keyClick(pane, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(w.form.FindDialog()->DialogMode(), zv::analysis::TFindDialog::Mode::Find);
+    // F3 searches for what the dialog holds now.
+    w.form.FindDialog()->SetFindText("aac");
+    pane->setFocus();
+    pane->moveCursor(QTextCursor::Start);
+    QTest::keyClick(pane, Qt::Key_F3);
+    w.form.SeqEdit->SelectedBases(start, length);
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(length, 3);
 }
 
 TEST(InsertSeq, TheSequenceTheCallerPreparedIsNothingToUndo)
