@@ -287,6 +287,11 @@ void TBaseSeqEdit::SetText(const QString& text)
     QTextCursor c(memoS_->document());
     c.select(QTextCursor::Document);
     c.insertText(SplitIntoPieces(bases));
+    // A new text is shown from its beginning, the caret before its first
+    // base, as when the pane's text is assigned.
+    c.setPosition(0);
+    memoS_->setTextCursor(c);
+    memoS_->verticalScrollBar()->setValue(0);
 }
 
 int TBaseSeqEdit::BaseIndex(int position) const
@@ -300,6 +305,34 @@ void TBaseSeqEdit::SelectedBases(int& start, int& length) const
     const QTextCursor c = memoS_->textCursor();
     start = BaseIndex(c.selectionStart());
     length = BaseIndex(c.selectionEnd()) - start;
+}
+
+int TBaseSeqEdit::Position(int base) const { return PositionOf(base, false); }
+
+int TBaseSeqEdit::PositionOf(int base, bool pieceEnd) const
+{
+    const QTextDocument* doc = memoS_->document();
+    int before = 0;  // bases in the pieces before `block`
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const int bases = block.length() - 1;
+        const int at = std::max(base - before, 0);
+        if (at < bases || (at == bases && (pieceEnd || !block.next().isValid())))
+            return block.position() + at;
+        before += bases;
+    }
+    return doc->characterCount() - 1;
+}
+
+void TBaseSeqEdit::SelectBases(int start, int length)
+{
+    // A selection never begins or ends on a break between pieces, so that
+    // replacing it keeps the break.
+    QTextCursor c(memoS_->document());
+    c.setPosition(PositionOf(start, length > 0 ? false : true));
+    if (length > 0)
+        c.setPosition(PositionOf(start + length, true), QTextCursor::KeepAnchor);
+    memoS_->setTextCursor(c);
+    memoS_->ensureCursorVisible();
 }
 
 void TBaseSeqEdit::NormalisePieces()

@@ -86,12 +86,18 @@ public:
     // The pane's text.
     QString Text() const;
     // Replaces the pane's whole text (one undo step, paragraph format kept).
-    // Line breaks in `text` are dropped.
+    // Line breaks in `text` are dropped. The caret goes before the first
+    // base and the view to the top.
     void SetText(const QString& text);
     // The 0-based base index of a cursor position of the pane.
     int BaseIndex(int position) const;
     // The selection as 0-based first base and number of bases.
     void SelectedBases(int& start, int& length) const;
+    // The cursor position of a 0-based base index (the text's end for an
+    // index at or past the last base).
+    int Position(int base) const;
+    // Selects `length` bases from the 0-based `start` and shows them.
+    void SelectBases(int start, int length);
 
     // Length of every displayed (wrapped) line of the pane, top to bottom.
     QList<int> DisplayedLineLengths() const;
@@ -118,6 +124,9 @@ protected:
 
 private:
     void SetGutterText(const QString& text);
+    // Position of a base index; at a break between pieces, the end of the
+    // piece before it (`pieceEnd`) or the start of the one after it.
+    int PositionOf(int base, bool pieceEnd) const;
     // Keeps the pieces of the pane between one character and twice the
     // piece size: an emptied piece is joined to its neighbour, a grown one
     // is split (both within the edit that caused them).

@@ -1,5 +1,8 @@
 #include "seqwindow/InsertSeq.h"
 
+#include "analysis/FindDialog.h"
+#include "seqwindow/core/InsertSeqFind.h"
+
 #include "controls/SeqEdit.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/Prompts.h"
@@ -13,7 +16,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QStyle>
@@ -123,6 +129,9 @@ TInsertSeqForm::TInsertSeqForm(QWidget* parent, QString* workingDir) : QDialog(p
     EditPaste = MakeAction("EditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
     EditDelete = MakeAction("EditDelete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete));
     EditSelectAll = MakeAction("EditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    SearchFind = MakeAction("SearchFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    SearchFindNext = MakeAction("SearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
+    SearchReplace = MakeAction("SearchReplace", QStringLiteral("&Replace"), QKeySequence(Qt::CTRL | Qt::Key_H));
     // The tool button shows Ctrl+O too; the File menu's item takes the key.
     FileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     FileOpen->setShortcutContext(Qt::WidgetShortcut);
@@ -208,6 +217,12 @@ TInsertSeqForm::TInsertSeqForm(QWidget* parent, QString* workingDir) : QDialog(p
     QMenu* sequence = menuBar_->addMenu(QStringLiteral("&Sequence"));
     sequence->addAction(ReverseSequence);
     sequence->addAction(ComplementSequence);
+    // The search commands work by their keys; their menu is not shown.
+    searchMenu_ = menuBar_->addMenu(QStringLiteral("&Search"));
+    searchMenu_->addAction(SearchFind);
+    searchMenu_->addAction(SearchFindNext);
+    searchMenu_->addAction(SearchReplace);
+    searchMenu_->menuAction()->setVisible(false);
     helpMenu_ = menuBar_->addMenu(QStringLiteral("&Help"));
     helpMenu_->menuAction()->setVisible(false);
 
@@ -263,6 +278,9 @@ TInsertSeqForm::TInsertSeqForm(QWidget* parent, QString* workingDir) : QDialog(p
     connect(caseGroup_, &QActionGroup::triggered, this, &TInsertSeqForm::ViewCaseExecute);
     connect(ReverseSequence, &QAction::triggered, this, &TInsertSeqForm::ReverseSequenceExecute);
     connect(ComplementSequence, &QAction::triggered, this, &TInsertSeqForm::ComplementSequenceExecute);
+    connect(SearchFind, &QAction::triggered, this, &TInsertSeqForm::SearchFindExecute);
+    connect(SearchFindNext, &QAction::triggered, this, &TInsertSeqForm::SearchFindNextExecute);
+    connect(SearchReplace, &QAction::triggered, this, &TInsertSeqForm::SearchReplaceExecute);
     TSeqMemo* pane = SeqEdit->MemoS();
     connect(EditUndo, &QAction::triggered, pane, &QTextEdit::undo);
     connect(EditCut, &QAction::triggered, pane, &QTextEdit::cut);
@@ -270,6 +288,17 @@ TInsertSeqForm::TInsertSeqForm(QWidget* parent, QString* workingDir) : QDialog(p
     connect(EditPaste, &QAction::triggered, pane, &QTextEdit::paste);
     connect(EditSelectAll, &QAction::triggered, pane, &QTextEdit::selectAll);
     connect(EditDelete, &QAction::triggered, pane, [pane] { pane->textCursor().removeSelectedText(); });
+    // The edit commands are enabled as the pane allows them. Setting up the
+    // pane's paragraph is nothing to undo.
+    pane->document()->clearUndoRedoStacks();
+    EditUndo->setEnabled(false);
+    for (QAction* a : {EditCut, EditCopy, EditDelete})
+        a->setEnabled(false);
+    connect(pane->document(), &QTextDocument::undoAvailable, EditUndo, &QAction::setEnabled);
+    connect(pane, &QTextEdit::copyAvailable, this, [this](bool any) {
+        for (QAction* a : {EditCut, EditCopy, EditDelete})
+            a->setEnabled(any);
+    });
 
     // FormCreate.
     Mode = zv::kInsertModeNew;
@@ -326,6 +355,12 @@ void TInsertSeqForm::showEvent(QShowEvent* event)
         move(o.left() + o.width() / 2 - width() / 2, o.top() + o.height() / 2 - height() / 2);
     }
     UpdateCaption();
+    // The sequence the caller put into the pane is where editing starts:
+    // there is nothing before it to undo.
+    if (!event->spontaneous() && !shown_) {
+        shown_ = true;
+        SeqEdit->MemoS()->document()->clearUndoRedoStacks();
+    }
     QDialog::showEvent(event);
 }
 
@@ -522,4 +557,98 @@ void TInsertSeqForm::ActionUpdateUpdate()
     const bool any = !PaneEmpty();
     for (QAction* a : {FileSave, FileSaveAs, AcceptAction, ReverseSequence, ComplementSequence})
         a->setEnabled(any);
+    for (QAction* a : {SearchFind, SearchFindNext, SearchReplace})
+        a->setEnabled(any);
+}
+
+void TInsertSeqForm::SearchFindExecute() { ShowFindDialog(false); }
+
+void TInsertSeqForm::SearchReplaceExecute() { ShowFindDialog(true); }
+
+void TInsertSeqForm::SearchFindNextExecute()
+{
+    // The text of the find dialog as it stands; without one, Find Next asks
+    // for it.
+    const QString text = findDialog_ ? findDialog_->FindText() : findText_;
+    if (text.isEmpty()) {
+        ShowFindDialog(false);
+        return;
+    }
+    FindInPane(text);
+}
+
+void TInsertSeqForm::ShowFindDialog(bool replace)
+{
+    using zv::analysis::TFindDialog;
+    const TFindDialog::Mode mode = replace ? TFindDialog::Mode::Replace : TFindDialog::Mode::Find;
+    if (!findDialog_ || findDialog_->DialogMode() != mode) {
+        const QString last = findDialog_ ? findDialog_->FindText() : findText_;
+        delete findDialog_;
+        findDialog_ = new TFindDialog(mode, this);
+        findDialog_->SetFindText(last);
+        connect(findDialog_, &TFindDialog::Find, this, [this] { FindInPane(findDialog_->FindText()); });
+        if (replace) {
+            // Replace works on one occurrence at a time, Replace All on every one.
+            disconnect(findDialog_->ReplaceAllButton(), nullptr, findDialog_, nullptr);
+            connect(findDialog_, &TFindDialog::Replace, this,
+                    [this] { ReplaceInPane(findDialog_->FindText(), findDialog_->ReplaceText()); });
+            connect(findDialog_->ReplaceAllButton(), &QPushButton::clicked, this,
+                    [this] { ReplaceAllInPane(findDialog_->FindText(), findDialog_->ReplaceText()); });
+        }
+    }
+    findDialog_->show();
+    findDialog_->raise();
+    findDialog_->activateWindow();
+}
+
+void TInsertSeqForm::NotFound(const QString& text)
+{
+    zv::showMessage(FromUtf8(zv::InsertSeqNotFoundText(text.toStdString())), zv::PromptIcon::Information, this);
+}
+
+bool TInsertSeqForm::FindInPane(const QString& text)
+{
+    findText_ = text;
+    int start = 0;
+    int length = 0;
+    SeqEdit->SelectedBases(start, length);
+    const std::string bases = SeqEdit->Text().toStdString();
+    const auto hit = zv::FindBases(bases, text.toStdString(), static_cast<std::size_t>(start + length));
+    if (!hit) {
+        NotFound(text);
+        return false;
+    }
+    SeqEdit->SelectBases(static_cast<int>(*hit), static_cast<int>(text.size()));
+    return true;
+}
+
+bool TInsertSeqForm::ReplaceInPane(const QString& text, const QString& replacement)
+{
+    findText_ = text;
+    int start = 0;
+    int length = 0;
+    SeqEdit->SelectedBases(start, length);
+    const QString selected = SeqEdit->Text().mid(start, length);
+    if (length > 0 && zv::SameBases(selected.toStdString(), text.toStdString())) {
+        const std::string with = zv::ReplacementBases(replacement.toStdString(), SeqEdit->UpperCaseSeq());
+        SeqEdit->SelectBases(start, length);
+        QTextCursor c = SeqEdit->MemoS()->textCursor();
+        c.insertText(FromUtf8(with));
+        SeqEdit->MemoS()->setTextCursor(c);
+    }
+    return FindInPane(text);
+}
+
+int TInsertSeqForm::ReplaceAllInPane(const QString& text, const QString& replacement)
+{
+    findText_ = text;
+    std::size_t count = 0;
+    const std::string with = zv::ReplacementBases(replacement.toStdString(), SeqEdit->UpperCaseSeq());
+    const std::string replaced = zv::ReplaceAllBases(SeqEdit->Text().toStdString(), text.toStdString(), with, count);
+    if (count == 0) {
+        NotFound(text);
+        return 0;
+    }
+    SeqEdit->SetText(FromUtf8(replaced));
+    return static_cast<int>(count);
 }

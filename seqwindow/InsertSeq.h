@@ -21,6 +21,10 @@ class QStatusBar;
 class QToolBar;
 class TBaseSeqEdit;
 
+namespace zv::analysis {
+class TFindDialog;
+}
+
 class TInsertSeqForm : public QDialog {
     Q_OBJECT
 
@@ -81,6 +85,20 @@ public:
     QAction* EditPaste;
     QAction* EditDelete;
     QAction* EditSelectAll;
+    QAction* SearchFind;
+    QAction* SearchFindNext;
+    QAction* SearchReplace;
+
+    // The find dialog of the search commands (null until first shown).
+    zv::analysis::TFindDialog* FindDialog() const { return findDialog_; }
+    // Selects the next occurrence of `text` after the selection (ignoring
+    // case); tells the user when there is none.
+    bool FindInPane(const QString& text);
+    // Replaces the selection when it is `text`, then selects the next
+    // occurrence.
+    bool ReplaceInPane(const QString& text, const QString& replacement);
+    // Replaces every occurrence (one undo step); returns how many.
+    int ReplaceAllInPane(const QString& text, const QString& replacement);
 
 public slots:
     void FileNewExecute();
@@ -91,6 +109,9 @@ public slots:
     void ViewCaseExecute();
     void ReverseSequenceExecute();
     void ComplementSequenceExecute();
+    void SearchFindExecute();
+    void SearchFindNextExecute();
+    void SearchReplaceExecute();
     // Closing from the title bar or with Escape asks as Cancel does.
     void reject() override;
 
@@ -103,11 +124,17 @@ private:
     void SetWorkingDirFrom(const QString& path);
     void SaveTo(const std::string& fileName);
     void ShowDocumentError(const std::exception& e);
+    void ShowFindDialog(bool replace);
+    void NotFound(const QString& text);
 
     QString* workingDir_;
     QMenuBar* menuBar_;
     QToolBar* toolBar_;
     QMenu* helpMenu_;
+    QMenu* searchMenu_;
+    zv::analysis::TFindDialog* findDialog_ = nullptr;
+    QString findText_;  // the last text searched for
+    bool shown_ = false;
     QAction* helpSeparator_ = nullptr;
     QActionGroup* caseGroup_;
     QLabel* lengthPanel_;

@@ -228,3 +228,26 @@ TEST(SeqEdit, SequenceBlockTrimsAndCases)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SeqEdit, ANewTextShowsItsBeginning)
+{
+    // A text put into the pane (a loaded file, the reversed, complemented
+    // or re-cased sequence) shows its first line with the caret before its
+    // first base, short or in many pieces.
+    EditorWindow w;
+    ASSERT_TRUE(w.Ready());
+    for (int n : {30, 6000, 3 * TBaseSeqEdit::PieceSize + 5}) {
+        w.editor->MemoS()->moveCursor(QTextCursor::End);
+        w.editor->SetText(Bases(n));
+        EXPECT_EQ(w.editor->MemoS()->textCursor().position(), 0) << n;
+        EXPECT_EQ(w.editor->MemoS()->verticalScrollBar()->value(), 0) << n;
+        EXPECT_EQ(w.editor->MemoN()->verticalScrollBar()->value(), 0) << n;
+        w.editor->ChangeUpperCaseSeq(!w.editor->UpperCaseSeq());
+        EXPECT_EQ(w.editor->MemoS()->textCursor().position(), 0) << n;
+        EXPECT_EQ(w.editor->MemoS()->verticalScrollBar()->value(), 0) << n;
+    }
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "seqwindow/InsertSeq.h"
 
+#include "analysis/FindDialog.h"
+
 #include "controls/SeqEdit.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/Prompts.h"
@@ -7,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
@@ -153,7 +157,13 @@ TEST(InsertSeq, AcceptCaseReverseComplementAndStatus)
         EXPECT_FALSE(w.form.Action(name)->isEnabled()) << name;
     EXPECT_EQ(w.form.LengthStatus(), "Length: 0");
 
+    EXPECT_FALSE(w.form.EditCopy->isEnabled());
+    EXPECT_FALSE(w.form.EditUndo->isEnabled());
     w.form.SeqEdit->SetText("AcgTRyn");
+    EXPECT_TRUE(w.form.EditUndo->isEnabled());
+    w.form.SeqEdit->MemoS()->selectAll();
+    EXPECT_TRUE(w.form.EditCut->isEnabled());
+    EXPECT_TRUE(w.form.EditDelete->isEnabled());
     for (const char* name : {"FileSave", "FileSaveAs", "AcceptAction", "ReverseSequence", "ComplementSequence"})
         EXPECT_TRUE(w.form.Action(name)->isEnabled()) << name;
     EXPECT_EQ(w.form.LengthStatus(), "Length: 7");
@@ -311,6 +321,116 @@ TEST(InsertSeq, LongSequenceEditsLikeOneText)
     w.form.AcceptAction->trigger();
     EXPECT_EQ(w.form.Mol.Sequence.size(), static_cast<std::size_t>(expected.size()));
     EXPECT_TRUE(w.form.Mol.Sequence == expected.toUpper().toStdString()) << "the buffer keeps capitals";
+}
+
+TEST(InsertSeq, SearchCommandsWorkByTheirKeysWithTheirMenuHidden)
+{
+    Window w;
+    QMenu* search = nullptr;
+    for (QAction* m : w.form.MenuBar()->actions()) {
+        if (m->text() == "&Search")
+            search = m->menu();
+    }
+    ASSERT_NE(search, nullptr);
+    EXPECT_FALSE(search->menuAction()->isVisible());
+    ASSERT_EQ(search->actions().size(), 3);
+    EXPECT_EQ(search->actions()[0], w.form.SearchFind);
+    EXPECT_EQ(search->actions()[1], w.form.SearchFindNext);
+    EXPECT_EQ(search->actions()[2], w.form.SearchReplace);
+    EXPECT_EQ(w.form.SearchFindNext->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_FALSE(w.form.SearchFindNext->isEnabled()) << "nothing to search in an empty pane";
+
+    // A long sequence: hits on both sides of a break between pieces.
+    const int boundary = TBaseSeqEdit::PieceSize;
+    QString bases = LongBases(2 * boundary + 50).replace(QLatin1Char('T'), QLatin1Char('A'));
+    bases.replace(boundary - 2, 4, "TTTT");
+    bases.replace(boundary + 30, 4, "tttt");
+    w.form.SeqEdit->SetText(bases);
+    w.form.show();
+    w.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+    TSeqMemo* pane = w.form.SeqEdit->MemoS();
+    pane->setFocus();
+    pane->moveCursor(QTextCursor::Start);
+
+    // F3 before any search asks for the text.
+    QTest::keyClick(pane, Qt::Key_F3);
+    zv::analysis::TFindDialog* dialog = w.form.FindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->DialogMode(), zv::analysis::TFindDialog::Mode::Find);
+    dialog->SetFindText("tttt");
+    dialog->FindButton()->click();
+    int start = 0;
+    int length = 0;
+    w.form.SeqEdit->SelectedBases(start, length);
+    EXPECT_EQ(start, boundary - 2) << "found across the break";
+    EXPECT_EQ(length, 4);
+    EXPECT_EQ(w.form.SelectionStatus(), QStringLiteral("Selection: %1 - %2").arg(boundary - 1).arg(boundary + 2));
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_F3);
+    w.form.SeqEdit->SelectedBases(start, length);
+    EXPECT_EQ(start, boundary + 30);
+    EXPECT_TRUE(w.prompts.requests.isEmpty());
+    QTest::keyClick(pane, Qt::Key_F3);
+    ASSERT_EQ(w.prompts.requests.size(), 1);
+    EXPECT_EQ(w.prompts.requests[0].text, "Text not found: \"tttt\"");
+    w.form.SeqEdit->SelectedBases(start, length);
+    EXPECT_EQ(start, boundary + 30) << "the selection stays";
+
+    // Ctrl+H: replace the selected hit, then the next is selected; the
+    // replacement keeps only bases. Replace All changes the rest at once.
+    pane->setFocus();
+    pane->moveCursor(QTextCursor::Start);
+    QTest::keyClick(pane, Qt::Key_H, Qt::ControlModifier);
+    dialog = w.form.FindDialog();
+    ASSERT_EQ(dialog->DialogMode(), zv::analysis::TFindDialog::Mode::Replace);
+    EXPECT_EQ(dialog->FindText(), "tttt") << "the last text is offered again";
+    dialog->SetReplaceText("g c");
+    dialog->ReplaceButton()->click();  // nothing selected yet: selects the first hit
+    EXPECT_EQ(w.Pane(), bases);
+    dialog->ReplaceButton()->click();
+    QString expected = bases;
+    expected.replace(boundary - 2, 4, "GC");
+    EXPECT_EQ(w.Pane(), expected);
+    w.form.SeqEdit->SelectedBases(start, length);
+    EXPECT_EQ(start, boundary + 28) << "the next hit is selected";
+    w.form.SeqEdit->SetText("TTTTAACTTTTTTTT");
+    dialog->ReplaceAllButton()->click();
+    EXPECT_EQ(w.Pane(), "GCAACGCGC");
+    pane->undo();
+    EXPECT_EQ(w.Pane(), "TTTTAACTTTTTTTT") << "one undo step";
+    QTest::keyClick(pane, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w.form.FindDialog()->DialogMode(), zv::analysis::TFindDialog::Mode::Find);
+    // F3 searches for what the dialog holds now.
+    w.form.FindDialog()->SetFindText("aac");
+    pane->setFocus();
+    pane->moveCursor(QTextCursor::Start);
+    QTest::keyClick(pane, Qt::Key_F3);
+    w.form.SeqEdit->SelectedBases(start, length);
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(length, 3);
+}
+
+TEST(InsertSeq, TheSequenceTheCallerPreparedIsNothingToUndo)
+{
+    // Edit mode as the sequence window prepares it: the buffer and the pane
+    // get the sequence before the window is shown.
+    Window w;
+    w.form.Mol.SetSequence("ACGTACGTTT");
+    w.form.SeqEdit->SetText("ACGTACGTTT");
+    w.form.Mode = zv::kInsertModeEdit;
+    w.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
+    EXPECT_FALSE(w.form.EditUndo->isEnabled());
+    w.form.SeqEdit->MemoS()->undo();
+    EXPECT_EQ(w.Pane(), "ACGTACGTTT");
+
+    // What the user does from then on is undone as usual.
+    w.form.ReverseSequence->trigger();
+    EXPECT_TRUE(w.form.EditUndo->isEnabled());
+    w.form.EditUndo->trigger();
+    EXPECT_EQ(w.Pane(), "ACGTACGTTT");
 }
 
 } // namespace

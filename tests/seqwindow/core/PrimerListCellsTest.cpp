@@ -50,6 +50,11 @@ TEST(PrimerListCells, TypedInPrimersAndProbes)
         {"TaqMan strand", [](TPrimerPairsRecord& r) { r.TaqManSeq = "GGGAAACCC"; r.TaqManPos = 200; r.TaqManStrand = 1; }, 13, "Upper"},
         {"beacon length with stem", [](TPrimerPairsRecord& r) { r.BeaconSeq = "ACGT"; r.BeaconPos = 7; r.BeaconLength = 27; r.BeaconStemLength = 5; }, 12, "27 (5)"},
         {"probe text without position", [](TPrimerPairsRecord& r) { r.TaqManSeq = "ACGT"; r.TaqManPos = 0; }, 10, ""},
+        {"position without probe text", [](TPrimerPairsRecord& r) { r.BeaconPos = 12; }, 13, ""},
+        {"beacon shows its probe", [](TPrimerPairsRecord& r) { r.BeaconSeq = "ACGT"; r.BeaconProbe = "CCGGTTAA"; r.BeaconPos = 7; }, 10, "CCGGTTAA"},
+        {"beacon position", [](TPrimerPairsRecord& r) { r.BeaconSeq = "ACGT"; r.BeaconPos = 7; }, 11, "7"},
+        {"antisense beacon", [](TPrimerPairsRecord& r) { r.BeaconSeq = "ACGT"; r.BeaconPos = 7; r.BeaconStrand = -1; }, 13, "Lower"},
+        {"beacon before TaqMan", [](TPrimerPairsRecord& r) { r.BeaconSeq = "ACGT"; r.BeaconProbe = "CCGG"; r.BeaconPos = 7; r.TaqManSeq = "GGGAAACCC"; r.TaqManPos = 200; }, 10, "CCGG"},
     };
     for (const Case& c : cases) {
         TPrimerPairsRecord r = FoundPair();
