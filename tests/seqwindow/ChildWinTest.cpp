@@ -766,6 +766,22 @@ TEST_F(ChildWin, SearchRunsToTheEndAndShowsItsResults)
     EXPECT_EQ(w->Mol().LowerLength, r.LowerLength);
 }
 
+TEST_F(ChildWin, ASearchThatFindsNothingStillEndsAsAnyOther)
+{
+    // No 18 to 20 base stretch of A holds 30% G+C: no primer, no pair.
+    TChildFormSeq* w = NewWindow(std::string(600, 'A'));
+    QFile::remove(w->LogFileName());
+    w->PSSearchExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs));
+    EXPECT_TRUE(SearchProgressForm.isNull());
+    EXPECT_EQ(w->PairList().Count(), 0);
+    EXPECT_EQ(w->PrimerList()->RowCount(), 0);
+    EXPECT_EQ(w->PageControl()->currentIndex(), 1);
+    EXPECT_TRUE(QFileInfo::exists(w->LogFileName()));
+    EXPECT_TRUE(Enabled(w, "PSSearchLog"));
+    EXPECT_EQ(w->Mol().UpperPos, -1);
+}
+
 TEST_F(ChildWin, PickingAResultPlacesItsOligosByThePlacementRules)
 {
     const std::string seq = RandomSequence(500, 51);
