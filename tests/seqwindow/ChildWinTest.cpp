@@ -766,6 +766,86 @@ TEST_F(ChildWin, SearchRunsToTheEndAndShowsItsResults)
     EXPECT_EQ(w->Mol().LowerLength, r.LowerLength);
 }
 
+TEST_F(ChildWin, ASearchThatFindsNothingStillEndsAsAnyOther)
+{
+    // No 18 to 20 base stretch of A holds 30% G+C: no primer, no pair.
+    TChildFormSeq* w = NewWindow(std::string(600, 'A'));
+    QFile::remove(w->LogFileName());
+    w->PSSearchExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs));
+    EXPECT_TRUE(SearchProgressForm.isNull());
+    EXPECT_EQ(w->PairList().Count(), 0);
+    EXPECT_EQ(w->PrimerList()->RowCount(), 0);
+    EXPECT_EQ(w->PageControl()->currentIndex(), 1);
+    EXPECT_TRUE(QFileInfo::exists(w->LogFileName()));
+    EXPECT_TRUE(Enabled(w, "PSSearchLog"));
+    EXPECT_EQ(w->Mol().UpperPos, -1);
+}
+
+TEST_F(ChildWin, PickingAResultPlacesItsOligosByThePlacementRules)
+{
+    const std::string seq = RandomSequence(500, 51);
+    // A found pair: upper 30..49, lower 200..219, optionally a probe.
+    auto pair = [&](int taqPos, int taqStrand, int beaconPos) {
+        auto r = std::make_unique<TPrimerPairsRecord>();
+        r->UpperPos = 30;
+        r->UpperLength = 20;
+        r->UpperSeq = seq.substr(29, 20);
+        r->LowerPos = 200;
+        r->LowerLength = 20;
+        if (taqPos > 0) {
+            r->TaqManPos = taqPos;
+            r->TaqManLength = 22;
+            r->TaqManStrand = taqStrand;
+            r->TaqManSeq = seq.substr(static_cast<std::size_t>(taqPos - 1), 22);
+        }
+        if (beaconPos > 0) {
+            r->BeaconPos = beaconPos;
+            r->BeaconProbeLength = 27;
+            r->BeaconStrand = 1;
+        }
+        return r;
+    };
+    struct Case {
+        const char* what;
+        void (*before)(TPrimerMolInfo&);
+        int taqPos, taqStrand, pairBeaconPos;  // the pair's probe
+        bool selected;
+        int upperPos, lowerPos, taqManPos, taqManLength, taqManStrand, beaconPos;  // the window's afterwards
+    };
+    const Case cases[] = {
+        {"plain pair", [](TPrimerMolInfo&) {}, 0, 0, 0, true, 30, 200, -1, 20, 0, -1},
+        {"the item's deselection places it too", [](TPrimerMolInfo&) {}, 0, 0, 0, false, 30, 200, -1, 20, 0, -1},
+        {"a typed-in fixed upper primer stays",
+         [](TPrimerMolInfo& m) { m.SetUpperPrimer(true, -1, "ACGTACGTACGTACGTACGT", 20); }, 0, 0, 0, true, -1, 200,
+         -1, 20, 0, -1},
+        {"a fixed lower primer stays in place", [](TPrimerMolInfo& m) { m.SetLowerPrimer(true, 300, "", 20); }, 0, 0,
+         0, true, 30, 300, -1, 20, 0, -1},
+        {"a pair without probe keeps the window's probe", [](TPrimerMolInfo& m) { m.SetTaqMan(100, 25, 1); }, 0, 0, 0,
+         true, 30, 200, 100, 25, 1, -1},
+        {"the pair's probe replaces it", [](TPrimerMolInfo& m) { m.SetTaqMan(100, 25, 1); }, 120, -1, 0, true, 30,
+         200, 120, 22, -1, -1},
+        {"a pair's beacon takes the probe's place", [](TPrimerMolInfo& m) { m.SetTaqMan(100, 25, 1); }, 0, 0, 150,
+         true, 30, 200, -1, 25, 0, 150},
+    };
+    for (const Case& c : cases) {
+        TChildFormSeq* w = NewWindow(seq);
+        TPrimerMolInfo& m = w->Mol();
+        c.before(m);
+        w->PairList().Add(pair(c.taqPos, c.taqStrand, c.pairBeaconPos));
+        w->PrimerList()->RefreshList();
+        w->FramePrimerListListViewSelectItem(0, c.selected);
+        EXPECT_EQ(m.UpperPos, c.upperPos) << c.what;
+        EXPECT_EQ(m.LowerPos, c.lowerPos) << c.what;
+        EXPECT_EQ(m.TaqManPos, c.taqManPos) << c.what;
+        EXPECT_EQ(m.TaqManLength, c.taqManLength) << c.what;
+        EXPECT_EQ(m.TaqManStrand, c.taqManStrand) << c.what;
+        EXPECT_EQ(m.BeaconPos, c.beaconPos) << c.what;
+        if (c.upperPos > 0)
+            EXPECT_EQ(m.UpperPrimer, seq.substr(static_cast<std::size_t>(c.upperPos - 1), 20)) << c.what;
+    }
+}
+
 TEST_F(ChildWin, CancelHalfWayKeepsThePairsFoundAndNotesItInTheLog)
 {
     TChildFormSeq* w = NewWindow(RandomSequence(600, 7));
