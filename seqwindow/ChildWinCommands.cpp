@@ -201,6 +201,7 @@ void TChildFormSeq::EditSequenceExecute()
     if (SearchRunning())
         WMSearchCancel();
     ScrollTo(1);
+    graphPanel_->SetCursorPos(10);
     mol_.ChangeFileName(form->Mol.FileName);
     mol_.SetSequence(form->Mol.Sequence);
     mol_.Modified = true;

@@ -200,6 +200,12 @@ void TSeqGraphPanel::SetSelection(int start, int length)
     RepaintStrip();
 }
 
+void TSeqGraphPanel::SetCursorPos(int pos)
+{
+    view_.CursorPos = pos;
+    RepaintGraph();
+}
+
 bool TSeqGraphPanel::IsDrawable() const { return zv::seqview::IsDrawable(Mol(), WindowWidth()); }
 
 void TSeqGraphPanel::SyncView()

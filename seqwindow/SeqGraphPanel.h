@@ -54,6 +54,9 @@ public:
     int FirstVisible() const { return view_.FirstVisible; }
     int LastVisible() const { return view_.LastVisible; }
     int CursorPos() const { return view_.CursorPos; }
+    // Puts the cursor on base `pos` without a pointer (a new sequence starts
+    // it near its beginning); the pointer overlay goes until the pointer moves.
+    void SetCursorPos(int pos);
     int SelStart() const { return view_.SelStart; }
     int SelLength() const { return view_.SelLength; }
     // 0, 0 clears the region; repaints strip and overview.

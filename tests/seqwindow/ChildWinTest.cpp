@@ -506,10 +506,15 @@ TEST_F(ChildWin, EditSequenceReplacesTheSequenceOnlyWhenChanged)
     EXPECT_FALSE(m.Modified);
     EXPECT_TRUE(m.Stored);
 
+    const int cursorBefore = w->CursorPosition();
     answer = QString::fromStdString(RandomSequence(300, 32));
     answerEntryWindow();
     w->Action("EditSequence")->trigger();
     EXPECT_EQ(m.Sequence, answer.toStdString());
+    // The view starts over at the beginning, the cursor on base 10.
+    EXPECT_EQ(cursorBefore, 50);
+    EXPECT_EQ(w->CursorPosition(), 10);
+    EXPECT_EQ(w->GraphPanel()->ScrollPosition(), 1);
     EXPECT_EQ(m.UpperPos, -1);
     EXPECT_TRUE(m.Modified);
     EXPECT_FALSE(m.Stored);
