@@ -81,11 +81,14 @@ private:
 
     void SearchPrimerPairs();
 
-    // Pair filters 1 to 7 for one combination; true when it passes.
+    // The pair filters for one combination, counting the first one it fails:
+    // product length, Tm, GC and length differences, 3'-tail and whole
+    // annealing of the two primers. True when it passes all of them.
     bool PairPasses(const TCand& U, const TCand& L);
 
-    // Steps 4 and 5 for a combination that passed the pair filters; false
-    // when terminated.
+    // Adds the pairs of a combination that passed the pair filters: one per
+    // fitting TaqMan probe when probes are searched, else the pair alone
+    // (none when beacons are searched). False when terminated.
     bool AddForCombination(const TCand& U, const TCand& L, std::size_t firstProbe);
 
     bool ScanPairs();

@@ -24,7 +24,9 @@ void TSearchEngine::SearchPrimerPairs()
     FinishStage(4);
 }
 
-// Pair filters 1 to 7 for one combination; true when it passes.
+// The pair filters in the order they are counted: product length, Tm, GC
+// and length differences, then the 3'-tail and the whole annealing of the
+// two primers.
 bool TSearchEngine::PairPasses(const TCand& U, const TCand& L)
 {
     const int64_t product = int64_t{L.Pos} + L.Length - U.Pos;
@@ -73,8 +75,10 @@ bool TSearchEngine::PairPasses(const TCand& U, const TCand& L)
     return true;
 }
 
-// Steps 4 and 5 for a combination that passed the pair filters; false
-// when terminated.
+// A probe fits between the primers when it starts after the upper primer
+// ends and ends before the lower primer starts, its Tm lies in the window
+// above the primers', both gaps stay within the limit and it anneals to
+// neither primer.
 bool TSearchEngine::AddForCombination(const TCand& U, const TCand& L, std::size_t firstProbe)
 {
     if (p_.CBSearchTaqMans) {

@@ -64,8 +64,8 @@ TSpinFloatEdit* MakeSpin(TRowPanel* panel, const char* name)
     const zv::search::TSearchParamDef& def = Row(name);
     auto* spin = new TSpinFloatEdit(panel);
     spin->setObjectName(QString::fromLatin1(name));
-    // Limits, decimals and the form value take effect together, as when a
-    // form is loaded from its description.
+    // Limits, decimals and the form value take effect together, so that no
+    // limit clamps the value on the way.
     spin->BeginLoading();
     spin->ChangeDigits(def.Digits);
     spin->ChangeMax(def.Max);
