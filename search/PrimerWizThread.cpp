@@ -1,8 +1,13 @@
 #include "search/SearchEngine.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace zv::search {
 
@@ -105,6 +110,155 @@ void TSearchEngine::ExportPrimers(const TCandList& list, std::vector<TPrimerReco
         out.push_back(TPrimerRecord{c.Fixed, std::string(list.Seq(c)), std::string(list.Rev(c)), c.Pos, c.Length,
                                     0, c.Tm, c.GC});
 }
+
+// ---- stretches of a stage on several threads
+
+namespace {
+
+// Start positions per stretch: small enough that a stage stopped by its
+// count limit scans little beyond it, large enough to keep the threads busy.
+constexpr int64_t kChunkPositions = 4096;
+
+} // namespace
+
+int TSearchEngine::Threads() const
+{
+    if (opt_.Threads > 0)
+        return opt_.Threads;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+template <typename Chunk>
+bool TSearchEngine::ScanInChunks(int64_t first, int64_t last, int64_t limit,
+                                 const std::function<void(int64_t, int64_t, int64_t, Chunk&, TScanScratch&)>& scan,
+                                 const std::function<void(Chunk&)>& take)
+{
+    if (last < first)
+        return true;
+    const int64_t count = (last - first) / kChunkPositions + 1;
+    auto bounds = [&](int64_t i) {
+        const int64_t a = first + i * kChunkPositions;
+        return std::pair<int64_t, int64_t>(a, std::min(last, a + kChunkPositions - 1));
+    };
+    // A finished stretch joins the stage: its progress steps are replayed
+    // with the stage's count, then its counters and items are added. A
+    // cancel seen after a step ends the stage there, as a scan from the
+    // stage's start tests the flag right after each step. False then.
+    auto merge = [&](Chunk& c) {
+        const int64_t base = st_.Found;
+        for (int64_t found : c.steps) {
+            st_.Found = base + found;
+            ProgressShowFound();
+            if (Terminated())
+                return false;
+        }
+        st_.Found = base + c.st.Found;
+        st_.TotalActual += c.st.TotalActual;
+        for (std::size_t k = 0; k < st_.Rej.size(); ++k)
+            st_.Rej[k] += c.st.Rej[k];
+        take(c);
+        return !c.terminated;
+    };
+
+    const int threads = Threads();
+    TScanScratch scratch;
+    if (threads <= 1 || count <= 1) {
+        for (int64_t i = 0; i < count; ++i) {
+            Chunk c;
+            const auto [a, b] = bounds(i);
+            scan(a, b, limit - st_.Found, c, scratch);
+            if (!merge(c))
+                return false;
+            if (c.limitMet)
+                return true;
+        }
+        return true;
+    }
+
+    // Workers scan stretches a bounded way ahead of the merge; the merge
+    // takes them in order on this thread.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::unique_ptr<Chunk>> done(static_cast<std::size_t>(count));
+    int64_t next = 0, merged = 0;
+    bool stop = false;
+    std::exception_ptr error;
+    const int64_t ahead = 4 * int64_t{threads};
+    auto worker = [&] {
+        TScanScratch own;
+        for (;;) {
+            int64_t i;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || next >= count || next < merged + ahead; });
+                if (stop || next >= count)
+                    return;
+                i = next++;
+            }
+            auto c = std::make_unique<Chunk>();
+            try {
+                const auto [a, b] = bounds(i);
+                scan(a, b, limit, *c, own);
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                if (!error)
+                    error = std::current_exception();
+                c->terminated = true;
+            }
+            {
+                std::lock_guard lock(mutex);
+                done[static_cast<std::size_t>(i)] = std::move(c);
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(worker);
+
+    bool completed = true;
+    for (int64_t i = 0; i < count; ++i) {
+        std::unique_ptr<Chunk> c;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return done[static_cast<std::size_t>(i)] != nullptr; });
+            c = std::move(done[static_cast<std::size_t>(i)]);
+            merged = i + 1;
+        }
+        changed.notify_all();
+        if (st_.Found + c->st.Found >= limit) {
+            // The limit falls inside this stretch: it is scanned again with
+            // what remains of the limit, so that it stops where one scan from
+            // the stage's start would have stopped.
+            Chunk exact;
+            const auto [a, b] = bounds(i);
+            scan(a, b, limit - st_.Found, exact, scratch);
+            completed = merge(exact);
+            break;
+        }
+        if (!merge(*c)) {
+            completed = false;
+            break;
+        }
+    }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& t : pool)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
+    return completed;
+}
+
+template bool TSearchEngine::ScanInChunks<TPrimerChunk>(
+    int64_t, int64_t, int64_t, const std::function<void(int64_t, int64_t, int64_t, TPrimerChunk&, TScanScratch&)>&,
+    const std::function<void(TPrimerChunk&)>&);
+template bool TSearchEngine::ScanInChunks<TProbeChunk>(
+    int64_t, int64_t, int64_t, const std::function<void(int64_t, int64_t, int64_t, TProbeChunk&, TScanScratch&)>&,
+    const std::function<void(TProbeChunk&)>&);
 
 } // namespace zv::search
 

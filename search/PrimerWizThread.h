@@ -40,6 +40,9 @@ struct TSearchRunOptions {
     int32_t ProgressIntervalMs = 50;
     bool KeepCandidates = false;
     TSearchProgressState* Progress = nullptr;
+    // Threads that scan the candidate stages; 0: one per processor, up to 8.
+    // Results, counters and the log are the same for any number.
+    int32_t Threads = 0;
 };
 
 // Runs a whole search: upper primers, lower primers, TaqMan probes, beacons

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "search/SearchBases.h"
+#include "thermo/molpri32.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,38 +14,146 @@
 
 namespace zv::search {
 
-struct TWindowFacts {
-    std::vector<int32_t> gcPrefix;  // gcPrefix[j]: G+C among the first j characters
-    int32_t length = 0;             // characters available
-    int32_t firstInvalid = 0;       // offset of the first non-base character, or length
-    int32_t firstRepeat = 0;        // offset where a run of `repeat` ends first, or length
-
-    void Scan(std::string_view text, int64_t start, int32_t maxLen, int32_t repeat)
+// Facts of the characters of a text over a stretch [begin, end): G+C
+// counts of every prefix, the next non-base character and the next place
+// where a run of `repeat` equal letters (A, T, C or G, counted from the
+// window's start) is complete, so that the facts of any window inside the
+// stretch come at once.
+class TStretchFacts {
+public:
+    void Build(std::string_view text, int64_t begin, int64_t end, int32_t repeat)
     {
-        const int64_t n = static_cast<int64_t>(text.size());
-        length = start >= n ? 0 : static_cast<int32_t>(std::min<int64_t>(maxLen, n - start));
-        if (static_cast<int32_t>(gcPrefix.size()) < length + 1)
-            gcPrefix.resize(static_cast<std::size_t>(length) + 1);
-        gcPrefix[0] = 0;
-        firstInvalid = length;
-        firstRepeat = length;
+        begin_ = begin;
+        repeat_ = repeat;
+        const int64_t n = std::max<int64_t>(0, end - begin);
+        gcPrefix_.resize(static_cast<std::size_t>(n) + 1);
+        nextInvalid_.resize(static_cast<std::size_t>(n) + 1);
+        nextRepeat_.resize(static_cast<std::size_t>(n) + 1);
+        gcPrefix_[0] = 0;
         int32_t run = 0;
-        char prev = 0;
-        for (int32_t j = 0; j < length; ++j) {
-            const char c = text[static_cast<std::size_t>(start + j)];
-            gcPrefix[static_cast<std::size_t>(j) + 1] = gcPrefix[static_cast<std::size_t>(j)] + (IsGC(c) ? 1 : 0);
-            if (firstInvalid == length && !IsBase(c))
-                firstInvalid = j;
-            run = (j > 0 && c == prev) ? run + 1 : 1;
-            prev = c;
-            if (firstRepeat == length && repeat >= 1 && run >= repeat && IsRepeatLetter(c))
-                firstRepeat = j;
+        for (int64_t j = 0; j < n; ++j) {
+            const char c = text[static_cast<std::size_t>(begin + j)];
+            const auto i = static_cast<std::size_t>(j);
+            gcPrefix_[i + 1] = gcPrefix_[i] + (IsGC(c) ? 1 : 0);
+            run = (j > 0 && c == text[static_cast<std::size_t>(begin + j - 1)]) ? run + 1 : 1;
+            // Marks for now: a non-base character, a completed run.
+            nextInvalid_[i] = IsBase(c) ? -1 : static_cast<int32_t>(j);
+            nextRepeat_[i] = repeat >= 1 && run >= repeat && IsRepeatLetter(c) ? static_cast<int32_t>(j) : -1;
+        }
+        nextInvalid_[static_cast<std::size_t>(n)] = static_cast<int32_t>(n);
+        nextRepeat_[static_cast<std::size_t>(n)] = static_cast<int32_t>(n);
+        for (int64_t j = n - 1; j >= 0; --j) {
+            const auto i = static_cast<std::size_t>(j);
+            if (nextInvalid_[i] < 0)
+                nextInvalid_[i] = nextInvalid_[i + 1];
+            if (nextRepeat_[i] < 0)
+                nextRepeat_[i] = nextRepeat_[i + 1];
         }
     }
-    // Whether the first `len` characters hold a run of `repeat` equal letters.
-    bool HasRepeat(int32_t len) const { return firstRepeat < len; }
-    bool AllBases(int32_t len) const { return firstInvalid >= len; }
-    int32_t GC(int32_t from, int32_t to) const { return gcPrefix[static_cast<std::size_t>(to)] - gcPrefix[static_cast<std::size_t>(from)]; }
+    // For the window of `len` characters from `start` (inside the stretch):
+    // whether all are bases, whether a run of `repeat` equal letters lies in
+    // it, and the G+C count of [from, to).
+    bool AllBases(int64_t start, int32_t len) const
+    {
+        return len <= 0 || nextInvalid_[Off(start)] >= start - begin_ + len;
+    }
+    bool HasRepeat(int64_t start, int32_t len) const
+    {
+        // A run counted from the window's start is complete at the earliest
+        // `repeat` - 1 characters after it.
+        if (repeat_ < 1 || len < repeat_)
+            return false;
+        return nextRepeat_[Off(start + repeat_ - 1)] < start - begin_ + len;
+    }
+    int32_t GC(int64_t from, int64_t to) const
+    {
+        return to <= from ? 0 : gcPrefix_[Off(to)] - gcPrefix_[Off(from)];
+    }
+
+private:
+    std::size_t Off(int64_t at) const { return static_cast<std::size_t>(at - begin_); }
+
+    int64_t begin_ = 0;
+    int32_t repeat_ = 0;
+    std::vector<int32_t> gcPrefix_, nextInvalid_, nextRepeat_;
+};
+
+// The nearest-neighbour sums of the windows growing from one start, read
+// forward: each window's sums extend the previous one's.
+class TForwardTm {
+public:
+    void Reset(const char* text)
+    {
+        text_ = text;
+        sums_ = TNNTmScanner::Start();
+        have_ = 1;
+    }
+    float Tm(const TNNTmScanner& scanner, int32_t len)
+    {
+        if (len < have_)
+            Reset(text_);
+        for (; have_ < len; ++have_)
+            TNNTmScanner::Add(sums_, text_[have_ - 1], text_[have_]);
+        return scanner.Tm(sums_);
+    }
+
+private:
+    const char* text_ = nullptr;
+    TNNTmScanner::Sums sums_{};
+    int32_t have_ = 1;
+};
+
+// The nearest-neighbour sums of windows read backward from their last
+// character (the reverse of the window): windows that end at one place
+// share their sums, kept for the last few ends.
+class TBackwardTm {
+public:
+    void Init(std::string_view text, int32_t maxLen)
+    {
+        text_ = text;
+        width_ = static_cast<std::size_t>(std::max(maxLen, 1)) + 1;
+        ends_.assign(width_, -1);
+        have_.assign(width_, 0);
+        sums_.resize(width_ * width_);
+    }
+    // The Tm of the reverse of text[start, start + len).
+    float Tm(const TNNTmScanner& scanner, int64_t start, int32_t len)
+    {
+        if (static_cast<std::size_t>(len) >= width_)
+            return Direct(scanner, start, len);
+        const int64_t end = start + len - 1;
+        const std::size_t slot = static_cast<std::size_t>(end) % width_;
+        TNNTmScanner::Sums* sums = &sums_[slot * width_];
+        if (ends_[slot] != end) {
+            ends_[slot] = end;
+            have_[slot] = 1;
+            sums[1] = TNNTmScanner::Start();
+        }
+        for (int32_t k = have_[slot] + 1; k <= len; ++k) {
+            sums[k] = sums[k - 1];
+            TNNTmScanner::Add(sums[k], text_[static_cast<std::size_t>(end - k + 2)],
+                              text_[static_cast<std::size_t>(end - k + 1)]);
+            have_[slot] = k;
+        }
+        return scanner.Tm(sums[len]);
+    }
+
+private:
+    float Direct(const TNNTmScanner& scanner, int64_t start, int32_t len) const
+    {
+        const int64_t end = start + len - 1;
+        TNNTmScanner::Sums sums = TNNTmScanner::Start();
+        for (int32_t k = 2; k <= len; ++k)
+            TNNTmScanner::Add(sums, text_[static_cast<std::size_t>(end - k + 2)],
+                              text_[static_cast<std::size_t>(end - k + 1)]);
+        return scanner.Tm(sums);
+    }
+
+    std::string_view text_;
+    std::size_t width_ = 0;
+    std::vector<int64_t> ends_;
+    std::vector<int32_t> have_;
+    std::vector<TNNTmScanner::Sums> sums_;
 };
 
 // Compact candidates: the texts are views into the search's own copies or
@@ -71,6 +180,17 @@ struct TCandList {
         arena.append(rev);
         items.push_back(c);
     }
+    // Appends another list's candidates after these.
+    void Append(const TCandList& other)
+    {
+        const auto shift = static_cast<uint32_t>(arena.size());
+        arena.append(other.arena);
+        for (TCand c : other.items) {
+            c.SeqOff += shift;
+            c.RevOff += shift;
+            items.push_back(c);
+        }
+    }
     std::string_view Seq(const TCand& c) const { return std::string_view(arena).substr(c.SeqOff, c.SeqLen); }
     std::string_view Rev(const TCand& c) const { return std::string_view(arena).substr(c.RevOff, c.RevLen); }
 };
@@ -91,9 +211,12 @@ std::string_view Tail(T text, int64_t count)
     return v.substr(v.size() - static_cast<std::size_t>(k));
 }
 
+// Reverses into the buffer in place (the buffer keeps its capacity, so no
+// candidate allocates).
 inline void ReverseInto(std::string_view src, std::string& dst)
 {
-    dst.assign(src.rbegin(), src.rend());
+    dst.resize(src.size());
+    std::reverse_copy(src.begin(), src.end(), dst.begin());
 }
 
 } // namespace zv::search

@@ -9,11 +9,35 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zv::search {
+
+// Working buffers of one thread scanning candidates.
+struct TScanScratch {
+    std::string rev, q, qrev, complBuf;
+    TStretchFacts facts, complFacts;
+    TForwardTm forward, complForward;
+    TBackwardTm backward, complBackward;
+};
+
+// What the scan of one stretch of start positions found: its counters, its
+// accepted candidates in order, the accepted count at every progress step
+// (every start position divisible by 10), and whether it met the count limit
+// or the cancel.
+template <typename Items>
+struct TChunkResult {
+    TStageStats st;
+    Items items;
+    std::vector<int64_t> steps;
+    bool limitMet = false;
+    bool terminated = false;
+};
+using TPrimerChunk = TChunkResult<TCandList>;
+using TProbeChunk = TChunkResult<std::vector<TProbe>>;
 
 class TSearchEngine {
 public:
@@ -49,7 +73,7 @@ private:
     // it so); otherwise the complement text gets an index of its own.
     void EnsureIndexes();
     bool OccursInSeq(std::string_view q, int64_t end1, int64_t start2) const;
-    bool OccursInCompl(std::string_view q, int64_t end1, int64_t start2);
+    bool OccursInCompl(std::string_view q, int64_t end1, int64_t start2, std::string& buffer) const;
 
     // -- stages --
     void SearchUpperPrimers() { SearchPrimers(true); }
@@ -59,6 +83,10 @@ private:
 
     // The candidate loops of a primer stage; false when terminated.
     bool ScanPrimers(bool upper, TCandList& list, int64_t from, int64_t to);
+    // The candidates of the start positions from .. to, stopping when
+    // `limit` are accepted. Reads only what no other thread writes.
+    void ScanPrimerChunk(bool upper, int64_t from, int64_t to, int64_t limit, TPrimerChunk& out,
+                         TScanScratch& scratch) const;
 
     // The 3'-tail uniqueness test, with U = UniqTailLength (at most the
     // candidate's length).
@@ -71,11 +99,25 @@ private:
     // must not occur in ComplText[1 .. T0-1] or ComplText[T0+2 .. end], and
     // its reverse (the last U characters of R) not in SeqText[1 .. T0-1] or
     // SeqText[T0+2 .. end].
-    bool TailPrimesElsewhere(bool upper, std::string_view P, std::string_view R, int64_t pos, int32_t len);
+    bool TailPrimesElsewhere(bool upper, std::string_view P, std::string_view R, int64_t pos, int32_t len,
+                             std::string& buffer) const;
 
     void SearchTaqManProbes();
 
     bool ScanProbes();
+    void ScanProbeChunk(int64_t from, int64_t to, TProbeChunk& out, TScanScratch& scratch) const;
+
+    // Scans the start positions first .. last in stretches, on the threads of
+    // the run when there are several, and merges the stretches in order:
+    // replays their progress steps and adds their counters. `scan` fills a
+    // stretch's result (with the count limit it is given); `take` keeps its
+    // items. Stops once `limit` candidates are accepted. False when
+    // terminated.
+    template <typename Chunk>
+    bool ScanInChunks(int64_t first, int64_t last, int64_t limit,
+                      const std::function<void(int64_t, int64_t, int64_t, Chunk&, TScanScratch&)>& scan,
+                      const std::function<void(Chunk&)>& take);
+    int Threads() const;
 
     void SearchBeacons() {}
 
@@ -117,7 +159,6 @@ private:
     bool indexReady_ = false;
     bool complIsComplement_ = true;
     TKmerIndex seqIndex_, complIndex_;
-    std::string complBuf_;
 };
 
 } // namespace zv::search

@@ -61,14 +61,14 @@ bool TSearchEngine::PairPasses(const TCand& U, const TCand& L)
     const std::string_view lSeq = lower_.Seq(L), lRev = lower_.Rev(L);
     if (p_.CBLowestAcceptedTaildGChecked) {
         const float lim = p_.PrimerLowestAnnealingTaildG;
-        if (CalcMinDimerDG(Tail(uSeq, p_.PrimerTaildGLength), lSeq, p_.Temperature, lim) < lim ||
-            CalcMinDimerDG(Tail(lRev, p_.PrimerTaildGLength), uRev, p_.Temperature, lim) < lim) {
+        if (DimerBelow(Tail(uSeq, p_.PrimerTaildGLength), lSeq, p_.Temperature, lim) ||
+            DimerBelow(Tail(lRev, p_.PrimerTaildGLength), uRev, p_.Temperature, lim)) {
             ++st_.Rej[RejTailDG];
             return false;
         }
     }
     if (p_.CBLowestAccepteddGChecked &&
-        CalcMinDimerDG(uSeq, lSeq, p_.Temperature, p_.PrimerLowestAnnealingdG) < p_.PrimerLowestAnnealingdG) {
+        DimerBelow(uSeq, lSeq, p_.Temperature, p_.PrimerLowestAnnealingdG)) {
         ++st_.Rej[RejDG];
         return false;
     }
@@ -106,8 +106,8 @@ bool TSearchEngine::AddForCombination(const TCand& U, const TCand& L, std::size_
             }
             if (p_.CBLowestAccepteddGChecked) {
                 const std::string_view ps = ProbeSeq(pr);
-                if (CalcMinDimerDG(ps, upper_.Rev(U), p_.Temperature, lim) < lim ||
-                    CalcMinDimerDG(ps, lower_.Seq(L), p_.Temperature, lim) < lim) {
+                if (DimerBelow(ps, upper_.Rev(U), p_.Temperature, lim) ||
+                    DimerBelow(ps, lower_.Seq(L), p_.Temperature, lim)) {
                     ++st_.Rej[RejProbeDG];
                     continue;
                 }

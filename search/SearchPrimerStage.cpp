@@ -47,6 +47,19 @@ void TSearchEngine::SearchPrimers(bool upper)
 // The candidate loops of a primer stage; false when terminated.
 bool TSearchEngine::ScanPrimers(bool upper, TCandList& list, int64_t from, int64_t to)
 {
+    if (p_.CBUniqPrimer || p_.CBUniqTail)
+        EnsureIndexes();
+    return ScanInChunks<TPrimerChunk>(
+        std::max<int64_t>(from, 1), to, p_.PrimerCountLimit,
+        [this, upper](int64_t a, int64_t b, int64_t limit, TPrimerChunk& out, TScanScratch& scratch) {
+            ScanPrimerChunk(upper, a, b, limit, out, scratch);
+        },
+        [&list](TPrimerChunk& chunk) { list.Append(chunk.items); });
+}
+
+void TSearchEngine::ScanPrimerChunk(bool upper, int64_t from, int64_t to, int64_t limit, TPrimerChunk& out,
+                                    TScanScratch& scratch) const
+{
     const std::string_view text = upper ? Seq() : Compl();
     const int64_t seqLen = static_cast<int64_t>(Seq().size());
     const int64_t textLen = static_cast<int64_t>(text.size());
@@ -54,41 +67,57 @@ bool TSearchEngine::ScanPrimers(bool upper, TCandList& list, int64_t from, int64
     const int32_t hi = p_.PrimerHighestLength;
     const float dgLimit = p_.PrimerLowestAnnealingdG;
     const float tailDgLimit = p_.PrimerLowestAnnealingTaildG;
-    TWindowFacts facts;
-    std::string rev;
+    const bool nearestNeighbour = p_.TmMethod == 2;
+    const TNNTmScanner tmScanner(p_.NaConc, p_.DNAConc);
+    TStageStats& st = out.st;
+    std::string& rev = scratch.rev;
     rev.reserve(static_cast<std::size_t>(std::max(hi, 1)));
+    TStretchFacts& facts = scratch.facts;
+    if (hi >= lo) {
+        // Every window of the stretch lies in [from - 1, to - 1 + hi) and on
+        // the text.
+        facts.Build(text, std::min(from - 1, textLen), std::clamp<int64_t>(to - 1 + hi, std::min(from - 1, textLen), textLen),
+                    p_.PrimerHighestRepeat);
+        if (nearestNeighbour && !upper)
+            scratch.backward.Init(text, hi);
+    }
 
-    for (int64_t pos = std::max<int64_t>(from, 1); pos <= to; ++pos) {
+    for (int64_t pos = from; pos <= to; ++pos) {
         if (pos % 10 == 0)
-            ProgressShowFound();
+            out.steps.push_back(st.Found);
         if (hi < lo) {
-            if (Terminated())
-                return false;
+            if (Terminated()) {
+                out.terminated = true;
+                return;
+            }
             continue;
         }
         const int64_t start = pos - 1;
-        facts.Scan(text, start, hi, p_.PrimerHighestRepeat);
+        if (nearestNeighbour && upper && start < textLen)
+            scratch.forward.Reset(text.data() + start);
         for (int32_t len = lo; len <= hi; ++len) {
-            if (Terminated())
-                return false;
+            if (Terminated()) {
+                out.terminated = true;
+                return;
+            }
             // A candidate ends at or before the second-to-last base.
             if (seqLen < pos + len || textLen < pos + len - 1)
                 break;
-            if (!facts.AllBases(len))
+            if (!facts.AllBases(start, len))
                 continue;
-            ++st_.TotalActual;
+            ++st.TotalActual;
             const std::string_view P = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(len));
-            if (facts.HasRepeat(len)) {
-                ++st_.Rej[RejRepeats];
+            if (facts.HasRepeat(start, len)) {
+                ++st.Rej[RejRepeats];
                 continue;
             }
             const char end3 = upper ? P[static_cast<std::size_t>(len) - 1] : P[0];
             if (p_.PrimerShouldEndGC && (end3 == 'T' || end3 == 'A')) {
-                ++st_.Rej[RejEndGC];
+                ++st.Rej[RejEndGC];
                 continue;
             }
             if (p_.PrimerShouldEndAT && (end3 == 'G' || end3 == 'C')) {
-                ++st_.Rej[RejEndAT];
+                ++st.Rej[RejEndAT];
                 continue;
             }
             bool haveRev = false;
@@ -99,65 +128,73 @@ bool TSearchEngine::ScanPrimers(bool upper, TCandList& list, int64_t from, int64
                 }
                 return rev;
             };
-            const float tm = SearchCalcTm(upper ? P : R(), p_);
+            // The Tm of P (upper) or of R (lower).
+            float tm;
+            if (!nearestNeighbour)
+                tm = SearchCalcTm(upper ? P : R(), p_);
+            else if (upper)
+                tm = scratch.forward.Tm(tmScanner, len);
+            else
+                tm = scratch.backward.Tm(tmScanner, start, len);
             if (tm < p_.PrimerLowestTm || tm > p_.PrimerHighestTm) {
-                ++st_.Rej[RejTm];
+                ++st.Rej[RejTm];
                 continue;
             }
             // The 3'-tail: the last characters of P (upper) or of R (lower).
             const int32_t k = std::clamp(p_.PrimerTailLength, 0, len);
-            const int32_t tailGCCount = upper ? facts.GC(len - k, len) : facts.GC(0, k);
+            const int32_t tailGCCount = upper ? facts.GC(start + len - k, start + len) : facts.GC(start, start + k);
             // A percentage in single precision, as the whole-primer GC, so
             // that a tail of exactly 60 % (3 of 5) meets a bound of 60.
-            const float tailGC =
-                k > 0 ? static_cast<float>(static_cast<long double>(tailGCCount) / k * 100) : 0.0f;
+            const float tailGC = k > 0 ? static_cast<float>(static_cast<long double>(tailGCCount) / k * 100) : 0.0f;
             if (p_.CB3tailGCChecked && (tailGC < p_.PrimerLowestTailGC || tailGC > p_.PrimerHigestTailGC)) {
-                ++st_.Rej[RejTailGC];
+                ++st.Rej[RejTailGC];
                 continue;
             }
-            const float gc = static_cast<float>(static_cast<long double>(facts.GC(0, len)) / len * 100);
+            const float gc = static_cast<float>(static_cast<long double>(facts.GC(start, start + len)) / len * 100);
             if (gc < p_.PrimerLowestGC || gc > p_.PrimerHighestGC) {
-                ++st_.Rej[RejGC];
+                ++st.Rej[RejGC];
                 continue;
             }
             if (p_.CBLowestAcceptedTaildGChecked) {
                 const std::string_view T = upper ? Tail(P, p_.PrimerTaildGLength) : Tail(R(), p_.PrimerTaildGLength);
                 const std::string_view S = upper ? R() : P;
-                if (CalcMinDimerDG(T, S, p_.Temperature, tailDgLimit) < tailDgLimit) {
-                    ++st_.Rej[RejTailDG];
+                if (DimerBelow(T, S, p_.Temperature, tailDgLimit)) {
+                    ++st.Rej[RejTailDG];
                     continue;
                 }
             }
             if (p_.CBLowestAccepteddGChecked) {
-                const float dg = upper ? CalcMinDimerDG(P, R(), p_.Temperature, dgLimit)
-                                       : CalcMinDimerDG(R(), P, p_.Temperature, dgLimit);
-                if (dg < dgLimit) {
-                    ++st_.Rej[RejDG];
+                const bool below = upper ? DimerBelow(P, R(), p_.Temperature, dgLimit)
+                                         : DimerBelow(R(), P, p_.Temperature, dgLimit);
+                if (below) {
+                    ++st.Rej[RejDG];
                     continue;
                 }
             }
             if (p_.CBUniqPrimer) {
-                EnsureIndexes();
-                // P elsewhere on its own strand, or R on the other one;
-                // the stretches are [1 .. pos-1] and [pos+1 .. end].
-                const bool again = upper ? (OccursInSeq(P, pos - 1, pos + 1) || OccursInCompl(R(), pos - 1, pos + 1))
-                                         : (OccursInCompl(P, pos - 1, pos + 1) || OccursInSeq(R(), pos - 1, pos + 1));
+                // P elsewhere on its own strand, or R on the other one; the
+                // stretches are [1 .. pos-1] and [pos+1 .. end].
+                std::string& b = scratch.complBuf;
+                const bool again = upper
+                                       ? (OccursInSeq(P, pos - 1, pos + 1) || OccursInCompl(R(), pos - 1, pos + 1, b))
+                                       : (OccursInCompl(P, pos - 1, pos + 1, b) || OccursInSeq(R(), pos - 1, pos + 1));
                 if (again) {
-                    ++st_.Rej[RejUniq];
+                    ++st.Rej[RejUniq];
                     continue;
                 }
             }
-            if (p_.CBUniqTail && TailPrimesElsewhere(upper, P, R(), pos, len)) {
-                ++st_.Rej[RejTailUniq];
+            if (p_.CBUniqTail && TailPrimesElsewhere(upper, P, R(), pos, len, scratch.complBuf)) {
+                ++st.Rej[RejTailUniq];
                 continue;
             }
-            list.Add(static_cast<int32_t>(pos), len, tm, gc, false, P, R());
-            ++st_.Found;
-            if (st_.Found >= p_.PrimerCountLimit)
-                return true;
+            out.items.Add(static_cast<int32_t>(pos), len, tm, gc, false, P, R());
+            ++st.Found;
+            if (st.Found >= limit) {
+                out.limitMet = true;
+                return;
+            }
         }
     }
-    return true;
 }
 
 } // namespace zv::search

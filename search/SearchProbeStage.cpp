@@ -3,6 +3,7 @@
 #include "thermo/molpri32.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zv::search {
 
@@ -26,40 +27,88 @@ bool TSearchEngine::ScanProbes()
     const int64_t L = p_.PrimerLowestLength;
     const int64_t first = int64_t{w_.UpperFrom} + L - 1;
     const int64_t last = int64_t{w_.UpperTo} - L + 1;
+    // The pair stage only looks at probes that start after some upper
+    // primer's end and end before some lower primer's start: only those are
+    // kept (all of them when the candidates are handed out).
+    int64_t keepAfter = std::numeric_limits<int64_t>::max(), keepBefore = std::numeric_limits<int64_t>::min();
+    for (const TCand& u : upper_.items)
+        keepAfter = std::min<int64_t>(keepAfter, int64_t{u.Pos} + u.Length);
+    for (const TCand& l : lower_.items)
+        keepBefore = std::max<int64_t>(keepBefore, l.Pos);
+    const bool keepAll = opt_.KeepCandidates;
+    return ScanInChunks<TProbeChunk>(
+        std::max<int64_t>(first, 1), last, std::numeric_limits<int64_t>::max(),
+        [this](int64_t a, int64_t b, int64_t, TProbeChunk& out, TScanScratch& scratch) {
+            ScanProbeChunk(a, b, out, scratch);
+        },
+        [&](TProbeChunk& chunk) {
+            for (const TProbe& pr : chunk.items)
+                if (keepAll || (pr.Pos > keepAfter && int64_t{pr.Pos} + pr.Length < keepBefore))
+                    probes_.push_back(pr);
+        });
+}
+
+void TSearchEngine::ScanProbeChunk(int64_t from, int64_t to, TProbeChunk& out, TScanScratch& scratch) const
+{
     const int32_t lo = std::max(1, p_.TProbeLowestLength);
     const int32_t hi = p_.TProbeHighestLength;
     const int64_t tmLo = int64_t{p_.PrimerLowestTm} + p_.TProbeLowestTm;
     const int64_t tmHi = int64_t{p_.PrimerHighestTm} + p_.TProbeHighestTm;
     const float dgLimit = p_.PrimerLowestAnnealingdG;
-    TWindowFacts seqFacts, complFacts;
-    std::string q, qrev;
+    const bool nearestNeighbour = p_.TmMethod == 2;
+    const TNNTmScanner tmScanner(p_.NaConc, p_.DNAConc);
+    const int64_t seqLen = static_cast<int64_t>(Seq().size());
+    const int64_t complLen = static_cast<int64_t>(Compl().size());
+    TStageStats& st = out.st;
+    std::string& q = scratch.q;
+    std::string& qrev = scratch.qrev;
+    q.reserve(static_cast<std::size_t>(std::max(hi, 1)));
+    qrev.reserve(static_cast<std::size_t>(std::max(hi, 1)));
+    if (hi >= lo) {
+        scratch.facts.Build(Seq(), std::min(from - 1, seqLen),
+                            std::clamp<int64_t>(to - 1 + hi, std::min(from - 1, seqLen), seqLen), p_.TProbeHighestRepeat);
+        scratch.complFacts.Build(Compl(), std::min(from - 1, complLen),
+                                 std::clamp<int64_t>(to - 1 + hi, std::min(from - 1, complLen), complLen),
+                                 p_.TProbeHighestRepeat);
+        if (nearestNeighbour)
+            scratch.complBackward.Init(Compl(), hi);
+    }
 
-    for (int64_t r = std::max<int64_t>(first, 1); r <= last; ++r) {
+    for (int64_t r = from; r <= to; ++r) {
         if (r % 10 == 0)
-            ProgressShowFound();
+            out.steps.push_back(st.Found);
         if (hi < lo) {
-            if (Terminated())
-                return false;
+            if (Terminated()) {
+                out.terminated = true;
+                return;
+            }
             continue;
         }
-        seqFacts.Scan(Seq(), r - 1, hi, p_.TProbeHighestRepeat);
-        complFacts.Scan(Compl(), r - 1, hi, p_.TProbeHighestRepeat);
+        const int64_t start = r - 1;
+        // Characters available from the start on each text, at most hi.
+        const int32_t seqAvail = start >= seqLen ? 0 : static_cast<int32_t>(std::min<int64_t>(hi, seqLen - start));
+        const int32_t complAvail =
+            start >= complLen ? 0 : static_cast<int32_t>(std::min<int64_t>(hi, complLen - start));
+        if (nearestNeighbour && seqAvail > 0)
+            scratch.forward.Reset(Seq().data() + start);
         for (int32_t s = lo; s <= hi; ++s) {
-            if (Terminated())
-                return false;
+            if (Terminated()) {
+                out.terminated = true;
+                return;
+            }
             for (int strand = -1; strand <= 1; strand += 2) {
                 const bool anti = strand < 0;
-                const TWindowFacts& f = anti ? complFacts : seqFacts;
+                const TStretchFacts& f = anti ? scratch.complFacts : scratch.facts;
                 const std::string_view text = anti ? Compl() : Seq();
-                const int32_t qlen = std::min(s, f.length);
-                // The stretch as it lies on its text; the probe Q reads
-                // it reversed on the antisense strand.
+                const int32_t qlen = std::min(s, anti ? complAvail : seqAvail);
+                // The stretch as it lies on its text; the probe Q reads it
+                // reversed on the antisense strand.
                 const std::string_view c =
-                    qlen > 0 ? text.substr(static_cast<std::size_t>(r - 1), static_cast<std::size_t>(qlen))
+                    qlen > 0 ? text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(qlen))
                              : std::string_view();
-                ++st_.TotalActual;
-                if (f.HasRepeat(qlen)) {
-                    ++st_.Rej[RejRepeats];
+                ++st.TotalActual;
+                if (qlen > 0 && f.HasRepeat(start, qlen)) {
+                    ++st.Rej[RejRepeats];
                     continue;
                 }
                 bool haveQ = false;
@@ -72,22 +121,28 @@ bool TSearchEngine::ScanProbes()
                     }
                     return q;
                 };
-                if (!f.AllBases(qlen) && CountUnresolved(Q()) > 0)
+                if (qlen > 0 && !f.AllBases(start, qlen) && CountUnresolved(Q()) > 0)
                     continue;
                 const char first5 = qlen > 0 ? (anti ? c[static_cast<std::size_t>(qlen) - 1] : c[0]) : '\0';
                 if (p_.TProbeShouldNotBeginG && first5 == 'G') {
-                    ++st_.Rej[RejEndGC];
+                    ++st.Rej[RejEndGC];
                     continue;
                 }
-                const float tm = SearchCalcTm(Q(), p_);
+                float tm;
+                if (!nearestNeighbour || qlen == 0)
+                    tm = SearchCalcTm(Q(), p_);
+                else if (anti)
+                    tm = scratch.complBackward.Tm(tmScanner, start, qlen);
+                else
+                    tm = scratch.forward.Tm(tmScanner, qlen);
                 if (tm < tmLo || tm > tmHi) {
-                    ++st_.Rej[RejTm];
+                    ++st.Rej[RejTm];
                     continue;
                 }
-                const int32_t gcCount = f.GC(0, qlen);
+                const int32_t gcCount = qlen > 0 ? f.GC(start, start + qlen) : 0;
                 const float gc = static_cast<float>(static_cast<long double>(gcCount) / s * 100);
                 if (gc < p_.TProbeLowestGC || gc > p_.TProbeHighestGC) {
-                    ++st_.Rej[RejGC];
+                    ++st.Rej[RejGC];
                     continue;
                 }
                 if (p_.CBLowestAccepteddGChecked) {
@@ -96,20 +151,19 @@ bool TSearchEngine::ScanProbes()
                         ReverseInto(c, qrev);
                         qr = qrev;
                     }
-                    if (CalcMinDimerDG(Q(), qr, p_.Temperature, dgLimit) < dgLimit) {
-                        ++st_.Rej[RejDG];
+                    if (DimerBelow(Q(), qr, p_.Temperature, dgLimit)) {
+                        ++st.Rej[RejDG];
                         continue;
                     }
                 }
                 const float recGC =
                     qlen > 0 ? static_cast<float>(static_cast<long double>(gcCount) / qlen * 100) : 0.0f;
-                probes_.push_back(TProbe{static_cast<int32_t>(r), qlen, strand, tm, recGC});
+                out.items.push_back(TProbe{static_cast<int32_t>(r), qlen, strand, tm, recGC});
                 if (r != 0)
-                    ++st_.Found;
+                    ++st.Found;
             }
         }
     }
-    return true;
 }
 
 } // namespace zv::search

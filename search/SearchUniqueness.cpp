@@ -43,13 +43,13 @@ bool TSearchEngine::OccursInSeq(std::string_view q, int64_t end1, int64_t start2
     return seqIndex_.OccursOutside(q, end1, start2);
 }
 
-bool TSearchEngine::OccursInCompl(std::string_view q, int64_t end1, int64_t start2)
+bool TSearchEngine::OccursInCompl(std::string_view q, int64_t end1, int64_t start2, std::string& buffer) const
 {
     if (!complIsComplement_)
         return complIndex_.OccursOutside(q, end1, start2);
     // Queries are plain bases, so the complement is the exact one.
-    ComplementSeq(q, complBuf_);
-    return seqIndex_.OccursOutside(complBuf_, end1, start2);
+    ComplementSeq(q, buffer);
+    return seqIndex_.OccursOutside(buffer, end1, start2);
 }
 
 // The 3'-tail uniqueness test, with U = UniqTailLength (at most the
@@ -63,22 +63,22 @@ bool TSearchEngine::OccursInCompl(std::string_view q, int64_t end1, int64_t star
 // must not occur in ComplText[1 .. T0-1] or ComplText[T0+2 .. end], and
 // its reverse (the last U characters of R) not in SeqText[1 .. T0-1] or
 // SeqText[T0+2 .. end].
-bool TSearchEngine::TailPrimesElsewhere(bool upper, std::string_view P, std::string_view R, int64_t pos, int32_t len)
+bool TSearchEngine::TailPrimesElsewhere(bool upper, std::string_view P, std::string_view R, int64_t pos, int32_t len,
+                                        std::string& buffer) const
 {
     const int32_t u = std::min(p_.UniqTailLength, len);
     if (u <= 0)
         return false;
-    EnsureIndexes();
     if (upper) {
         const int64_t t0 = pos + len - u;
         const std::string_view tail = P.substr(static_cast<std::size_t>(len - u));
         const std::string_view tailRev = R.substr(0, static_cast<std::size_t>(u));
-        return OccursInSeq(tail, t0 - 1, t0 + 2) || OccursInCompl(tailRev, t0 - 1, t0 + 2);
+        return OccursInSeq(tail, t0 - 1, t0 + 2) || OccursInCompl(tailRev, t0 - 1, t0 + 2, buffer);
     }
     const int64_t t0 = pos;
     const std::string_view tail = P.substr(0, static_cast<std::size_t>(u));
     const std::string_view tailRev = R.substr(static_cast<std::size_t>(len - u));
-    return OccursInCompl(tail, t0 - 1, t0 + 2) || OccursInSeq(tailRev, t0 - 1, t0 + 2);
+    return OccursInCompl(tail, t0 - 1, t0 + 2, buffer) || OccursInSeq(tailRev, t0 - 1, t0 + 2);
 }
 
 } // namespace zv::search

@@ -105,6 +105,34 @@ constexpr std::array<char, 256> kIupacComplOf = [] {
 }();
 
 // Tm of a duplex from its stack sums; shared by both nearest-neighbour forms.
+// The two concentration terms of the nearest-neighbour Tm.
+inline ext EntropyTerm(int32_t DnaNM, ext strandDivisor)
+{
+    return static_cast<ext>(kR) * std::log(static_cast<ext>(DnaNM) / strandDivisor);
+}
+
+inline ext SaltTerm(int32_t NaMM)
+{
+    return 16.6L * std::log10(static_cast<ext>(NaMM) / 1000);
+}
+
+// Adds one stack to the sums, each rounded to single precision.
+inline void AddStack(float& dH, float& dS, const NNEntry& e)
+{
+    dH = static_cast<float>(static_cast<ext>(dH) + e.dH);
+    dS = static_cast<float>(static_cast<ext>(dS) + e.dS);
+}
+
+// The Tm of a duplex from its sums and the two concentration terms.
+inline float NNTmOfSums(float dH, float dS, ext entropy, ext salt)
+{
+    ext tm = 1000 * static_cast<ext>(dH) / (static_cast<ext>(dS) + entropy) - 273.15L + salt;
+    float result = static_cast<float>(tm);
+    if (std::isnan(result) || result < 0)
+        return 0.0f;
+    return result;
+}
+
 float NNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM, float startDS, ext strandDivisor)
 {
     if (seq.empty() || NaMM <= 0 || DnaNM <= 0)
@@ -112,18 +140,10 @@ float NNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM, float startDS, ext
     float dH = kInitDH;
     float dS = startDS;
     for (size_t i = 0; i + 1 < seq.size(); ++i) {
-        if (const NNEntry* e = FindPair(seq[i], seq[i + 1])) {
-            dH = static_cast<float>(static_cast<ext>(dH) + e->dH);
-            dS = static_cast<float>(static_cast<ext>(dS) + e->dS);
-        }
+        if (const NNEntry* e = FindPair(seq[i], seq[i + 1]))
+            AddStack(dH, dS, *e);
     }
-    ext tm = 1000 * static_cast<ext>(dH) /
-                 (static_cast<ext>(dS) + static_cast<ext>(kR) * std::log(static_cast<ext>(DnaNM) / strandDivisor)) -
-             273.15L + 16.6L * std::log10(static_cast<ext>(NaMM) / 1000);
-    float result = static_cast<float>(tm);
-    if (std::isnan(result) || result < 0)
-        return 0.0f;
-    return result;
+    return NNTmOfSums(dH, dS, EntropyTerm(DnaNM, strandDivisor), SaltTerm(NaMM));
 }
 
 } // namespace
@@ -262,6 +282,30 @@ float CalcSaltTm(std::string_view seq, int32_t NaMM)
 float CalcNNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM)
 {
     return NNTm(seq, NaMM, DnaNM, kInitDS, 4000000000.0L);
+}
+
+TNNTmScanner::TNNTmScanner(int32_t NaMM, int32_t DnaNM)
+    : valid_(NaMM > 0 && DnaNM > 0), entropyTerm_(valid_ ? EntropyTerm(DnaNM, 4000000000.0L) : 0),
+      saltTerm_(valid_ ? SaltTerm(NaMM) : 0)
+{
+}
+
+TNNTmScanner::Sums TNNTmScanner::Start()
+{
+    return Sums{kInitDH, kInitDS};
+}
+
+void TNNTmScanner::Add(Sums& sums, char a, char b)
+{
+    if (const NNEntry* e = FindPair(a, b))
+        AddStack(sums.dH, sums.dS, *e);
+}
+
+float TNNTmScanner::Tm(const Sums& sums) const
+{
+    if (!valid_)
+        return 0.0f;
+    return NNTmOfSums(sums.dH, sums.dS, entropyTerm_, saltTerm_);
 }
 
 float CalcNNTmSelfCompl(std::string_view seq, int32_t NaMM, int32_t DnaNM)
@@ -408,7 +452,8 @@ struct PackedStrand {
 // one XOR of the packed strands, and only overlaps holding two adjacent
 // pairs are walked. Runs are scored in the same order and with the same
 // rounding as base by base.
-float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& table, float StopBelow)
+float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& table, float StopBelow,
+                     int minRun = 2)
 {
     const PackedStrand p1(S1), p2(S2);
     const int L1 = static_cast<int>(S1.size());
@@ -431,7 +476,11 @@ float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& ta
             s1Offset = 0;
         }
         uint64_t pairs = x & (x >> 1) & v & kEvenBits;
-        if ((pairs & (pairs >> 2)) == 0)
+        // Only an overlap with minRun adjacent pairs can hold a run that counts.
+        uint64_t reach = pairs;
+        for (int k = 1; k < minRun && reach; ++k)
+            reach &= pairs >> (2 * k);
+        if (reach == 0)
             continue;
         while (pairs) {
             const int bit = __builtin_ctzll(pairs);
@@ -440,7 +489,7 @@ float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& ta
             const int runBits = gaps ? __builtin_ctzll(gaps) : 64 - bit;
             const int len = (runBits + 1) / 2;
             pairs = runBits + bit >= 64 ? 0 : pairs & ~(((uint64_t{1} << runBits) - 1) << bit);
-            if (len < 2)
+            if (len < minRun)
                 continue;
             const uint8_t* b = p1.base + bit / 2 + s1Offset;
             float dg;
@@ -461,7 +510,130 @@ float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& ta
     return best;
 }
 
+// The shortest run whose dG can lie below `limit`: a run of n bases sums
+// n - 1 stacks, none lower than the table's lowest, on top of the
+// initiation term. A margin covers the rounding of the single-precision
+// sums, so a run that might reach the limit is always scored.
+int ShortestRunBelow(const StackDG& table, float limit)
+{
+    ext lowest = table.dg[0][0];
+    for (const auto& row : table.dg)
+        for (ext g : row)
+            lowest = std::min(lowest, g);
+    if (lowest >= 0)
+        return 2;
+    constexpr ext kMargin = 0.05L;
+    int n = 2;
+    while (n < kMaxPackedBases && table.init + (n - 1) * lowest - kMargin >= static_cast<ext>(limit))
+        ++n;
+    return n;
+}
+
+// Two-bit codes of the bases (A 0, C 1, G 2, T 3); 4 for any other byte.
+constexpr std::array<uint8_t, 256> kPackCode = [] {
+    std::array<uint8_t, 256> t{};
+    t.fill(4);
+    t['A'] = 0;
+    t['C'] = 1;
+    t['G'] = 2;
+    t['T'] = 3;
+    return t;
+}();
+
+// Packs a strand of at most 32 bases: codes two bits a base, and the low bit
+// of each base's pair set for A, C, G and T.
+inline void Pack(std::string_view s, uint64_t& codes, uint64_t& valid)
+{
+    codes = 0;
+    valid = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const uint64_t c = kPackCode[static_cast<unsigned char>(s[i])];
+        codes |= (c & 3) << (2 * i);
+        valid |= static_cast<uint64_t>(c < 4) << (2 * i);
+    }
+}
+
+// Whether the packed screen finds a run below `limit`, scoring only runs of
+// at least `minRun` bases, in the order and with the rounding of
+// MinDimerPacked.
+bool PackedRunBelow(std::string_view S1, std::string_view S2, const StackDG& table, float limit, int minRun)
+{
+    uint64_t c1, v1, c2, v2;
+    Pack(S1, c1, v1);
+    Pack(S2, c2, v2);
+    const int L1 = static_cast<int>(S1.size());
+    const int L2 = static_cast<int>(S2.size());
+    for (int shift = 1; shift <= L1 + L2 - 3; ++shift) {
+        const int d = L1 - shift - 1;
+        uint64_t x, v;
+        int s1Offset;
+        if (d >= 0) {
+            x = (c1 >> (2 * d)) ^ c2;
+            v = (v1 >> (2 * d)) & v2;
+            s1Offset = d;
+        } else {
+            x = c1 ^ (c2 >> (-2 * d));
+            v = v1 & (v2 >> (-2 * d));
+            s1Offset = 0;
+        }
+        const uint64_t pairs = x & (x >> 1) & v & kEvenBits;
+        // Starts of minRun adjacent pairs; the lowest one left is always the
+        // first pair of a run that counts.
+        uint64_t reach = pairs;
+        for (int k = 1; k < minRun; ++k)
+            reach &= pairs >> (2 * k);
+        while (reach) {
+            const int bit = __builtin_ctzll(reach);
+            const uint64_t gaps = ~(pairs >> bit) & kEvenBits;
+            const int runBits = gaps ? __builtin_ctzll(gaps) : 64 - bit;
+            const int len = (runBits + 1) / 2;
+            reach = runBits + bit >= 64 ? 0 : reach & ~(((uint64_t{1} << runBits) - 1) << bit);
+            const uint64_t bases = c1 >> (2 * (bit / 2 + s1Offset));
+            auto at = [bases](int k) { return static_cast<int>((bases >> (2 * k)) & 3); };
+            float dg;
+            if (len == 2) {
+                dg = table.twoBaseRun[at(0)][at(1)];
+            } else {
+                float g = table.firstSum[at(0)][at(1)];
+                for (int k = 1; k + 1 < len; ++k)
+                    g = static_cast<float>(static_cast<ext>(g) + table.dg[at(k)][at(k + 1)]);
+                dg = static_cast<float>(table.init + g);
+            }
+            if (dg < limit)
+                return true;
+        }
+    }
+    // The full screen's answer when no run is scored: 100.
+    return 100.0f < limit;
+}
+
 } // namespace
+
+bool DimerBelow(std::string_view S1, std::string_view S2, int32_t TempC, float Limit)
+{
+    const StackDG& table = StackTable(TempC);
+    if (S1.size() > kMaxPackedBases || S2.size() > kMaxPackedBases)
+        return MinDimerScalar(S1, S2, table, Limit) < Limit;
+    // The shortest run of the last few temperatures and limits of this
+    // thread (the search alternates between a few limits).
+    struct Entry {
+        int32_t temp;
+        float limit;
+        int run;
+    };
+    thread_local Entry cache[4] = {{INT32_MIN, 0, 2}, {INT32_MIN, 0, 2}, {INT32_MIN, 0, 2}, {INT32_MIN, 0, 2}};
+    thread_local int next = 0;
+    int minRun = 0;
+    for (const Entry& e : cache)
+        if (e.temp == TempC && e.limit == Limit)
+            minRun = e.run;
+    if (minRun == 0) {
+        minRun = ShortestRunBelow(table, Limit);
+        cache[next] = Entry{TempC, Limit, minRun};
+        next = (next + 1) % 4;
+    }
+    return PackedRunBelow(S1, S2, table, Limit, minRun);
+}
 
 float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, float StopBelow)
 {

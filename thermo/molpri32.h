@@ -61,7 +61,37 @@ float CalcEndDG(std::string_view oligo, int32_t Count, int32_t TempC);
 // (5'->3') and S2 (as written, read 3'->5'); 100 when none. Returns at once
 // with the first value found below StopBelow.
 float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, float StopBelow);
+// Whether some run lies below Limit: the same as
+// CalcMinDimerDG(S1, S2, TempC, Limit) < Limit, but overlaps and runs too
+// short to reach the limit (by the lowest stack of the table at TempC) are
+// skipped unscored.
+bool DimerBelow(std::string_view S1, std::string_view S2, int32_t TempC, float Limit);
 bool IsComplementary(char a, char b);
+
+// Nearest-neighbour Tm (CalcNNTm) of many strands at one pair of
+// concentrations: the logarithms are taken once, and a strand's stack sums
+// are built one stack at a time, so that strands sharing their first bases
+// share their sums. Tm of the sums of a strand equals CalcNNTm of it.
+class TNNTmScanner {
+public:
+    struct Sums {
+        float dH;
+        float dS;
+    };
+    TNNTmScanner(int32_t NaMM, int32_t DnaNM);
+    // The sums of a strand of one base.
+    static Sums Start();
+    // Adds the stack of the bases a then b (nothing when they form no known
+    // stack, as CalcNNTm skips them).
+    static void Add(Sums& sums, char a, char b);
+    // The Tm of a strand of at least one base with these sums.
+    float Tm(const Sums& sums) const;
+
+private:
+    bool valid_;
+    long double entropyTerm_;  // R ln(strand concentration / 4e9)
+    long double saltTerm_;     // 16.6 log10(sodium / 1000)
+};
 
 // ---- annealing structures ----------------------------------------------------
 // One column of an alignment: [0] top base, [1] marker, [2] bottom base;
