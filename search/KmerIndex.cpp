@@ -2,6 +2,7 @@
 
 #include "search/SearchBases.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zv::search {
@@ -60,7 +61,7 @@ bool TKmerIndex::OccursOutside(std::string_view query, int64_t end1, int64_t sta
             break;
         if (last > end1 && q < start2)
             continue;
-        if (text_.compare(static_cast<std::size_t>(q - 1), static_cast<std::size_t>(m), query) == 0)
+        if (std::equal(query.begin(), query.end(), text_.begin() + (q - 1)))
             return true;
     }
     return false;

@@ -40,6 +40,24 @@ public:
             nextInvalid_[i] = IsBase(c) ? -1 : static_cast<int32_t>(j);
             nextRepeat_[i] = repeat >= 1 && run >= repeat && IsRepeatLetter(c) ? static_cast<int32_t>(j) : -1;
         }
+        // Packed bases for the dimer screens: forward from each place, and
+        // backward from each place (the reverse of a window ending there).
+        packFwd_.resize(static_cast<std::size_t>(n) + 1);
+        packBwd_.resize(static_cast<std::size_t>(n) + 1);
+        packFwd_[static_cast<std::size_t>(n)] = TBits{};
+        for (int64_t j = n - 1; j >= 0; --j) {
+            const auto i = static_cast<std::size_t>(j);
+            const int code = PackCode(text[static_cast<std::size_t>(begin + j)]);
+            packFwd_[i].codes = (packFwd_[i + 1].codes << 2) | static_cast<uint64_t>(code & 3);
+            packFwd_[i].valid = (packFwd_[i + 1].valid << 2) | static_cast<uint64_t>(code < 4);
+        }
+        for (int64_t j = 0; j < n; ++j) {
+            const auto i = static_cast<std::size_t>(j);
+            const int code = PackCode(text[static_cast<std::size_t>(begin + j)]);
+            const TBits before = j > 0 ? packBwd_[i - 1] : TBits{};
+            packBwd_[i].codes = (before.codes << 2) | static_cast<uint64_t>(code & 3);
+            packBwd_[i].valid = (before.valid << 2) | static_cast<uint64_t>(code < 4);
+        }
         nextInvalid_[static_cast<std::size_t>(n)] = static_cast<int32_t>(n);
         nextRepeat_[static_cast<std::size_t>(n)] = static_cast<int32_t>(n);
         for (int64_t j = n - 1; j >= 0; --j) {
@@ -70,12 +88,44 @@ public:
         return to <= from ? 0 : gcPrefix_[Off(to)] - gcPrefix_[Off(from)];
     }
 
+    // The window of `len` (at most 32) characters from `start`, packed for
+    // the dimer screen as it reads and reversed.
+    TPackedStrand Packed(int64_t start, int32_t len) const
+    {
+        const TBits& p = packFwd_[Off(start)];
+        return TPackedStrand{p.codes & Mask(len), p.valid & Mask(len), len};
+    }
+    TPackedStrand PackedReverse(int64_t start, int32_t len) const
+    {
+        if (len <= 0)
+            return TPackedStrand{};
+        const TBits& p = packBwd_[Off(start + len - 1)];
+        return TPackedStrand{p.codes & Mask(len), p.valid & Mask(len), len};
+    }
+
 private:
+    struct TBits {
+        uint64_t codes = 0;
+        uint64_t valid = 0;
+    };
+    // A, C, G, T (upper case) as 0 to 3; 4 for anything else.
+    static int PackCode(char c)
+    {
+        switch (c) {
+        case 'A': return 0;
+        case 'C': return 1;
+        case 'G': return 2;
+        case 'T': return 3;
+        default: return 4;
+        }
+    }
+    static uint64_t Mask(int32_t len) { return len >= 32 ? ~uint64_t{0} : (uint64_t{1} << (2 * len)) - 1; }
     std::size_t Off(int64_t at) const { return static_cast<std::size_t>(at - begin_); }
 
     int64_t begin_ = 0;
     int32_t repeat_ = 0;
     std::vector<int32_t> gcPrefix_, nextInvalid_, nextRepeat_;
+    std::vector<TBits> packFwd_, packBwd_;
 };
 
 // The nearest-neighbour sums of the windows growing from one start, read

@@ -22,6 +22,7 @@ struct TScanScratch {
     TStretchFacts facts, complFacts;
     TForwardTm forward, complForward;
     TBackwardTm backward, complBackward;
+    std::vector<float> percent;
 };
 
 // What the scan of one stretch of start positions found: its counters, its

@@ -68,11 +68,22 @@ void TSearchEngine::ScanPrimerChunk(bool upper, int64_t from, int64_t to, int64_
     const float dgLimit = p_.PrimerLowestAnnealingdG;
     const float tailDgLimit = p_.PrimerLowestAnnealingTaildG;
     const bool nearestNeighbour = p_.TmMethod == 2;
+    // Strands of up to 32 bases go to the screens packed from the stretch.
+    const bool packed = hi <= 32;
+    const TDimerScreen dgScreen(p_.Temperature, dgLimit), tailScreen(p_.Temperature, tailDgLimit);
     const TNNTmScanner tmScanner(p_.NaConc, p_.DNAConc);
     TStageStats& st = out.st;
     std::string& rev = scratch.rev;
     rev.reserve(static_cast<std::size_t>(std::max(hi, 1)));
     TStretchFacts& facts = scratch.facts;
+    // G+C percentages in single precision by (characters, G+C count), as
+    // each candidate would compute them.
+    const std::size_t width = static_cast<std::size_t>(std::max(hi, 0)) + 1;
+    std::vector<float>& percent = scratch.percent;
+    percent.assign(width * width, 0.0f);
+    for (std::size_t n = 1; n < width; ++n)
+        for (std::size_t c = 0; c <= n; ++c)
+            percent[n * width + c] = static_cast<float>(static_cast<long double>(c) / static_cast<int32_t>(n) * 100);
     if (hi >= lo) {
         // Every window of the stretch lies in [from - 1, to - 1 + hi) and on
         // the text.
@@ -145,27 +156,41 @@ void TSearchEngine::ScanPrimerChunk(bool upper, int64_t from, int64_t to, int64_
             const int32_t tailGCCount = upper ? facts.GC(start + len - k, start + len) : facts.GC(start, start + k);
             // A percentage in single precision, as the whole-primer GC, so
             // that a tail of exactly 60 % (3 of 5) meets a bound of 60.
-            const float tailGC = k > 0 ? static_cast<float>(static_cast<long double>(tailGCCount) / k * 100) : 0.0f;
+            const float tailGC = k > 0 ? percent[static_cast<std::size_t>(k) * width + static_cast<std::size_t>(tailGCCount)]
+                                       : 0.0f;
             if (p_.CB3tailGCChecked && (tailGC < p_.PrimerLowestTailGC || tailGC > p_.PrimerHigestTailGC)) {
                 ++st.Rej[RejTailGC];
                 continue;
             }
-            const float gc = static_cast<float>(static_cast<long double>(facts.GC(start, start + len)) / len * 100);
+            const float gc = percent[static_cast<std::size_t>(len) * width + static_cast<std::size_t>(facts.GC(start, start + len))];
             if (gc < p_.PrimerLowestGC || gc > p_.PrimerHighestGC) {
                 ++st.Rej[RejGC];
                 continue;
             }
             if (p_.CBLowestAcceptedTaildGChecked) {
-                const std::string_view T = upper ? Tail(P, p_.PrimerTaildGLength) : Tail(R(), p_.PrimerTaildGLength);
-                const std::string_view S = upper ? R() : P;
-                if (DimerBelow(T, S, p_.Temperature, tailDgLimit)) {
+                // The 3'-tail of P (upper) or of R (lower) against the other.
+                bool below;
+                if (packed) {
+                    const int32_t t = std::clamp(p_.PrimerTaildGLength, 0, len);
+                    below = upper ? tailScreen.Below(facts.Packed(start + len - t, t), facts.PackedReverse(start, len))
+                                  : tailScreen.Below(facts.PackedReverse(start, t), facts.Packed(start, len));
+                } else {
+                    const std::string_view T =
+                        upper ? Tail(P, p_.PrimerTaildGLength) : Tail(R(), p_.PrimerTaildGLength);
+                    below = tailScreen.Below(T, upper ? R() : P);
+                }
+                if (below) {
                     ++st.Rej[RejTailDG];
                     continue;
                 }
             }
             if (p_.CBLowestAccepteddGChecked) {
-                const bool below = upper ? DimerBelow(P, R(), p_.Temperature, dgLimit)
-                                         : DimerBelow(R(), P, p_.Temperature, dgLimit);
+                bool below;
+                if (packed)
+                    below = upper ? dgScreen.Below(facts.Packed(start, len), facts.PackedReverse(start, len))
+                                  : dgScreen.Below(facts.PackedReverse(start, len), facts.Packed(start, len));
+                else
+                    below = upper ? dgScreen.Below(P, R()) : dgScreen.Below(R(), P);
                 if (below) {
                     ++st.Rej[RejDG];
                     continue;

@@ -56,6 +56,8 @@ void TSearchEngine::ScanProbeChunk(int64_t from, int64_t to, TProbeChunk& out, T
     const int64_t tmHi = int64_t{p_.PrimerHighestTm} + p_.TProbeHighestTm;
     const float dgLimit = p_.PrimerLowestAnnealingdG;
     const bool nearestNeighbour = p_.TmMethod == 2;
+    const bool packed = hi <= 32;
+    const TDimerScreen dgScreen(p_.Temperature, dgLimit);
     const TNNTmScanner tmScanner(p_.NaConc, p_.DNAConc);
     const int64_t seqLen = static_cast<int64_t>(Seq().size());
     const int64_t complLen = static_cast<int64_t>(Compl().size());
@@ -146,12 +148,20 @@ void TSearchEngine::ScanProbeChunk(int64_t from, int64_t to, TProbeChunk& out, T
                     continue;
                 }
                 if (p_.CBLowestAccepteddGChecked) {
-                    std::string_view qr = c;  // Q reversed
-                    if (!anti) {
-                        ReverseInto(c, qrev);
-                        qr = qrev;
+                    // Q against Q reversed.
+                    bool below;
+                    if (packed) {
+                        below = anti ? dgScreen.Below(f.PackedReverse(start, qlen), f.Packed(start, qlen))
+                                     : dgScreen.Below(f.Packed(start, qlen), f.PackedReverse(start, qlen));
+                    } else {
+                        std::string_view qr = c;
+                        if (!anti) {
+                            ReverseInto(c, qrev);
+                            qr = qrev;
+                        }
+                        below = dgScreen.Below(Q(), qr);
                     }
-                    if (DimerBelow(Q(), qr, p_.Temperature, dgLimit)) {
+                    if (below) {
                         ++st.Rej[RejDG];
                         continue;
                     }

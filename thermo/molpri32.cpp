@@ -295,11 +295,36 @@ TNNTmScanner::Sums TNNTmScanner::Start()
     return Sums{kInitDH, kInitDS};
 }
 
-void TNNTmScanner::Add(Sums& sums, char a, char b)
-{
-    if (const NNEntry* e = FindPair(a, b))
-        AddStack(sums.dH, sums.dS, *e);
-}
+namespace {
+
+// The table's stacks by base codes, one field of each entry.
+template <float NNEntry::*Field>
+struct StackField {
+    float v[4][4];
+    constexpr StackField() : v{}
+    {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                v[i][j] = kNN[kPair.idx[i][j]].*Field;
+    }
+};
+constexpr StackField<&NNEntry::dH> kStackFieldDH;
+constexpr StackField<&NNEntry::dS> kStackFieldDS;
+
+} // namespace
+
+const float TNNTmScanner::kStackDH[4][4] = {
+    {kStackFieldDH.v[0][0], kStackFieldDH.v[0][1], kStackFieldDH.v[0][2], kStackFieldDH.v[0][3]},
+    {kStackFieldDH.v[1][0], kStackFieldDH.v[1][1], kStackFieldDH.v[1][2], kStackFieldDH.v[1][3]},
+    {kStackFieldDH.v[2][0], kStackFieldDH.v[2][1], kStackFieldDH.v[2][2], kStackFieldDH.v[2][3]},
+    {kStackFieldDH.v[3][0], kStackFieldDH.v[3][1], kStackFieldDH.v[3][2], kStackFieldDH.v[3][3]},
+};
+const float TNNTmScanner::kStackDS[4][4] = {
+    {kStackFieldDS.v[0][0], kStackFieldDS.v[0][1], kStackFieldDS.v[0][2], kStackFieldDS.v[0][3]},
+    {kStackFieldDS.v[1][0], kStackFieldDS.v[1][1], kStackFieldDS.v[1][2], kStackFieldDS.v[1][3]},
+    {kStackFieldDS.v[2][0], kStackFieldDS.v[2][1], kStackFieldDS.v[2][2], kStackFieldDS.v[2][3]},
+    {kStackFieldDS.v[3][0], kStackFieldDS.v[3][1], kStackFieldDS.v[3][2], kStackFieldDS.v[3][3]},
+};
 
 float TNNTmScanner::Tm(const Sums& sums) const
 {
@@ -556,14 +581,12 @@ inline void Pack(std::string_view s, uint64_t& codes, uint64_t& valid)
 // Whether the packed screen finds a run below `limit`, scoring only runs of
 // at least `minRun` bases, in the order and with the rounding of
 // MinDimerPacked.
-bool PackedRunBelow(std::string_view S1, std::string_view S2, const StackDG& table, float limit, int minRun)
+bool PackedRunBelow(uint64_t c1, uint64_t v1, int L1, uint64_t c2, uint64_t v2, int L2, const StackDG& table,
+                    float limit, int minRun)
 {
-    uint64_t c1, v1, c2, v2;
-    Pack(S1, c1, v1);
-    Pack(S2, c2, v2);
-    const int L1 = static_cast<int>(S1.size());
-    const int L2 = static_cast<int>(S2.size());
-    for (int shift = 1; shift <= L1 + L2 - 3; ++shift) {
+    // An overlap of fewer than minRun facing bases holds no run that counts:
+    // the overlap at a shift is min(shift + 1, L1, L2, L1 + L2 - 1 - shift).
+    for (int shift = std::max(1, minRun - 1); shift <= L1 + L2 - 1 - std::max(2, minRun); ++shift) {
         const int d = L1 - shift - 1;
         uint64_t x, v;
         int s1Offset;
@@ -579,9 +602,18 @@ bool PackedRunBelow(std::string_view S1, std::string_view S2, const StackDG& tab
         const uint64_t pairs = x & (x >> 1) & v & kEvenBits;
         // Starts of minRun adjacent pairs; the lowest one left is always the
         // first pair of a run that counts.
-        uint64_t reach = pairs;
-        for (int k = 1; k < minRun; ++k)
-            reach &= pairs >> (2 * k);
+        uint64_t reach;
+        switch (minRun) {
+        case 2: reach = pairs & (pairs >> 2); break;
+        case 3: reach = pairs & (pairs >> 2) & (pairs >> 4); break;
+        case 4: reach = pairs & (pairs >> 2) & (pairs >> 4) & (pairs >> 6); break;
+        case 5: reach = pairs & (pairs >> 2) & (pairs >> 4) & (pairs >> 6) & (pairs >> 8); break;
+        default:
+            reach = pairs;
+            for (int k = 1; k < minRun; ++k)
+                reach &= pairs >> (2 * k);
+            break;
+        }
         while (reach) {
             const int bit = __builtin_ctzll(reach);
             const uint64_t gaps = ~(pairs >> bit) & kEvenBits;
@@ -632,7 +664,51 @@ bool DimerBelow(std::string_view S1, std::string_view S2, int32_t TempC, float L
         cache[next] = Entry{TempC, Limit, minRun};
         next = (next + 1) % 4;
     }
-    return PackedRunBelow(S1, S2, table, Limit, minRun);
+    uint64_t c1, v1, c2, v2;
+    Pack(S1, c1, v1);
+    Pack(S2, c2, v2);
+    return PackedRunBelow(c1, v1, static_cast<int>(S1.size()), c2, v2, static_cast<int>(S2.size()), table, Limit,
+                          minRun);
+}
+
+TPackedStrand PackStrand(std::string_view s)
+{
+    TPackedStrand p;
+    s = s.substr(0, std::min<size_t>(s.size(), kMaxPackedBases));
+    Pack(s, p.codes, p.valid);
+    p.length = static_cast<int32_t>(s.size());
+    return p;
+}
+
+struct TDimerScreen::Table {
+    StackDG stacks;
+};
+
+TDimerScreen::TDimerScreen(int32_t TempC, float Limit)
+    : table_(std::make_unique<Table>(Table{StackDG(TempC)})), limit_(Limit),
+      minRun_(ShortestRunBelow(table_->stacks, Limit))
+{
+}
+
+TDimerScreen::~TDimerScreen() = default;
+TDimerScreen::TDimerScreen(TDimerScreen&&) noexcept = default;
+TDimerScreen& TDimerScreen::operator=(TDimerScreen&&) noexcept = default;
+
+bool TDimerScreen::Below(std::string_view S1, std::string_view S2) const
+{
+    if (S1.size() > kMaxPackedBases || S2.size() > kMaxPackedBases)
+        return MinDimerScalar(S1, S2, table_->stacks, limit_) < limit_;
+    uint64_t c1, v1, c2, v2;
+    Pack(S1, c1, v1);
+    Pack(S2, c2, v2);
+    return PackedRunBelow(c1, v1, static_cast<int>(S1.size()), c2, v2, static_cast<int>(S2.size()), table_->stacks,
+                          limit_, minRun_);
+}
+
+bool TDimerScreen::Below(const TPackedStrand& S1, const TPackedStrand& S2) const
+{
+    return PackedRunBelow(S1.codes, S1.valid, S1.length, S2.codes, S2.valid, S2.length, table_->stacks, limit_,
+                          minRun_);
 }
 
 float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, float StopBelow)

@@ -168,9 +168,16 @@ TEST(DimerScreen, DimerBelowAgreesWithTheFullScreen)
                 b.push_back(alphabet[next() % 13]);
         }
         const int temp = 15 + int(next() % 50);
-        for (float limit : {-40.0f, -12.0f, -6.3f, -4.5f, -1.5f, 0.0f, 2.0f, 150.0f})
-            EXPECT_EQ(DimerBelow(a, b, temp, limit), CalcMinDimerDG(a, b, temp, limit) < limit)
-                << a << " / " << b << " at " << temp << " limit " << limit;
+        for (float limit : {-40.0f, -12.0f, -6.3f, -4.5f, -1.5f, 0.0f, 2.0f, 150.0f}) {
+            const bool full = CalcMinDimerDG(a, b, temp, limit) < limit;
+            EXPECT_EQ(DimerBelow(a, b, temp, limit), full) << a << " / " << b << " at " << temp << " limit " << limit;
+            // The screen made once, on the texts and on packed strands.
+            const TDimerScreen screen(temp, limit);
+            EXPECT_EQ(screen.Below(a, b), full);
+            if (a.size() <= 32 && b.size() <= 32) {
+                EXPECT_EQ(screen.Below(PackStrand(a), PackStrand(b)), full);
+            }
+        }
     }
 }
 
