@@ -11,6 +11,7 @@ void TKmerIndex::Build(std::string_view text, int k)
 {
     text_ = text;
     k_ = k;
+    hasLower_ = std::any_of(text.begin(), text.end(), [](char c) { return c == 'a' || c == 'c' || c == 'g' || c == 't'; });
     const std::size_t buckets = std::size_t{1} << (2 * k);
     offsets_.assign(buckets + 1, 0);
     const uint32_t mask = static_cast<uint32_t>(buckets - 1);
@@ -48,12 +49,18 @@ bool TKmerIndex::OccursOutside(std::string_view query, int64_t end1, int64_t sta
     if (m < k_)
         return OccursOutsideByScan(query, end1, start2);
     uint32_t code = 0;
+    bool queryLower = false;
     for (int i = 0; i < k_; ++i) {
-        const int b = BaseCode(query[static_cast<std::size_t>(i)]);
+        const char c = query[static_cast<std::size_t>(i)];
+        const int b = BaseCode(c);
         if (b < 0)
             return OccursOutsideByScan(query, end1, start2);
+        queryLower |= c >= 'a';
         code = (code << 2) | static_cast<uint32_t>(b);
     }
+    // Bases of one case on both sides: a position in the bucket holds the
+    // query's first k characters exactly, so only the rest is compared.
+    const std::size_t same = !hasLower_ && !queryLower ? static_cast<std::size_t>(k_) : 0;
     for (uint32_t i = offsets_[code], e = offsets_[code + 1]; i < e; ++i) {
         const int64_t q = positions_[i];
         const int64_t last = q + m - 1;
@@ -61,7 +68,8 @@ bool TKmerIndex::OccursOutside(std::string_view query, int64_t end1, int64_t sta
             break;
         if (last > end1 && q < start2)
             continue;
-        if (std::equal(query.begin(), query.end(), text_.begin() + (q - 1)))
+        if (std::equal(query.begin() + static_cast<std::ptrdiff_t>(same), query.end(),
+                       text_.begin() + (q - 1) + static_cast<std::ptrdiff_t>(same)))
             return true;
     }
     return false;

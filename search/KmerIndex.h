@@ -26,6 +26,7 @@ private:
 
     std::string_view text_;
     int k_ = 0;
+    bool hasLower_ = false;  // a, c, g or t in the text
     std::vector<uint32_t> offsets_;
     std::vector<uint32_t> positions_;
 };
