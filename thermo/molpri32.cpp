@@ -82,6 +82,8 @@ struct StackDG {
     ext init;
     float firstSum[4][4];  // the stack sum after one stack: dg rounded to single
     float twoBaseRun[4][4]; // dG of a run of two bases (dimer terms)
+    float threeBaseRun[4][4][4];    // and of three and four bases, summed as
+    float fourBaseRun[4][4][4][4];  // a longer run is, stack by stack
     explicit StackDG(int32_t TempC)
     {
         init = EntryDG(kInitDH, kInitDS, TempC);
@@ -92,6 +94,16 @@ struct StackDG {
                 firstSum[i][j] = static_cast<float>(static_cast<ext>(0.0f) + dg[i][j]);
                 twoBaseRun[i][j] = static_cast<float>(init + firstSum[i][j]);
             }
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 4; ++k) {
+                    const float g3 = static_cast<float>(static_cast<ext>(firstSum[i][j]) + dg[j][k]);
+                    threeBaseRun[i][j][k] = static_cast<float>(init + g3);
+                    for (int l = 0; l < 4; ++l) {
+                        const float g4 = static_cast<float>(static_cast<ext>(g3) + dg[k][l]);
+                        fourBaseRun[i][j][k][l] = static_cast<float>(init + g4);
+                    }
+                }
     }
 };
 
@@ -581,62 +593,98 @@ inline void Pack(std::string_view s, uint64_t& codes, uint64_t& valid)
 // Whether the packed screen finds a run below `limit`, scoring only runs of
 // at least `minRun` bases, in the order and with the rounding of
 // MinDimerPacked.
-bool PackedRunBelow(uint64_t c1, uint64_t v1, int L1, uint64_t c2, uint64_t v2, int L2, const StackDG& table,
-                    float limit, int minRun)
+// Starts of `minRun` adjacent pairs (every other bit) in `pairs`; M is
+// minRun when known at compile time, 0 otherwise.
+template <int M>
+inline uint64_t RunStarts(uint64_t pairs, int minRun)
+{
+    if constexpr (M > 0) {
+        uint64_t reach = pairs;
+        for (int k = 1; k < M; ++k)
+            reach &= pairs >> (2 * k);
+        return reach;
+    } else {
+        uint64_t reach = pairs;
+        for (int k = 1; k < minRun; ++k)
+            reach &= pairs >> (2 * k);
+        return reach;
+    }
+}
+
+// Scores the runs of one overlap that are at least minRun long; true when
+// one lies below the limit.
+inline bool OverlapRunBelow(uint64_t pairs, uint64_t reach, uint64_t c1, int s1Offset, const StackDG& table,
+                            float limit)
+{
+    // The lowest start left is always the first pair of a run that counts.
+    while (reach) {
+        const int bit = __builtin_ctzll(reach);
+        const uint64_t gaps = ~(pairs >> bit) & kEvenBits;
+        const int runBits = gaps ? __builtin_ctzll(gaps) : 64 - bit;
+        const int len = (runBits + 1) / 2;
+        reach = runBits + bit >= 64 ? 0 : reach & ~(((uint64_t{1} << runBits) - 1) << bit);
+        const uint64_t bases = c1 >> (2 * (bit / 2 + s1Offset));
+        auto at = [bases](int k) { return static_cast<int>((bases >> (2 * k)) & 3); };
+        float dg;
+        if (len == 2) {
+            dg = table.twoBaseRun[at(0)][at(1)];
+        } else if (len == 3) {
+            dg = table.threeBaseRun[at(0)][at(1)][at(2)];
+        } else if (len == 4) {
+            dg = table.fourBaseRun[at(0)][at(1)][at(2)][at(3)];
+        } else {
+            float g = table.firstSum[at(0)][at(1)];
+            for (int k = 1; k + 1 < len; ++k)
+                g = static_cast<float>(static_cast<ext>(g) + table.dg[at(k)][at(k + 1)]);
+            dg = static_cast<float>(table.init + g);
+        }
+        if (dg < limit)
+            return true;
+    }
+    return false;
+}
+
+template <int M>
+bool PackedRunBelowOf(uint64_t c1, uint64_t v1, int L1, uint64_t c2, uint64_t v2, int L2, const StackDG& table,
+                      float limit, int minRun)
 {
     // An overlap of fewer than minRun facing bases holds no run that counts:
     // the overlap at a shift is min(shift + 1, L1, L2, L1 + L2 - 1 - shift).
-    for (int shift = std::max(1, minRun - 1); shift <= L1 + L2 - 1 - std::max(2, minRun); ++shift) {
+    // S1 base i faces S2 base i - d with d = L1 - shift - 1; first the
+    // shifts with d >= 0, then those with d < 0, in shift order.
+    const int first = std::max(1, minRun - 1);
+    const int last = L1 + L2 - 1 - std::max(2, minRun);
+    const int split = std::min(last, L1 - 1);
+    for (int shift = first; shift <= split; ++shift) {
         const int d = L1 - shift - 1;
-        uint64_t x, v;
-        int s1Offset;
-        if (d >= 0) {
-            x = (c1 >> (2 * d)) ^ c2;
-            v = (v1 >> (2 * d)) & v2;
-            s1Offset = d;
-        } else {
-            x = c1 ^ (c2 >> (-2 * d));
-            v = v1 & (v2 >> (-2 * d));
-            s1Offset = 0;
-        }
-        const uint64_t pairs = x & (x >> 1) & v & kEvenBits;
-        // Starts of minRun adjacent pairs; the lowest one left is always the
-        // first pair of a run that counts.
-        uint64_t reach;
-        switch (minRun) {
-        case 2: reach = pairs & (pairs >> 2); break;
-        case 3: reach = pairs & (pairs >> 2) & (pairs >> 4); break;
-        case 4: reach = pairs & (pairs >> 2) & (pairs >> 4) & (pairs >> 6); break;
-        case 5: reach = pairs & (pairs >> 2) & (pairs >> 4) & (pairs >> 6) & (pairs >> 8); break;
-        default:
-            reach = pairs;
-            for (int k = 1; k < minRun; ++k)
-                reach &= pairs >> (2 * k);
-            break;
-        }
-        while (reach) {
-            const int bit = __builtin_ctzll(reach);
-            const uint64_t gaps = ~(pairs >> bit) & kEvenBits;
-            const int runBits = gaps ? __builtin_ctzll(gaps) : 64 - bit;
-            const int len = (runBits + 1) / 2;
-            reach = runBits + bit >= 64 ? 0 : reach & ~(((uint64_t{1} << runBits) - 1) << bit);
-            const uint64_t bases = c1 >> (2 * (bit / 2 + s1Offset));
-            auto at = [bases](int k) { return static_cast<int>((bases >> (2 * k)) & 3); };
-            float dg;
-            if (len == 2) {
-                dg = table.twoBaseRun[at(0)][at(1)];
-            } else {
-                float g = table.firstSum[at(0)][at(1)];
-                for (int k = 1; k + 1 < len; ++k)
-                    g = static_cast<float>(static_cast<ext>(g) + table.dg[at(k)][at(k + 1)]);
-                dg = static_cast<float>(table.init + g);
-            }
-            if (dg < limit)
-                return true;
-        }
+        const uint64_t x = (c1 >> (2 * d)) ^ c2;
+        const uint64_t pairs = x & (x >> 1) & (v1 >> (2 * d)) & v2 & kEvenBits;
+        const uint64_t reach = RunStarts<M>(pairs, minRun);
+        if (reach && OverlapRunBelow(pairs, reach, c1, d, table, limit))
+            return true;
+    }
+    for (int shift = std::max(first, L1); shift <= last; ++shift) {
+        const int e = shift + 1 - L1;  // -d
+        const uint64_t x = c1 ^ (c2 >> (2 * e));
+        const uint64_t pairs = x & (x >> 1) & v1 & (v2 >> (2 * e)) & kEvenBits;
+        const uint64_t reach = RunStarts<M>(pairs, minRun);
+        if (reach && OverlapRunBelow(pairs, reach, c1, 0, table, limit))
+            return true;
     }
     // The full screen's answer when no run is scored: 100.
     return 100.0f < limit;
+}
+
+bool PackedRunBelow(uint64_t c1, uint64_t v1, int L1, uint64_t c2, uint64_t v2, int L2, const StackDG& table,
+                    float limit, int minRun)
+{
+    switch (minRun) {
+    case 2: return PackedRunBelowOf<2>(c1, v1, L1, c2, v2, L2, table, limit, minRun);
+    case 3: return PackedRunBelowOf<3>(c1, v1, L1, c2, v2, L2, table, limit, minRun);
+    case 4: return PackedRunBelowOf<4>(c1, v1, L1, c2, v2, L2, table, limit, minRun);
+    case 5: return PackedRunBelowOf<5>(c1, v1, L1, c2, v2, L2, table, limit, minRun);
+    default: return PackedRunBelowOf<0>(c1, v1, L1, c2, v2, L2, table, limit, minRun);
+    }
 }
 
 } // namespace
