@@ -138,14 +138,15 @@ public:
         sums_ = TNNTmScanner::Start();
         have_ = 1;
     }
-    float Tm(const TNNTmScanner& scanner, int32_t len)
+    const TNNTmScanner::Sums& Sums(int32_t len)
     {
         if (len < have_)
             Reset(text_);
         for (; have_ < len; ++have_)
             TNNTmScanner::Add(sums_, text_[have_ - 1], text_[have_]);
-        return scanner.Tm(sums_);
+        return sums_;
     }
+    float Tm(const TNNTmScanner& scanner, int32_t len) { return scanner.Tm(Sums(len)); }
 
 private:
     const char* text_ = nullptr;
@@ -167,10 +168,12 @@ public:
         sums_.resize(width_ * width_);
     }
     // The Tm of the reverse of text[start, start + len).
-    float Tm(const TNNTmScanner& scanner, int64_t start, int32_t len)
+    float Tm(const TNNTmScanner& scanner, int64_t start, int32_t len) { return scanner.Tm(Sums(start, len)); }
+    // The sums of the reverse of text[start, start + len).
+    const TNNTmScanner::Sums& Sums(int64_t start, int32_t len)
     {
         if (static_cast<std::size_t>(len) >= width_)
-            return Direct(scanner, start, len);
+            return Direct(start, len);
         const int64_t end = start + len - 1;
         const std::size_t slot = static_cast<std::size_t>(end) % width_;
         TNNTmScanner::Sums* sums = &sums_[slot * width_];
@@ -185,18 +188,18 @@ public:
                               text_[static_cast<std::size_t>(end - k + 1)]);
             have_[slot] = k;
         }
-        return scanner.Tm(sums[len]);
+        return sums[len];
     }
 
 private:
-    float Direct(const TNNTmScanner& scanner, int64_t start, int32_t len) const
+    const TNNTmScanner::Sums& Direct(int64_t start, int32_t len)
     {
         const int64_t end = start + len - 1;
-        TNNTmScanner::Sums sums = TNNTmScanner::Start();
+        direct_ = TNNTmScanner::Start();
         for (int32_t k = 2; k <= len; ++k)
-            TNNTmScanner::Add(sums, text_[static_cast<std::size_t>(end - k + 2)],
+            TNNTmScanner::Add(direct_, text_[static_cast<std::size_t>(end - k + 2)],
                               text_[static_cast<std::size_t>(end - k + 1)]);
-        return scanner.Tm(sums);
+        return direct_;
     }
 
     std::string_view text_;
@@ -204,6 +207,7 @@ private:
     std::vector<int64_t> ends_;
     std::vector<int32_t> have_;
     std::vector<TNNTmScanner::Sums> sums_;
+    TNNTmScanner::Sums direct_{};
 };
 
 // Compact candidates: the texts are views into the search's own copies or

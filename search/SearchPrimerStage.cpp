@@ -72,6 +72,7 @@ void TSearchEngine::ScanPrimerChunk(bool upper, int64_t from, int64_t to, int64_
     const bool packed = hi <= 32;
     const TDimerScreen dgScreen(p_.Temperature, dgLimit), tailScreen(p_.Temperature, tailDgLimit);
     const TNNTmScanner tmScanner(p_.NaConc, p_.DNAConc);
+    const auto lowTm = static_cast<float>(p_.PrimerLowestTm), highTm = static_cast<float>(p_.PrimerHighestTm);
     TStageStats& st = out.st;
     std::string& rev = scratch.rev;
     rev.reserve(static_cast<std::size_t>(std::max(hi, 1)));
@@ -141,12 +142,19 @@ void TSearchEngine::ScanPrimerChunk(bool upper, int64_t from, int64_t to, int64_
             };
             // The Tm of P (upper) or of R (lower).
             float tm;
-            if (!nearestNeighbour)
+            if (!nearestNeighbour) {
                 tm = SearchCalcTm(upper ? P : R(), p_);
-            else if (upper)
-                tm = scratch.forward.Tm(tmScanner, len);
-            else
-                tm = scratch.backward.Tm(tmScanner, start, len);
+            } else {
+                const TNNTmScanner::Sums& sums =
+                    upper ? scratch.forward.Sums(len) : scratch.backward.Sums(start, len);
+                // Most candidates lie clearly outside the window: the exact
+                // Tm only for those near or inside it.
+                if (tmScanner.SurelyOutside(sums, lowTm, highTm)) {
+                    ++st.Rej[RejTm];
+                    continue;
+                }
+                tm = tmScanner.Tm(sums);
+            }
             if (tm < p_.PrimerLowestTm || tm > p_.PrimerHighestTm) {
                 ++st.Rej[RejTm];
                 continue;

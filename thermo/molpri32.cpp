@@ -298,7 +298,8 @@ float CalcNNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM)
 
 TNNTmScanner::TNNTmScanner(int32_t NaMM, int32_t DnaNM)
     : valid_(NaMM > 0 && DnaNM > 0), entropyTerm_(valid_ ? EntropyTerm(DnaNM, 4000000000.0L) : 0),
-      saltTerm_(valid_ ? SaltTerm(NaMM) : 0)
+      saltTerm_(valid_ ? SaltTerm(NaMM) : 0), entropyEstimate_(static_cast<double>(entropyTerm_)),
+      saltEstimate_(static_cast<double>(saltTerm_))
 {
 }
 

@@ -123,6 +123,17 @@ public:
     }
     // The Tm of a strand of at least one base with these sums.
     float Tm(const Sums& sums) const;
+    // Whether Tm(sums) surely lies below `low` or above `high`, told from an
+    // estimate in double precision (far closer than 0.001 degrees to the
+    // exact value); false when in doubt. Bounds from 0 to 1000 degrees,
+    // where single precision resolves far finer than the margin.
+    bool SurelyOutside(const Sums& sums, float low, float high) const
+    {
+        if (!valid_ || !(low > 0.001f) || !(high < 1000.0f))
+            return false;
+        const double t = 1000.0 * sums.dH / (sums.dS + entropyEstimate_) - 273.15 + saltEstimate_;
+        return t < low - 0.001 || t > high + 0.001;
+    }
 
 private:
     static int Code(char c)
@@ -142,6 +153,8 @@ private:
     bool valid_;
     long double entropyTerm_;  // R ln(strand concentration / 4e9)
     long double saltTerm_;     // 16.6 log10(sodium / 1000)
+    double entropyEstimate_;
+    double saltEstimate_;
 };
 
 // ---- annealing structures ----------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -198,7 +199,17 @@ TEST(NNTmScanner, SumsBuiltStackByStackGiveCalcNNTm)
             EXPECT_EQ(scanner.Tm(sums), CalcNNTm(s.substr(0, 1), na, dna));
             for (size_t len = 2; len <= s.size(); ++len) {
                 TNNTmScanner::Add(sums, s[len - 2], s[len - 1]);
-                EXPECT_EQ(scanner.Tm(sums), CalcNNTm(s.substr(0, len), na, dna)) << s.substr(0, len);
+                const float tm = CalcNNTm(s.substr(0, len), na, dna);
+                EXPECT_EQ(scanner.Tm(sums), tm) << s.substr(0, len);
+                // The quick window test never rejects a Tm inside the window,
+                // also right at its bounds.
+                for (float low : {1.0f, 20.0f, 50.0f, tm, std::nextafter(tm, 0.0f)}) {
+                    for (float high : {low, low + 15.0f, tm, std::nextafter(tm, 1000.0f)}) {
+                        if (scanner.SurelyOutside(sums, low, high)) {
+                            EXPECT_TRUE(tm < low || tm > high) << tm << " in " << low << ".." << high;
+                        }
+                    }
+                }
             }
         }
     }
