@@ -72,7 +72,11 @@ void TSearchEngine::ScanPrimerChunk(bool upper, int64_t from, int64_t to, int64_
     const bool packed = hi <= 32;
     const TDimerScreen dgScreen(p_.Temperature, dgLimit), tailScreen(p_.Temperature, tailDgLimit);
     const TNNTmScanner tmScanner(p_.NaConc, p_.DNAConc);
+    // The bounds as the single-precision values are compared with them.
     const auto lowTm = static_cast<float>(p_.PrimerLowestTm), highTm = static_cast<float>(p_.PrimerHighestTm);
+    const auto lowTailGC = static_cast<float>(p_.PrimerLowestTailGC);
+    const auto highTailGC = static_cast<float>(p_.PrimerHigestTailGC);
+    const auto lowGC = static_cast<float>(p_.PrimerLowestGC), highGC = static_cast<float>(p_.PrimerHighestGC);
     TStageStats& st = out.st;
     std::string& rev = scratch.rev;
     rev.reserve(static_cast<std::size_t>(std::max(hi, 1)));
@@ -155,7 +159,7 @@ void TSearchEngine::ScanPrimerChunk(bool upper, int64_t from, int64_t to, int64_
                 }
                 tm = tmScanner.Tm(sums);
             }
-            if (tm < p_.PrimerLowestTm || tm > p_.PrimerHighestTm) {
+            if (tm < lowTm || tm > highTm) {
                 ++st.Rej[RejTm];
                 continue;
             }
@@ -166,12 +170,12 @@ void TSearchEngine::ScanPrimerChunk(bool upper, int64_t from, int64_t to, int64_
             // that a tail of exactly 60 % (3 of 5) meets a bound of 60.
             const float tailGC = k > 0 ? percent[static_cast<std::size_t>(k) * width + static_cast<std::size_t>(tailGCCount)]
                                        : 0.0f;
-            if (p_.CB3tailGCChecked && (tailGC < p_.PrimerLowestTailGC || tailGC > p_.PrimerHigestTailGC)) {
+            if (p_.CB3tailGCChecked && (tailGC < lowTailGC || tailGC > highTailGC)) {
                 ++st.Rej[RejTailGC];
                 continue;
             }
             const float gc = percent[static_cast<std::size_t>(len) * width + static_cast<std::size_t>(facts.GC(start, start + len))];
-            if (gc < p_.PrimerLowestGC || gc > p_.PrimerHighestGC) {
+            if (gc < lowGC || gc > highGC) {
                 ++st.Rej[RejGC];
                 continue;
             }

@@ -52,8 +52,10 @@ void TSearchEngine::ScanProbeChunk(int64_t from, int64_t to, TProbeChunk& out, T
 {
     const int32_t lo = std::max(1, p_.TProbeLowestLength);
     const int32_t hi = p_.TProbeHighestLength;
-    const int64_t tmLo = int64_t{p_.PrimerLowestTm} + p_.TProbeLowestTm;
-    const int64_t tmHi = int64_t{p_.PrimerHighestTm} + p_.TProbeHighestTm;
+    // The bounds as the single-precision values are compared with them.
+    const auto tmLo = static_cast<float>(int64_t{p_.PrimerLowestTm} + p_.TProbeLowestTm);
+    const auto tmHi = static_cast<float>(int64_t{p_.PrimerHighestTm} + p_.TProbeHighestTm);
+    const auto gcLo = static_cast<float>(p_.TProbeLowestGC), gcHi = static_cast<float>(p_.TProbeHighestGC);
     const float dgLimit = p_.PrimerLowestAnnealingdG;
     const bool nearestNeighbour = p_.TmMethod == 2;
     const bool packed = hi <= 32;
@@ -143,7 +145,7 @@ void TSearchEngine::ScanProbeChunk(int64_t from, int64_t to, TProbeChunk& out, T
                 }
                 const int32_t gcCount = qlen > 0 ? f.GC(start, start + qlen) : 0;
                 const float gc = static_cast<float>(static_cast<long double>(gcCount) / s * 100);
-                if (gc < p_.TProbeLowestGC || gc > p_.TProbeHighestGC) {
+                if (gc < gcLo || gc > gcHi) {
                     ++st.Rej[RejGC];
                     continue;
                 }
