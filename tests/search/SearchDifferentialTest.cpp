@@ -174,14 +174,14 @@ TSearchParams ParamsFor(const Case& c, std::mt19937& rng)
 // Runs the fast engine and the reference on one snapshot and expects the same
 // counters, windows, candidates, pairs, progress calls and log; returns the
 // reference's result.
-TSearchResult ExpectSameSearch(const TSearchParams& p, int32_t threads = 0)
+TSearchResult ExpectSameSearch(const TSearchParams& p, int32_t threads = 0, bool keepCandidates = true)
 {
     std::atomic<bool> term{false};
     RecordingSink fastSink, refSink;
     TPrimerPairList fastPairs, refPairs;
     TSearchRunOptions opt;
     opt.ProgressIntervalMs = 0;
-    opt.KeepCandidates = true;
+    opt.KeepCandidates = keepCandidates;
     opt.Threads = threads;
     const TSearchResult fast = RunPrimerWizard(p, term, fastSink, fastPairs, opt);
     TSearchResult ref = RunReferenceSearch(p, term, refSink, refPairs);
@@ -191,9 +191,11 @@ TSearchResult ExpectSameSearch(const TSearchParams& p, int32_t threads = 0)
     }
     EXPECT_EQ(fast.Windows, ref.Windows);
     EXPECT_EQ(fast.CandidatesExamined, ref.CandidatesExamined);
-    ExpectSamePrimers(fast.UpperList, ref.UpperList);
-    ExpectSamePrimers(fast.LowerList, ref.LowerList);
-    ExpectSameProbes(fast.ProbeList, ref.ProbeList);
+    if (keepCandidates) {
+        ExpectSamePrimers(fast.UpperList, ref.UpperList);
+        ExpectSamePrimers(fast.LowerList, ref.LowerList);
+        ExpectSameProbes(fast.ProbeList, ref.ProbeList);
+    }
     ExpectSamePairs(fastPairs, refPairs);
     EXPECT_EQ(fastSink.calls, refSink.calls);
     EXPECT_EQ(fastSink.logLines, refSink.logLines);
@@ -274,6 +276,9 @@ TEST(SearchDifferential, StretchesOnSeveralThreadsMatchTheLiteralStages)
             SCOPED_TRACE("case " + std::to_string(index) + " threads " + std::to_string(threads));
             const TSearchResult r = ExpectSameSearch(p, threads);
             EXPECT_GT(r.UpperList.size() + r.LowerList.size(), 0u);
+            // Without handing out the candidates the engine keeps only the
+            // probes the pair stage can place: the same pairs and counters.
+            ExpectSameSearch(p, threads, false);
             if (HasFailure())
                 return;
         }
