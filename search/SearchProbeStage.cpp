@@ -64,6 +64,13 @@ void TSearchEngine::ScanProbeChunk(int64_t from, int64_t to, TProbeChunk& out, T
     const int64_t seqLen = static_cast<int64_t>(Seq().size());
     const int64_t complLen = static_cast<int64_t>(Compl().size());
     TStageStats& st = out.st;
+    // G+C percentages in single precision by (characters, G+C count).
+    const std::size_t width = static_cast<std::size_t>(std::max(hi, 0)) + 1;
+    std::vector<float>& percent = scratch.percent;
+    percent.assign(width * width, 0.0f);
+    for (std::size_t n = 1; n < width; ++n)
+        for (std::size_t c = 0; c <= n; ++c)
+            percent[n * width + c] = static_cast<float>(static_cast<long double>(c) / static_cast<int32_t>(n) * 100);
     std::string& q = scratch.q;
     std::string& qrev = scratch.qrev;
     q.reserve(static_cast<std::size_t>(std::max(hi, 1)));
@@ -133,18 +140,23 @@ void TSearchEngine::ScanProbeChunk(int64_t from, int64_t to, TProbeChunk& out, T
                     continue;
                 }
                 float tm;
-                if (!nearestNeighbour || qlen == 0)
+                if (!nearestNeighbour || qlen == 0) {
                     tm = SearchCalcTm(Q(), p_);
-                else if (anti)
-                    tm = scratch.complBackward.Tm(tmScanner, start, qlen);
-                else
-                    tm = scratch.forward.Tm(tmScanner, qlen);
+                } else {
+                    const TNNTmScanner::Sums& sums =
+                        anti ? scratch.complBackward.Sums(start, qlen) : scratch.forward.Sums(qlen);
+                    if (tmScanner.SurelyOutside(sums, tmLo, tmHi)) {
+                        ++st.Rej[RejTm];
+                        continue;
+                    }
+                    tm = tmScanner.Tm(sums);
+                }
                 if (tm < tmLo || tm > tmHi) {
                     ++st.Rej[RejTm];
                     continue;
                 }
                 const int32_t gcCount = qlen > 0 ? f.GC(start, start + qlen) : 0;
-                const float gc = static_cast<float>(static_cast<long double>(gcCount) / s * 100);
+                const float gc = percent[static_cast<std::size_t>(s) * width + static_cast<std::size_t>(gcCount)];
                 if (gc < gcLo || gc > gcHi) {
                     ++st.Rej[RejGC];
                     continue;
@@ -169,7 +181,7 @@ void TSearchEngine::ScanProbeChunk(int64_t from, int64_t to, TProbeChunk& out, T
                     }
                 }
                 const float recGC =
-                    qlen > 0 ? static_cast<float>(static_cast<long double>(gcCount) / qlen * 100) : 0.0f;
+                    qlen > 0 ? percent[static_cast<std::size_t>(qlen) * width + static_cast<std::size_t>(gcCount)] : 0.0f;
                 out.items.push_back(TProbe{static_cast<int32_t>(r), qlen, strand, tm, recGC});
                 if (r != 0)
                     ++st.Found;
