@@ -6,6 +6,14 @@
 //   MaxCounts - 10000 primers per strand and 10000 pairs
 // Reports wall time, candidates examined, pairs found and the process's peak
 // resident memory. Run by hand:  search_bench --benchmark_counters_tabular=true
+//
+// "search_bench --run N S [reach]" runs one search of scenario S on the
+// N-base sequence as a whole process and prints what it did: with "reach"
+// the stretch it examined (the last base an accepted candidate reaches when a
+// count limit stopped the scan, else N), candidates examined, primers, probes
+// and pairs. The comparison script uses
+// it together with "--sequence N". SEARCH_BENCH_THREADS=T runs it on T
+// scanning threads.
 #include "search/PrimerWizThread.h"
 #include "thermo/molpri32.h"
 
@@ -13,7 +21,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -93,6 +104,36 @@ BENCHMARK(BM_Search)
 // (for the comparison script); anything else runs the benchmarks.
 int main(int argc, char** argv)
 {
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--run") {
+        const auto n = static_cast<std::size_t>(std::stoul(argv[2]));
+        const TSearchParams p = Params(n, std::stoi(argv[3]));
+        std::atomic<bool> term{false};
+        TSearchSink sink;
+        TPrimerPairList pairs;
+        TSearchRunOptions options;
+        // The candidate lists only when the stretch is asked for ("reach"):
+        // keeping them costs memory the search itself does not need.
+        options.KeepCandidates = argc == 5 && std::string(argv[4]) == "reach";
+        // SEARCH_BENCH_THREADS sets the scanning threads (default: one per
+        // processor).
+        if (const char* threads = std::getenv("SEARCH_BENCH_THREADS"))
+            options.Threads = std::atoi(threads);
+        const auto start = std::chrono::steady_clock::now();
+        const TSearchResult r = RunPrimerWizard(p, term, sink, pairs, options);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        int64_t reach = 0;
+        for (const auto* list : {&r.UpperList, &r.LowerList})
+            for (const TPrimerRecord& c : *list)
+                reach = std::max<int64_t>(reach, int64_t{c.Pos} + c.Length - 1);
+        // A stage that met its count limit stopped early; otherwise every
+        // candidate of the sequence was examined.
+        const bool stopped = r.Stages[0].Found >= p.PrimerCountLimit || r.Stages[1].Found >= p.PrimerCountLimit;
+        std::printf("examined=%lld candidates=%lld upper=%zu lower=%zu probes=%zu pairs=%d search_s=%.3f\n",
+                    static_cast<long long>(stopped ? reach : static_cast<int64_t>(n)),
+                    static_cast<long long>(r.CandidatesExamined), r.UpperList.size(), r.LowerList.size(),
+                    r.ProbeList.size(), pairs.Count(), seconds);
+        return 0;
+    }
     if (argc == 3 && std::string(argv[1]) == "--sequence") {
         std::fputs(RandomSequence(static_cast<std::size_t>(std::stoul(argv[2]))).c_str(), stdout);
         std::fputc('\n', stdout);

@@ -12,7 +12,7 @@ namespace {
 // The first printed row of a page; rows 0 to 2 are the page's top margin.
 constexpr int kFirstRow = 3;
 // Rows of a page not used for lines: the three top rows, and four rows
-// above the footer (lines per page = page height div h − 7).
+// above the footer (lines per page = page height / h, rounded down, − 7).
 constexpr int kRowsReserved = 7;
 
 PageFooter MakeFooter(int pageNumber, const PageSetup& setup, int h)

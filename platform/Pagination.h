@@ -27,9 +27,11 @@ struct PrintMetrics {
     int linesPerPage = 1;  // printed lines per page, for every range kind
 };
 
-// h := |MulDiv(size, dpiY, 72)|, then twice h := h + (2 × h) div 10.
-// The lines of a page occupy rows 3 .. linesPerPage + 2 (y = row × h) and
-// stay clear of the footer: linesPerPage = pageHeight div h − 7, at least 1.
+// The line height h is the font size in device pixels (|MulDiv(size, dpiY,
+// 72)|), grown twice by a fifth of itself, each time rounded down to whole
+// pixels (a leading above and below the text). The lines of a page occupy
+// rows 3 .. linesPerPage + 2 (y = row × h) and stay clear of the footer:
+// linesPerPage is the page height over h, rounded down, less 7, at least 1.
 PrintMetrics ComputePrintMetrics(int fontSizePt, int dpiY, int pageHeight);
 
 // Pages needed for `lineCount` lines: ⌈lineCount / linesPerPage⌉ (0 for

@@ -82,6 +82,8 @@ struct StackDG {
     ext init;
     float firstSum[4][4];  // the stack sum after one stack: dg rounded to single
     float twoBaseRun[4][4]; // dG of a run of two bases (dimer terms)
+    float threeBaseRun[4][4][4];    // and of three and four bases, summed as
+    float fourBaseRun[4][4][4][4];  // a longer run is, stack by stack
     explicit StackDG(int32_t TempC)
     {
         init = EntryDG(kInitDH, kInitDS, TempC);
@@ -92,6 +94,16 @@ struct StackDG {
                 firstSum[i][j] = static_cast<float>(static_cast<ext>(0.0f) + dg[i][j]);
                 twoBaseRun[i][j] = static_cast<float>(init + firstSum[i][j]);
             }
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 4; ++k) {
+                    const float g3 = static_cast<float>(static_cast<ext>(firstSum[i][j]) + dg[j][k]);
+                    threeBaseRun[i][j][k] = static_cast<float>(init + g3);
+                    for (int l = 0; l < 4; ++l) {
+                        const float g4 = static_cast<float>(static_cast<ext>(g3) + dg[k][l]);
+                        fourBaseRun[i][j][k][l] = static_cast<float>(init + g4);
+                    }
+                }
     }
 };
 
@@ -105,6 +117,34 @@ constexpr std::array<char, 256> kIupacComplOf = [] {
 }();
 
 // Tm of a duplex from its stack sums; shared by both nearest-neighbour forms.
+// The two concentration terms of the nearest-neighbour Tm.
+inline ext EntropyTerm(int32_t DnaNM, ext strandDivisor)
+{
+    return static_cast<ext>(kR) * std::log(static_cast<ext>(DnaNM) / strandDivisor);
+}
+
+inline ext SaltTerm(int32_t NaMM)
+{
+    return 16.6L * std::log10(static_cast<ext>(NaMM) / 1000);
+}
+
+// Adds one stack to the sums, each rounded to single precision.
+inline void AddStack(float& dH, float& dS, const NNEntry& e)
+{
+    dH = static_cast<float>(static_cast<ext>(dH) + e.dH);
+    dS = static_cast<float>(static_cast<ext>(dS) + e.dS);
+}
+
+// The Tm of a duplex from its sums and the two concentration terms.
+inline float NNTmOfSums(float dH, float dS, ext entropy, ext salt)
+{
+    ext tm = 1000 * static_cast<ext>(dH) / (static_cast<ext>(dS) + entropy) - 273.15L + salt;
+    float result = static_cast<float>(tm);
+    if (std::isnan(result) || result < 0)
+        return 0.0f;
+    return result;
+}
+
 float NNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM, float startDS, ext strandDivisor)
 {
     if (seq.empty() || NaMM <= 0 || DnaNM <= 0)
@@ -112,18 +152,10 @@ float NNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM, float startDS, ext
     float dH = kInitDH;
     float dS = startDS;
     for (size_t i = 0; i + 1 < seq.size(); ++i) {
-        if (const NNEntry* e = FindPair(seq[i], seq[i + 1])) {
-            dH = static_cast<float>(static_cast<ext>(dH) + e->dH);
-            dS = static_cast<float>(static_cast<ext>(dS) + e->dS);
-        }
+        if (const NNEntry* e = FindPair(seq[i], seq[i + 1]))
+            AddStack(dH, dS, *e);
     }
-    ext tm = 1000 * static_cast<ext>(dH) /
-                 (static_cast<ext>(dS) + static_cast<ext>(kR) * std::log(static_cast<ext>(DnaNM) / strandDivisor)) -
-             273.15L + 16.6L * std::log10(static_cast<ext>(NaMM) / 1000);
-    float result = static_cast<float>(tm);
-    if (std::isnan(result) || result < 0)
-        return 0.0f;
-    return result;
+    return NNTmOfSums(dH, dS, EntropyTerm(DnaNM, strandDivisor), SaltTerm(NaMM));
 }
 
 } // namespace
@@ -262,6 +294,56 @@ float CalcSaltTm(std::string_view seq, int32_t NaMM)
 float CalcNNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM)
 {
     return NNTm(seq, NaMM, DnaNM, kInitDS, 4000000000.0L);
+}
+
+TNNTmScanner::TNNTmScanner(int32_t NaMM, int32_t DnaNM)
+    : valid_(NaMM > 0 && DnaNM > 0), entropyTerm_(valid_ ? EntropyTerm(DnaNM, 4000000000.0L) : 0),
+      saltTerm_(valid_ ? SaltTerm(NaMM) : 0), entropyEstimate_(static_cast<double>(entropyTerm_)),
+      saltEstimate_(static_cast<double>(saltTerm_))
+{
+}
+
+TNNTmScanner::Sums TNNTmScanner::Start()
+{
+    return Sums{kInitDH, kInitDS};
+}
+
+namespace {
+
+// The table's stacks by base codes, one field of each entry.
+template <float NNEntry::*Field>
+struct StackField {
+    float v[4][4];
+    constexpr StackField() : v{}
+    {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                v[i][j] = kNN[kPair.idx[i][j]].*Field;
+    }
+};
+constexpr StackField<&NNEntry::dH> kStackFieldDH;
+constexpr StackField<&NNEntry::dS> kStackFieldDS;
+
+} // namespace
+
+const float TNNTmScanner::kStackDH[4][4] = {
+    {kStackFieldDH.v[0][0], kStackFieldDH.v[0][1], kStackFieldDH.v[0][2], kStackFieldDH.v[0][3]},
+    {kStackFieldDH.v[1][0], kStackFieldDH.v[1][1], kStackFieldDH.v[1][2], kStackFieldDH.v[1][3]},
+    {kStackFieldDH.v[2][0], kStackFieldDH.v[2][1], kStackFieldDH.v[2][2], kStackFieldDH.v[2][3]},
+    {kStackFieldDH.v[3][0], kStackFieldDH.v[3][1], kStackFieldDH.v[3][2], kStackFieldDH.v[3][3]},
+};
+const float TNNTmScanner::kStackDS[4][4] = {
+    {kStackFieldDS.v[0][0], kStackFieldDS.v[0][1], kStackFieldDS.v[0][2], kStackFieldDS.v[0][3]},
+    {kStackFieldDS.v[1][0], kStackFieldDS.v[1][1], kStackFieldDS.v[1][2], kStackFieldDS.v[1][3]},
+    {kStackFieldDS.v[2][0], kStackFieldDS.v[2][1], kStackFieldDS.v[2][2], kStackFieldDS.v[2][3]},
+    {kStackFieldDS.v[3][0], kStackFieldDS.v[3][1], kStackFieldDS.v[3][2], kStackFieldDS.v[3][3]},
+};
+
+float TNNTmScanner::Tm(const Sums& sums) const
+{
+    if (!valid_)
+        return 0.0f;
+    return NNTmOfSums(sums.dH, sums.dS, entropyTerm_, saltTerm_);
 }
 
 float CalcNNTmSelfCompl(std::string_view seq, int32_t NaMM, int32_t DnaNM)
@@ -408,7 +490,8 @@ struct PackedStrand {
 // one XOR of the packed strands, and only overlaps holding two adjacent
 // pairs are walked. Runs are scored in the same order and with the same
 // rounding as base by base.
-float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& table, float StopBelow)
+float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& table, float StopBelow,
+                     int minRun = 2)
 {
     const PackedStrand p1(S1), p2(S2);
     const int L1 = static_cast<int>(S1.size());
@@ -431,7 +514,11 @@ float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& ta
             s1Offset = 0;
         }
         uint64_t pairs = x & (x >> 1) & v & kEvenBits;
-        if ((pairs & (pairs >> 2)) == 0)
+        // Only an overlap with minRun adjacent pairs can hold a run that counts.
+        uint64_t reach = pairs;
+        for (int k = 1; k < minRun && reach; ++k)
+            reach &= pairs >> (2 * k);
+        if (reach == 0)
             continue;
         while (pairs) {
             const int bit = __builtin_ctzll(pairs);
@@ -440,7 +527,7 @@ float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& ta
             const int runBits = gaps ? __builtin_ctzll(gaps) : 64 - bit;
             const int len = (runBits + 1) / 2;
             pairs = runBits + bit >= 64 ? 0 : pairs & ~(((uint64_t{1} << runBits) - 1) << bit);
-            if (len < 2)
+            if (len < minRun)
                 continue;
             const uint8_t* b = p1.base + bit / 2 + s1Offset;
             float dg;
@@ -461,7 +548,217 @@ float MinDimerPacked(std::string_view S1, std::string_view S2, const StackDG& ta
     return best;
 }
 
+// The shortest run whose dG can lie below `limit`: a run of n bases sums
+// n - 1 stacks, none lower than the table's lowest, on top of the
+// initiation term. A margin covers the rounding of the single-precision
+// sums, so a run that might reach the limit is always scored.
+int ShortestRunBelow(const StackDG& table, float limit)
+{
+    ext lowest = table.dg[0][0];
+    for (const auto& row : table.dg)
+        for (ext g : row)
+            lowest = std::min(lowest, g);
+    if (lowest >= 0)
+        return 2;
+    constexpr ext kMargin = 0.05L;
+    int n = 2;
+    while (n < kMaxPackedBases && table.init + (n - 1) * lowest - kMargin >= static_cast<ext>(limit))
+        ++n;
+    return n;
+}
+
+// Two-bit codes of the bases (A 0, C 1, G 2, T 3); 4 for any other byte.
+constexpr std::array<uint8_t, 256> kPackCode = [] {
+    std::array<uint8_t, 256> t{};
+    t.fill(4);
+    t['A'] = 0;
+    t['C'] = 1;
+    t['G'] = 2;
+    t['T'] = 3;
+    return t;
+}();
+
+// Packs a strand of at most 32 bases: codes two bits a base, and the low bit
+// of each base's pair set for A, C, G and T.
+inline void Pack(std::string_view s, uint64_t& codes, uint64_t& valid)
+{
+    codes = 0;
+    valid = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const uint64_t c = kPackCode[static_cast<unsigned char>(s[i])];
+        codes |= (c & 3) << (2 * i);
+        valid |= static_cast<uint64_t>(c < 4) << (2 * i);
+    }
+}
+
+// Whether the packed screen finds a run below `limit`, scoring only runs of
+// at least `minRun` bases, in the order and with the rounding of
+// MinDimerPacked.
+// Starts of `minRun` adjacent pairs (every other bit) in `pairs`; M is
+// minRun when known at compile time, 0 otherwise.
+template <int M>
+inline uint64_t RunStarts(uint64_t pairs, int minRun)
+{
+    if constexpr (M > 0) {
+        uint64_t reach = pairs;
+        for (int k = 1; k < M; ++k)
+            reach &= pairs >> (2 * k);
+        return reach;
+    } else {
+        uint64_t reach = pairs;
+        for (int k = 1; k < minRun; ++k)
+            reach &= pairs >> (2 * k);
+        return reach;
+    }
+}
+
+// Scores the runs of one overlap that are at least minRun long; true when
+// one lies below the limit.
+inline bool OverlapRunBelow(uint64_t pairs, uint64_t reach, uint64_t c1, int s1Offset, const StackDG& table,
+                            float limit)
+{
+    // The lowest start left is always the first pair of a run that counts.
+    while (reach) {
+        const int bit = __builtin_ctzll(reach);
+        const uint64_t gaps = ~(pairs >> bit) & kEvenBits;
+        const int runBits = gaps ? __builtin_ctzll(gaps) : 64 - bit;
+        const int len = (runBits + 1) / 2;
+        reach = runBits + bit >= 64 ? 0 : reach & ~(((uint64_t{1} << runBits) - 1) << bit);
+        const uint64_t bases = c1 >> (2 * (bit / 2 + s1Offset));
+        auto at = [bases](int k) { return static_cast<int>((bases >> (2 * k)) & 3); };
+        float dg;
+        if (len == 2) {
+            dg = table.twoBaseRun[at(0)][at(1)];
+        } else if (len == 3) {
+            dg = table.threeBaseRun[at(0)][at(1)][at(2)];
+        } else if (len == 4) {
+            dg = table.fourBaseRun[at(0)][at(1)][at(2)][at(3)];
+        } else {
+            float g = table.firstSum[at(0)][at(1)];
+            for (int k = 1; k + 1 < len; ++k)
+                g = static_cast<float>(static_cast<ext>(g) + table.dg[at(k)][at(k + 1)]);
+            dg = static_cast<float>(table.init + g);
+        }
+        if (dg < limit)
+            return true;
+    }
+    return false;
+}
+
+template <int M>
+bool PackedRunBelowOf(uint64_t c1, uint64_t v1, int L1, uint64_t c2, uint64_t v2, int L2, const StackDG& table,
+                      float limit, int minRun)
+{
+    // An overlap of fewer than minRun facing bases holds no run that counts:
+    // the overlap at a shift is min(shift + 1, L1, L2, L1 + L2 - 1 - shift).
+    // S1 base i faces S2 base i - d with d = L1 - shift - 1; first the
+    // shifts with d >= 0, then those with d < 0, in shift order.
+    const int first = std::max(1, minRun - 1);
+    const int last = L1 + L2 - 1 - std::max(2, minRun);
+    const int split = std::min(last, L1 - 1);
+    for (int shift = first; shift <= split; ++shift) {
+        const int d = L1 - shift - 1;
+        const uint64_t x = (c1 >> (2 * d)) ^ c2;
+        const uint64_t pairs = x & (x >> 1) & (v1 >> (2 * d)) & v2 & kEvenBits;
+        const uint64_t reach = RunStarts<M>(pairs, minRun);
+        if (reach && OverlapRunBelow(pairs, reach, c1, d, table, limit))
+            return true;
+    }
+    for (int shift = std::max(first, L1); shift <= last; ++shift) {
+        const int e = shift + 1 - L1;  // -d
+        const uint64_t x = c1 ^ (c2 >> (2 * e));
+        const uint64_t pairs = x & (x >> 1) & v1 & (v2 >> (2 * e)) & kEvenBits;
+        const uint64_t reach = RunStarts<M>(pairs, minRun);
+        if (reach && OverlapRunBelow(pairs, reach, c1, 0, table, limit))
+            return true;
+    }
+    // The full screen's answer when no run is scored: 100.
+    return 100.0f < limit;
+}
+
+bool PackedRunBelow(uint64_t c1, uint64_t v1, int L1, uint64_t c2, uint64_t v2, int L2, const StackDG& table,
+                    float limit, int minRun)
+{
+    switch (minRun) {
+    case 2: return PackedRunBelowOf<2>(c1, v1, L1, c2, v2, L2, table, limit, minRun);
+    case 3: return PackedRunBelowOf<3>(c1, v1, L1, c2, v2, L2, table, limit, minRun);
+    case 4: return PackedRunBelowOf<4>(c1, v1, L1, c2, v2, L2, table, limit, minRun);
+    case 5: return PackedRunBelowOf<5>(c1, v1, L1, c2, v2, L2, table, limit, minRun);
+    default: return PackedRunBelowOf<0>(c1, v1, L1, c2, v2, L2, table, limit, minRun);
+    }
+}
+
 } // namespace
+
+bool DimerBelow(std::string_view S1, std::string_view S2, int32_t TempC, float Limit)
+{
+    const StackDG& table = StackTable(TempC);
+    if (S1.size() > kMaxPackedBases || S2.size() > kMaxPackedBases)
+        return MinDimerScalar(S1, S2, table, Limit) < Limit;
+    // The shortest run of the last few temperatures and limits of this
+    // thread (the search alternates between a few limits).
+    struct Entry {
+        int32_t temp;
+        float limit;
+        int run;
+    };
+    thread_local Entry cache[4] = {{INT32_MIN, 0, 2}, {INT32_MIN, 0, 2}, {INT32_MIN, 0, 2}, {INT32_MIN, 0, 2}};
+    thread_local int next = 0;
+    int minRun = 0;
+    for (const Entry& e : cache)
+        if (e.temp == TempC && e.limit == Limit)
+            minRun = e.run;
+    if (minRun == 0) {
+        minRun = ShortestRunBelow(table, Limit);
+        cache[next] = Entry{TempC, Limit, minRun};
+        next = (next + 1) % 4;
+    }
+    uint64_t c1, v1, c2, v2;
+    Pack(S1, c1, v1);
+    Pack(S2, c2, v2);
+    return PackedRunBelow(c1, v1, static_cast<int>(S1.size()), c2, v2, static_cast<int>(S2.size()), table, Limit,
+                          minRun);
+}
+
+TPackedStrand PackStrand(std::string_view s)
+{
+    TPackedStrand p;
+    s = s.substr(0, std::min<size_t>(s.size(), kMaxPackedBases));
+    Pack(s, p.codes, p.valid);
+    p.length = static_cast<int32_t>(s.size());
+    return p;
+}
+
+struct TDimerScreen::Table {
+    StackDG stacks;
+};
+
+TDimerScreen::TDimerScreen(int32_t TempC, float Limit)
+    : table_(std::make_unique<Table>(Table{StackDG(TempC)})), limit_(Limit),
+      minRun_(ShortestRunBelow(table_->stacks, Limit))
+{
+}
+
+TDimerScreen::~TDimerScreen() = default;
+TDimerScreen::TDimerScreen(TDimerScreen&&) noexcept = default;
+TDimerScreen& TDimerScreen::operator=(TDimerScreen&&) noexcept = default;
+
+bool TDimerScreen::Below(std::string_view S1, std::string_view S2) const
+{
+    if (S1.size() > kMaxPackedBases || S2.size() > kMaxPackedBases)
+        return MinDimerScalar(S1, S2, table_->stacks, limit_) < limit_;
+    uint64_t c1, v1, c2, v2;
+    Pack(S1, c1, v1);
+    Pack(S2, c2, v2);
+    return PackedRunBelow(c1, v1, static_cast<int>(S1.size()), c2, v2, static_cast<int>(S2.size()), table_->stacks,
+                          limit_, minRun_);
+}
+
+bool TDimerScreen::Below(const TPackedStrand& S1, const TPackedStrand& S2) const
+{
+    return PackedRunBelow(S1.codes, S1.valid, S1.length, S2.codes, S2.valid, S2.length, table_->stacks, limit_,
+                          minRun_);
+}
 
 float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, float StopBelow)
 {

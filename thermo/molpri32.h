@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,100 @@ float CalcEndDG(std::string_view oligo, int32_t Count, int32_t TempC);
 // (5'->3') and S2 (as written, read 3'->5'); 100 when none. Returns at once
 // with the first value found below StopBelow.
 float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, float StopBelow);
+// Whether some run lies below Limit: the same as
+// CalcMinDimerDG(S1, S2, TempC, Limit) < Limit, but overlaps and runs too
+// short to reach the limit (by the lowest stack of the table at TempC) are
+// skipped unscored.
+bool DimerBelow(std::string_view S1, std::string_view S2, int32_t TempC, float Limit);
 bool IsComplementary(char a, char b);
+
+// A strand of at most 32 bases packed two bits a base (A 0, C 1, G 2, T 3),
+// with the low bit of each base's pair set in `valid` for A, C, G and T
+// (upper case). Packed once, a strand can be screened many times.
+struct TPackedStrand {
+    uint64_t codes = 0;
+    uint64_t valid = 0;
+    int32_t length = 0;
+};
+// Packs the first 32 characters at most.
+TPackedStrand PackStrand(std::string_view s);
+
+// DimerBelow at one temperature and limit, set up once for many strands.
+class TDimerScreen {
+public:
+    TDimerScreen(int32_t TempC, float Limit);
+    ~TDimerScreen();
+    TDimerScreen(TDimerScreen&&) noexcept;
+    TDimerScreen& operator=(TDimerScreen&&) noexcept;
+
+    bool Below(std::string_view S1, std::string_view S2) const;
+    bool Below(const TPackedStrand& S1, const TPackedStrand& S2) const;
+
+private:
+    struct Table;
+    std::unique_ptr<Table> table_;
+    float limit_;
+    int minRun_;
+};
+
+// Nearest-neighbour Tm (CalcNNTm) of many strands at one pair of
+// concentrations: the logarithms are taken once, and a strand's stack sums
+// are built one stack at a time, so that strands sharing their first bases
+// share their sums. Tm of the sums of a strand equals CalcNNTm of it.
+class TNNTmScanner {
+public:
+    struct Sums {
+        float dH;
+        float dS;
+    };
+    TNNTmScanner(int32_t NaMM, int32_t DnaNM);
+    // The sums of a strand of one base.
+    static Sums Start();
+    // Adds the stack of the bases a then b (nothing when they form no known
+    // stack, as CalcNNTm skips them: only A, C, G and T in upper case).
+    static void Add(Sums& sums, char a, char b)
+    {
+        const int i = Code(a), j = Code(b);
+        if ((i | j) < 0)
+            return;
+        sums.dH = static_cast<float>(static_cast<long double>(sums.dH) + kStackDH[i][j]);
+        sums.dS = static_cast<float>(static_cast<long double>(sums.dS) + kStackDS[i][j]);
+    }
+    // The Tm of a strand of at least one base with these sums.
+    float Tm(const Sums& sums) const;
+    // Whether Tm(sums) surely lies below `low` or above `high`, told from an
+    // estimate in double precision (far closer than 0.001 degrees to the
+    // exact value); false when in doubt. Bounds from 0 to 1000 degrees,
+    // where single precision resolves far finer than the margin.
+    bool SurelyOutside(const Sums& sums, float low, float high) const
+    {
+        if (!valid_ || !(low > 0.001f) || !(high < 1000.0f))
+            return false;
+        const double t = 1000.0 * sums.dH / (sums.dS + entropyEstimate_) - 273.15 + saltEstimate_;
+        return t < low - 0.001 || t > high + 0.001;
+    }
+
+private:
+    static int Code(char c)
+    {
+        switch (c) {
+        case 'A': return 0;
+        case 'C': return 1;
+        case 'G': return 2;
+        case 'T': return 3;
+        default: return -1;
+        }
+    }
+    // The stacks of the nearest-neighbour table by base codes.
+    static const float kStackDH[4][4];
+    static const float kStackDS[4][4];
+
+    bool valid_;
+    long double entropyTerm_;  // R ln(strand concentration / 4e9)
+    long double saltTerm_;     // 16.6 log10(sodium / 1000)
+    double entropyEstimate_;
+    double saltEstimate_;
+};
 
 // ---- annealing structures ----------------------------------------------------
 // One column of an alignment: [0] top base, [1] marker, [2] bottom base;

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace zv::searchui {
 
@@ -47,21 +47,33 @@ QVBoxLayout* GroupLayout(QGroupBox* group)
     return static_cast<QVBoxLayout*>(group->layout());
 }
 
-TSpinFloatEdit* MakeSpin(TRowPanel* panel, const char* name, long double min, long double max,
-                         long double formValue, int typed, long double increment, int digits)
+namespace {
+
+const zv::search::TSearchParamDef& Row(const char* name)
 {
+    const zv::search::TSearchParamDef* def = zv::search::FindParamByControl(name);
+    if (!def)
+        throw std::logic_error(std::string("No search parameter for control ") + name);
+    return *def;
+}
+
+} // namespace
+
+TSpinFloatEdit* MakeSpin(TRowPanel* panel, const char* name)
+{
+    const zv::search::TSearchParamDef& def = Row(name);
     auto* spin = new TSpinFloatEdit(panel);
     spin->setObjectName(QString::fromLatin1(name));
-    // Limits, decimals and the form value take effect together, as when a
-    // form is loaded from its description.
+    // Limits, decimals and the form value take effect together, so that no
+    // limit clamps the value on the way.
     spin->BeginLoading();
-    spin->ChangeDigits(digits);
-    spin->ChangeMax(max);
-    spin->ChangeMin(min);
-    spin->SetIncrement(increment);
-    spin->SetValue(formValue);
+    spin->ChangeDigits(def.Digits);
+    spin->ChangeMax(def.Max);
+    spin->ChangeMin(def.Min);
+    spin->SetIncrement(def.Increment);
+    spin->SetValue(def.FormValue);
     spin->Loaded();
-    if (typed > 0) {
+    if (const int typed = def.Typed; typed > 0) {
         // The typed-length limit holds for typing only, as the edit
         // control's text limit does; values written by code are shown whole.
         spin->OnKeyPress = [typed](TCustomFloatEdit* sender, QChar& key) {
@@ -86,11 +98,12 @@ QLabel* MakeLabel(TRowPanel* panel, const QString& text, const char* name)
     return label;
 }
 
-QCheckBox* MakeCheck(TRowPanel* panel, const char* name, const QString& caption, bool formValue)
+QCheckBox* MakeCheck(TRowPanel* panel, const char* name, const QString& caption)
 {
+    const zv::search::TSearchParamDef& def = Row(name);
     auto* box = new QCheckBox(caption, panel);
     box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(formValue);
+    box->setChecked(def.FormValue != 0);
     panel->Add(box);
     return box;
 }
@@ -124,46 +137,6 @@ void EnablePanel(QWidget* panel, bool enabled)
         w->setEnabled(enabled);
 }
 
-void ReadFloatKey(const IniFile& ini, const char* section, const char* key, long double def, TSpinFloatEdit* spin)
-{
-    spin->SetValue(ini.ReadFloat(section, key, def));
-}
-
-void ReadIntKey(const IniFile& ini, const char* section, const char* key, int32_t def, TSpinFloatEdit* spin)
-{
-    spin->SetValue(ini.ReadInteger(section, key, def));
-}
-
-void ReadBoolKey(const IniFile& ini, const char* section, const char* key, bool def, QCheckBox* box)
-{
-    box->setChecked(ini.ReadBool(section, key, def));
-}
-
-int32_t TruncatedValue(const TSpinFloatEdit* spin)
-{
-    const long double t = std::trunc(spin->Value());
-    if (t > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (t < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(t);
-}
-
-void WriteFloatKey(IniFile& ini, const char* section, const char* key, const TSpinFloatEdit* spin)
-{
-    ini.WriteFloat(section, key, spin->Value());
-}
-
-void WriteIntKey(IniFile& ini, const char* section, const char* key, const TSpinFloatEdit* spin)
-{
-    ini.WriteInteger(section, key, TruncatedValue(spin));
-}
-
-void WriteBoolKey(IniFile& ini, const char* section, const char* key, bool value)
-{
-    ini.WriteBool(section, key, value);
-}
-
 TSilentSync::TSilentSync(QWidget* root)
 {
     // Only the controls themselves: their inner parts keep talking to them.
@@ -173,6 +146,8 @@ TSilentSync::TSilentSync(QWidget* root)
             blockers_.emplace_back(w);
     }
 }
+
+TParamsFrame::TParamsFrame(zv::search::TParamPage page, QWidget* parent) : QWidget(parent), page_(page) {}
 
 void TParamsFrame::LoadFromIni(const QString& fileName, const QString& section)
 {
@@ -188,5 +163,67 @@ void TParamsFrame::SaveToIni(const QString& fileName, const QString& section)
     SaveToIni(ini, section);
     ini.Save();
 }
+
+void TParamsFrame::LoadFromIni(const IniFile& ini, const QString& section)
+{
+    using zv::search::TParamLoad;
+    if (!ini.SectionExists(section.toStdString()))
+        return;
+    {
+        TSilentSync silent(this);
+        for (const zv::search::TSearchParamDef& def : zv::search::SearchParamTable()) {
+            if (def.Page == page_ && def.Load == TParamLoad::Read)
+                SetControlValue(def, zv::search::ReadParamValue(ini, def));
+        }
+        LoadPartnerKeys(ini);
+    }
+    ApplyRules();
+}
+
+void TParamsFrame::SaveToIni(IniFile& ini, const QString&) const
+{
+    for (const zv::search::TSearchParamDef& def : zv::search::SearchParamTable()) {
+        if (def.Page == page_)
+            zv::search::WriteParamValue(ini, def, ControlValue(def));
+    }
+}
+
+void TParamsFrame::ReadParams(TSearchParams& params) const
+{
+    for (const zv::search::TSearchParamDef& def : zv::search::SearchParamTable()) {
+        if (def.Page == page_)
+            zv::search::SetParamMember(params, def, ControlValue(def));
+    }
+}
+
+QWidget* TParamsFrame::Control(const zv::search::TSearchParamDef& def) const
+{
+    return findChild<QWidget*>(QString::fromLatin1(def.Control));
+}
+
+long double TParamsFrame::ControlValue(const zv::search::TSearchParamDef& def) const
+{
+    QWidget* w = Control(def);
+    if (auto* spin = qobject_cast<TCustomFloatEdit*>(w))
+        return spin->Value();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->isChecked() ? 1 : 0;
+    throw std::logic_error(std::string("No control ") + def.Control + " on its page");
+}
+
+void TParamsFrame::SetControlValue(const zv::search::TSearchParamDef& def, long double value)
+{
+    QWidget* w = Control(def);
+    if (auto* spin = qobject_cast<TCustomFloatEdit*>(w))
+        spin->SetValue(value);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setChecked(value != 0);
+    else
+        throw std::logic_error(std::string("No control ") + def.Control + " on its page");
+}
+
+void TParamsFrame::LoadPartnerKeys(const IniFile&) {}
+
+void TParamsFrame::ApplyRules() {}
 
 } // namespace zv::searchui

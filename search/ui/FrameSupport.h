@@ -1,10 +1,12 @@
 // Building blocks of the three search-parameter frames: row panels, the
-// spin edits with their ranges and form values, the option-box enabling rule
-// and the typed reads and writes of the parameter files.
+// spin edits and buttons made from the parameter table, the option-box
+// enabling rule, and the frame base that loads, saves and reads its controls
+// through that table.
 #pragma once
 
 #include "controls/FlEdit.h"
 #include "platform/IniFile.h"
+#include "search/SearchParams.h"
 
 #include <QFrame>
 #include <QSignalBlocker>
@@ -44,12 +46,13 @@ private:
 QGroupBox* MakeGroup(QWidget* parent, const QString& title);
 QVBoxLayout* GroupLayout(QGroupBox* group);
 
-// A spin edit named `name` on `parent` with its range, form value, typed
-// length (0 = no limit), increment and decimals, added to the panel's row.
-TSpinFloatEdit* MakeSpin(TRowPanel* panel, const char* name, long double min, long double max,
-                         long double formValue, int typed, long double increment = 1, int digits = 0);
+// The spin edit of the parameter table's control `name`, with the row's
+// range, form value, typed length, increment and decimals, added to the
+// panel's row. Throws std::logic_error for a name the table lacks.
+TSpinFloatEdit* MakeSpin(TRowPanel* panel, const char* name);
 QLabel* MakeLabel(TRowPanel* panel, const QString& text, const char* name = nullptr);
-QCheckBox* MakeCheck(TRowPanel* panel, const char* name, const QString& caption, bool formValue);
+// The check box of the table's control `name`, showing the row's form value.
+QCheckBox* MakeCheck(TRowPanel* panel, const char* name, const QString& caption);
 
 // Enabling rule of the option boxes: every control on the box's panel that
 // is neither a check box nor a panel is enabled exactly when the box is on.
@@ -59,20 +62,6 @@ void ApplyOptionBox(QCheckBox* box);
 void ApplyExclusiveBox(QCheckBox* box);
 // Enables or disables every control standing on `panel`.
 void EnablePanel(QWidget* panel, bool enabled);
-
-// Typed access to the parameter files. Reads fall back to the key default
-// when the key is missing or unreadable. Integers are written as the spin's
-// value truncated toward zero, floats as plain float text, Booleans "1"/"0".
-void ReadFloatKey(const IniFile& ini, const char* section, const char* key, long double def, TSpinFloatEdit* spin);
-void ReadIntKey(const IniFile& ini, const char* section, const char* key, int32_t def, TSpinFloatEdit* spin);
-void ReadBoolKey(const IniFile& ini, const char* section, const char* key, bool def, QCheckBox* box);
-void WriteFloatKey(IniFile& ini, const char* section, const char* key, const TSpinFloatEdit* spin);
-void WriteIntKey(IniFile& ini, const char* section, const char* key, const TSpinFloatEdit* spin);
-void WriteBoolKey(IniFile& ini, const char* section, const char* key, bool value);
-
-// The spin's value truncated toward zero (the spins' ranges keep it within
-// 32 bits).
-int32_t TruncatedValue(const TSpinFloatEdit* spin);
 
 // Blocks the signals of every spin edit and button under `root` while it
 // lives, so that bringing the controls in line from code fires none of their
@@ -85,23 +74,51 @@ private:
     std::vector<QSignalBlocker> blockers_;
 };
 
-// A parameter frame of the search-options dialog. The frames load and save
-// their controls through a parameter file object; the file-name forms here
+// A parameter frame of the search-options dialog: one page of the parameter
+// table. Loading, saving and the snapshot go row by row through the table,
+// each row to the control of its name on this frame. The file-name forms
 // read the file (a missing file counts as empty) and, for saving, write it
 // once, throwing zv::IniWriteError when it cannot.
 class TParamsFrame : public QWidget {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit TParamsFrame(zv::search::TParamPage page, QWidget* parent = nullptr);
 
+    zv::search::TParamPage Page() const { return page_; }
+
+    // Loads the controls when the file has the section `section` (the dialog
+    // passes "PCRWizard"); otherwise every control keeps its value. Values go
+    // through the controls, so a spin clamps what lies outside its range.
     void LoadFromIni(const QString& fileName, const QString& section);
+    void LoadFromIni(const IniFile& ini, const QString& section);
+    // Writes every row of the page in table order; the section argument is
+    // not used (each row names its own).
     void SaveToIni(const QString& fileName, const QString& section);
-    virtual void LoadFromIni(const IniFile& ini, const QString& section) = 0;
-    virtual void SaveToIni(IniFile& ini, const QString& section) const = 0;
+    void SaveToIni(IniFile& ini, const QString& section) const;
+    // Sets the snapshot members of the page's rows from the controls.
+    // Throws std::range_error when a spin value does not fit in 32 bits.
+    void ReadParams(TSearchParams& params) const;
+
+    // The control of a row of this page (null when the frame lacks it) and
+    // its value: a spin's value, 1 or 0 for a button.
+    QWidget* Control(const zv::search::TSearchParamDef& def) const;
+    long double ControlValue(const zv::search::TSearchParamDef& def) const;
+
+protected:
+    // Loads the rows read together with their partner (for example two boxes
+    // that exclude each other); called after the other rows, signals blocked.
+    virtual void LoadPartnerKeys(const IniFile& ini);
+    // Brings the controls in line with their boxes after code has set them.
+    virtual void ApplyRules();
+
+private:
+    void SetControlValue(const zv::search::TSearchParamDef& def, long double value);
+
+    zv::search::TParamPage page_;
 };
 
-inline constexpr char kPCRWizardSection[] = "PCRWizard";
-inline constexpr char kUniquenessSection[] = "Uniqueness";
+inline constexpr const char* kPCRWizardSection = zv::search::kPCRWizardSection;
+inline constexpr const char* kUniquenessSection = zv::search::kUniquenessSection;
 
 } // namespace zv::searchui

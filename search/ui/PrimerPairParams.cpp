@@ -18,7 +18,7 @@ constexpr long double kRegionMax = 99999999;
 
 } // namespace
 
-TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(parent)
+TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(zv::search::TParamPage::Pair, parent)
 {
     setObjectName(QStringLiteral("FramePrimerPairParams"));
     auto* columns = new QHBoxLayout(this);
@@ -33,16 +33,16 @@ TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(p
     QVBoxLayout* g = GroupLayout(GBPairOptions);
     auto* p = new TRowPanel(GBPairOptions, QStringLiteral("PanelTmDifference"));
     MakeLabel(p, QStringLiteral("Allowed Tm difference"));
-    SpinTmDifference = MakeSpin(p, "SpinTmDifference", 0, 100, 55, 2, 0.1L, 1);
+    SpinTmDifference = MakeSpin(p, "SpinTmDifference");
     MakeLabel(p, QStringLiteral("\u00B0C"));
     g->addWidget(p);
     p = new TRowPanel(GBPairOptions, QStringLiteral("PanelLengthDifference"));
     MakeLabel(p, QStringLiteral("Allowed length difference"));
-    SpinLengthDifference = MakeSpin(p, "SpinLengthDifference", 0, 100, 55, 3);
+    SpinLengthDifference = MakeSpin(p, "SpinLengthDifference");
     g->addWidget(p);
     p = new TRowPanel(GBPairOptions, QStringLiteral("PanelGCDifference"));
-    CBGCDifference = MakeCheck(p, "CBGCDifference", QStringLiteral("Allowed GC% difference"), true);
-    SpinGCDifference = MakeSpin(p, "SpinGCDifference", 1, 100, 55, 3);
+    CBGCDifference = MakeCheck(p, "CBGCDifference", QStringLiteral("Allowed GC% difference"));
+    SpinGCDifference = MakeSpin(p, "SpinGCDifference");
     MakeLabel(p, QStringLiteral("%"));
     g->addWidget(p);
 
@@ -58,9 +58,9 @@ TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(p
     auto* both = new TRowPanel(GBSearchRange, QStringLiteral("PanelBothPrimersRange"));
     PanelBothPrimersRange = both;
     MakeLabel(both, QStringLiteral("Primers search region"));
-    SpinStart = MakeSpin(both, "SpinStart", 1, kRegionMax, 55, 0);
+    SpinStart = MakeSpin(both, "SpinStart");
     MakeLabel(both, QStringLiteral("-"));
-    SpinStop = MakeSpin(both, "SpinStop", 1, kRegionMax, 55, 0);
+    SpinStop = MakeSpin(both, "SpinStop");
     MakeLabel(both, QStringLiteral("bp"));
     g->addWidget(both);
     RBUpLoPrimers = new QRadioButton(QStringLiteral("Search primers within different regions"), GBSearchRange);
@@ -69,15 +69,15 @@ TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(p
     auto* two = new TRowPanel(GBSearchRange, QStringLiteral("PanelPrimersRange"));
     PanelPrimersRange = two;
     MakeLabel(two, QStringLiteral("Upper primer region"))->setEnabled(false);
-    SpinUpperLowestLimit = MakeSpin(two, "SpinUpperLowestLimit", 1, kRegionMax, 55, 0);
+    SpinUpperLowestLimit = MakeSpin(two, "SpinUpperLowestLimit");
     MakeLabel(two, QStringLiteral("-"))->setEnabled(false);
-    SpinUpperHighestLimit = MakeSpin(two, "SpinUpperHighestLimit", 1, kRegionMax, 55, 0);
+    SpinUpperHighestLimit = MakeSpin(two, "SpinUpperHighestLimit");
     MakeLabel(two, QStringLiteral("bp"))->setEnabled(false);
     two->NewLine();
     MakeLabel(two, QStringLiteral("Lower primer region"))->setEnabled(false);
-    SpinLowerLowestLimit = MakeSpin(two, "SpinLowerLowestLimit", 1, kRegionMax, 55, 0);
+    SpinLowerLowestLimit = MakeSpin(two, "SpinLowerLowestLimit");
     MakeLabel(two, QStringLiteral("-"))->setEnabled(false);
-    SpinLowerHighestLimit = MakeSpin(two, "SpinLowerHighestLimit", 1, kRegionMax, 55, 0);
+    SpinLowerHighestLimit = MakeSpin(two, "SpinLowerHighestLimit");
     MakeLabel(two, QStringLiteral("bp"))->setEnabled(false);
     g->addWidget(two);
     regionChoice_ = new QButtonGroup(this);
@@ -85,13 +85,13 @@ TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(p
     regionChoice_->addButton(RBUpLoPrimers);
 
     p = new TRowPanel(GBSearchRange, QStringLiteral("PanelMinPCRLength"));
-    CBMinPCRLength = MakeCheck(p, "CBMinPCRLength", QStringLiteral("Minimum PCR product length"), true);
-    SpinPCRLowestLength = MakeSpin(p, "SpinPCRLowestLength", 1, kRegionMax, 55, 0);
+    CBMinPCRLength = MakeCheck(p, "CBMinPCRLength", QStringLiteral("Minimum PCR product length"));
+    SpinPCRLowestLength = MakeSpin(p, "SpinPCRLowestLength");
     MakeLabel(p, QStringLiteral("bp"));
     g->addWidget(p);
     p = new TRowPanel(GBSearchRange, QStringLiteral("PanelMaxPCRLength"));
-    CBMaxPCRLength = MakeCheck(p, "CBMaxPCRLength", QStringLiteral("Maximum PCR product length"), true);
-    SpinPCRHighestLength = MakeSpin(p, "SpinPCRHighestLength", 1, kRegionMax, 55, 0);
+    CBMaxPCRLength = MakeCheck(p, "CBMaxPCRLength", QStringLiteral("Maximum PCR product length"));
+    SpinPCRHighestLength = MakeSpin(p, "SpinPCRHighestLength");
     MakeLabel(p, QStringLiteral("bp"));
     g->addWidget(p);
 
@@ -102,7 +102,7 @@ TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(p
     g = GroupLayout(GBCountLimits);
     p = new TRowPanel(GBCountLimits, QStringLiteral("PanelPairCountLimit"));
     MakeLabel(p, QStringLiteral("Maximum primer pair count"));
-    SpinPrimerPairCountLimit = MakeSpin(p, "SpinPrimerPairCountLimit", 100, 10000, 100, 0);
+    SpinPrimerPairCountLimit = MakeSpin(p, "SpinPrimerPairCountLimit");
     g->addWidget(p);
 
     for (QCheckBox* box : {CBGCDifference, CBMinPCRLength, CBMaxPCRLength})
@@ -183,58 +183,14 @@ void TFramePrimerPairParams::SetSearchRegion(int b, int s)
     SpinLowerHighestLimit->SetValue(start + s);
 }
 
-void TFramePrimerPairParams::LoadFromIni(const zv::IniFile& ini, const QString& section)
+void TFramePrimerPairParams::LoadPartnerKeys(const zv::IniFile& ini)
 {
-    if (!ini.SectionExists(section.toStdString()))
-        return;
-    {
-        TSilentSync silent(this);
-        const char* s = kPCRWizardSection;
-        ReadIntKey(ini, s, "PCRLowestLength", 300, SpinPCRLowestLength);
-        ReadIntKey(ini, s, "PCRHighestLength", 1000, SpinPCRHighestLength);
-        ReadFloatKey(ini, s, "PCRPrimersTmDifference", 4.0L, SpinTmDifference);
-        ReadFloatKey(ini, s, "PCRPrimersGCDifference", 10.0L, SpinGCDifference);
-        ReadIntKey(ini, s, "PCRPrimersLengthDifference", 3, SpinLengthDifference);
-        ReadIntKey(ini, s, "PCRStart", 1, SpinStart);
-        ReadIntKey(ini, s, "PCRStop", 1, SpinStop);
-        ReadIntKey(ini, s, "PCRUpperStart", 1, SpinUpperLowestLimit);
-        ReadIntKey(ini, s, "PCRUpperStop", 1, SpinUpperHighestLimit);
-        ReadIntKey(ini, s, "PCRLowerStart", 1, SpinLowerLowestLimit);
-        ReadIntKey(ini, s, "PCRLowerStop", 1, SpinLowerHighestLimit);
-        ReadBoolKey(ini, s, "CBGCDifferenceChecked", true, CBGCDifference);
-        ReadBoolKey(ini, s, "CBMinPCRLengthChecked", true, CBMinPCRLength);
-        ReadBoolKey(ini, s, "CBMaxPCRLengthChecked", true, CBMaxPCRLength);
-        // The second key is read later and wins: one common region only when
-        // it is chosen and the separate regions are not.
-        const bool both = ini.ReadBool(s, "RBBothPrimersChecked", true);
-        const bool upLo = ini.ReadBool(s, "RBUpLoPrimersChecked", false);
-        if (both && !upLo)
-            RBBothPrimers->setChecked(true);
-        else
-            RBUpLoPrimers->setChecked(true);
-        ReadIntKey(ini, s, "PrimerPairCountLimit", 1000, SpinPrimerPairCountLimit);
-    }
-    ApplyRules();
-}
-
-void TFramePrimerPairParams::SaveToIni(zv::IniFile& ini, const QString&) const
-{
-    const char* s = kPCRWizardSection;
-    WriteFloatKey(ini, s, "PCRPrimersTmDifference", SpinTmDifference);
-    WriteFloatKey(ini, s, "PCRPrimersGCDifference", SpinGCDifference);
-    WriteIntKey(ini, s, "PCRPrimersLengthDifference", SpinLengthDifference);
-    WriteIntKey(ini, s, "PCRLowestLength", SpinPCRLowestLength);
-    WriteIntKey(ini, s, "PCRHighestLength", SpinPCRHighestLength);
-    WriteBoolKey(ini, s, "CBGCDifferenceChecked", CBGCDifference->isChecked());
-    WriteBoolKey(ini, s, "CBMinPCRLengthChecked", CBMinPCRLength->isChecked());
-    WriteBoolKey(ini, s, "CBMaxPCRLengthChecked", CBMaxPCRLength->isChecked());
-    WriteIntKey(ini, s, "PCRStart", SpinStart);
-    WriteIntKey(ini, s, "PCRStop", SpinStop);
-    WriteIntKey(ini, s, "PCRUpperStart", SpinUpperLowestLimit);
-    WriteIntKey(ini, s, "PCRUpperStop", SpinUpperHighestLimit);
-    WriteIntKey(ini, s, "PCRLowerStart", SpinLowerLowestLimit);
-    WriteIntKey(ini, s, "PCRLowerStop", SpinLowerHighestLimit);
-    WriteBoolKey(ini, s, "RBBothPrimersChecked", RBBothPrimers->isChecked());
-    WriteBoolKey(ini, s, "RBUpLoPrimersChecked", RBUpLoPrimers->isChecked());
-    WriteIntKey(ini, s, "PrimerPairCountLimit", SpinPrimerPairCountLimit);
+    using zv::search::FindParamByKey;
+    using zv::search::ReadParamValue;
+    const bool both = ReadParamValue(ini, *FindParamByKey("RBBothPrimersChecked")) != 0;
+    const bool upLo = ReadParamValue(ini, *FindParamByKey("RBUpLoPrimersChecked")) != 0;
+    if (both && !upLo)
+        RBBothPrimers->setChecked(true);
+    else
+        RBUpLoPrimers->setChecked(true);
 }

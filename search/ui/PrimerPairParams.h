@@ -18,13 +18,6 @@ class TFramePrimerPairParams : public zv::searchui::TParamsFrame {
 public:
     explicit TFramePrimerPairParams(QWidget* parent = nullptr);
 
-    // As the primer frame: loading only when the file has `section`; saving
-    // writes every control to "PCRWizard".
-    using TParamsFrame::LoadFromIni;
-    void LoadFromIni(const zv::IniFile& ini, const QString& section) override;
-    using TParamsFrame::SaveToIni;
-    void SaveToIni(zv::IniFile& ini, const QString& section) const override;
-
     // The range maximum of the product-length and region spins becomes n
     // (1000 when n is 0 or less); larger values come down to it.
     void SetSequenceLength(int n);
@@ -70,8 +63,13 @@ public:
     QCheckBox* CBMaxPCRLength;
     TSpinFloatEdit* SpinPCRHighestLength;
 
+protected:
+    // The region buttons: the second key is read later and wins, so one
+    // common region only when it is chosen and the separate regions are not.
+    void LoadPartnerKeys(const zv::IniFile& ini) override;
+    void ApplyRules() override;
+
 private:
-    void ApplyRules();
 
     QButtonGroup* regionChoice_;
 };

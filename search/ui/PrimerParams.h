@@ -1,7 +1,8 @@
 // The "Primer search" page of the search-options dialog: the limits every
 // single primer candidate must meet, the self-annealing limits, the
-// uniqueness tests and the primer count limit. The search set-up reads the
-// controls by name.
+// uniqueness tests and the primer count limit. Loading, saving and the
+// snapshot go through the parameter table (its keys go to "PCRWizard" and
+// "Uniqueness").
 #pragma once
 
 #include "platform/IniFile.h"
@@ -16,17 +17,6 @@ class TFramePrimerParams : public zv::searchui::TParamsFrame {
 
 public:
     explicit TFramePrimerParams(QWidget* parent = nullptr);
-
-    // Loads the controls when the file has the section `section` (the
-    // dialog passes "PCRWizard"); otherwise every control keeps its value.
-    // A missing file counts as empty.
-    using TParamsFrame::LoadFromIni;
-    void LoadFromIni(const zv::IniFile& ini, const QString& section) override;
-    // Writes every control to "PCRWizard" and "Uniqueness" (the section
-    // argument is not used). The file form writes the file once and throws
-    // zv::IniWriteError when it cannot.
-    using TParamsFrame::SaveToIni;
-    void SaveToIni(zv::IniFile& ini, const QString& section) const override;
 
     // Option boxes: the box's row is enabled exactly when the box is on.
     void CBMeltingTempClick(QCheckBox* sender);
@@ -67,7 +57,10 @@ public:
     TSpinFloatEdit* SpinTaildGLength;
     TSpinFloatEdit* SpinLowestAnnealingTaildG;
 
-private:
-    // Brings the rows in line with their boxes after code has set them.
-    void ApplyRules();
+protected:
+    // The 3'-end boxes exclude each other; of two set keys the one read last
+    // (G or C) wins, as the boxes' own rule would have it.
+    void LoadPartnerKeys(const zv::IniFile& ini) override;
+    void ApplyRules() override;
+
 };

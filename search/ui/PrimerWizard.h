@@ -1,14 +1,18 @@
-// The search thread of a sequence window. The constructor, on the
-// user-interface thread, copies everything the search needs from the three
-// parameter frames and the document into the engine's parameter snapshot;
-// the worker then runs the engine at lower priority and hands its progress
-// and log lines to the user-interface thread, which writes them into the
-// progress window and the log editor.
+// The search thread of a sequence window. It takes a finished parameter
+// snapshot (built on the user-interface thread by the window's
+// search-options dialog), runs the engine on its worker at lower priority
+// and hands the progress and log lines to the user-interface thread, which
+// writes them into the progress window and the log editor.
 //
-// Use from the sequence window:
-//   auto* w = new TPrimerWizard(mol, pairs, SearchProgressForm, file, log, dlg);
-//   connect(w, &TPrimerWizard::OnTerminate, window, &Window::SearchDone);
-//   w->Start();
+// Use from the sequence window, in this order:
+//   1. auto* w = new TPrimerWizard(mol, pairs, SearchProgressForm, file, log, dlg);
+//      (or, with a snapshot already built:
+//       new TPrimerWizard(dlg.SearchParams(mol, activeMol, file), pairs, SearchProgressForm, log))
+//      A constructor that throws (a spin value outside 32 bits) leaves no
+//      thread: treat the search as ended.
+//   2. connect(w, &TPrimerWizard::OnTerminate, window, &Window::SearchDone);
+//   3. optionally set RunOptions;
+//   4. w->Start();
 // OnTerminate runs on the user-interface thread once the worker has ended,
 // with the pair list filled; the object deletes itself afterwards. To cancel,
 // call Terminate(): from then on nothing reaches the progress window, the log
@@ -40,6 +44,13 @@ class TPrimerWizard : public QThread {
     Q_OBJECT
 
 public:
+    // Params: the finished snapshot (TSearchOptionsDlg::SearchParams);
+    // PairList: the window's result list (not owned; the search appends to
+    // it); ProgressForm and LogEdit: where the progress and log lines go
+    // (either may be null). Must run on the user-interface thread.
+    TPrimerWizard(TSearchParams Params, TPrimerPairList& PairList, TSearchProgressForm* ProgressForm,
+                  QTextEdit* LogEdit);
+    // The same with the snapshot built here by the dialog:
     // Mol: the searching window's document; PairList: its result list (not
     // owned; the search appends to it); ProgressForm and LogEdit: where the
     // progress and log lines go (either may be null); SearchOptions: the
@@ -53,11 +64,10 @@ public:
                   const TPrimerMolInfo* ActiveMol = nullptr);
     ~TPrimerWizard() override;
 
-    // The parameters of the three frames, converted as the search takes
-    // them (integers truncated, dG limits and differences as singles).
+    // The parameters of the three frames (TSearchOptionsDlg::SearchParams).
     static TSearchParams ReadSearchParams(const TSearchOptionsDlg& SearchOptions);
     // The document's strings and concentrations from Mol, the Tm method and
-    // the fixed primer from Active.
+    // the fixed primer from Active (TSearchOptionsDlg::ReadDocumentParams).
     static void ReadDocumentParams(TSearchParams& params, const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active);
 
     // Starts the worker one step below normal priority. Call once.

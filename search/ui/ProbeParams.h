@@ -16,11 +16,8 @@ class TFrameProbeParams : public zv::searchui::TParamsFrame {
 public:
     explicit TFrameProbeParams(QWidget* parent = nullptr);
 
-    // As the primer frame. The four stem spins are written but never loaded.
-    using TParamsFrame::LoadFromIni;
-    void LoadFromIni(const zv::IniFile& ini, const QString& section) override;
-    using TParamsFrame::SaveToIni;
-    void SaveToIni(zv::IniFile& ini, const QString& section) const override;
+    // The four stem spins are written to the parameter files but never
+    // loaded from them.
 
     QCheckBox* CBSearchTaqMans;
     QCheckBox* CBSearchBeacons;

@@ -41,7 +41,8 @@ QStringList SplitLines(const QString& text)
 
 QEvent::Type TSearchCancelEvent::EventType()
 {
-    // WM_USER + 0x29C in the user event range.
+    // Asked for at a fixed offset in the user range so that it stays the
+    // same in every run; Qt hands out another free type if that one is taken.
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 0x29C));
     return type;
 }

@@ -19,7 +19,7 @@ class QPushButton;
 // while that window is the current SearchProgressForm.
 class TSearchCancelEvent : public QEvent {
 public:
-    // WM_SEARCHCANCEL.
+    // The event type, registered once in the user event range.
     static QEvent::Type EventType();
 
     explicit TSearchCancelEvent(quint64 progressId) : QEvent(EventType()), progressId_(progressId) {}

@@ -8,7 +8,10 @@
 #include "search/ui/ProbeParams.h"
 
 #include "controls/FlEdit.h"
+#include "documents/MolInfo.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -97,7 +100,6 @@ TSearchOptionsDlg::TSearchOptionsDlg(QWidget* owner, const QString& programDir)
     for (TCustomFloatEdit* spin : findChildren<TCustomFloatEdit*>())
         spin->installEventFilter(this);
 
-    // FormCreate.
     SettingsFile = DefaultsFile();
     LoadParams(SettingsFile);
     PageControlOptions->setCurrentIndex(0);
@@ -156,6 +158,80 @@ bool TSearchOptionsDlg::SaveSettings()
         zv::showMessage(QString::fromUtf8(e.what()), zv::PromptIcon::Error, this);
         return false;
     }
+}
+
+TSearchParams TSearchOptionsDlg::SearchParams() const
+{
+    TSearchParams p;
+    for (const zv::searchui::TParamsFrame* frame : Frames(*this))
+        frame->ReadParams(p);
+    zv::search::ApplyProbeKindRule(p);
+    return p;
+}
+
+TSearchParams TSearchOptionsDlg::SearchParams(const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active,
+                                              const QString& FileName) const
+{
+    TSearchParams p = SearchParams();
+    ReadDocumentParams(p, Mol, Active);
+    p.FileName = FileName.toStdString();
+    const QString title = QGuiApplication::applicationDisplayName();
+    if (!title.isEmpty())
+        p.AppTitle = title.toStdString();
+    p.AppVersion = QCoreApplication::applicationVersion().toStdString();
+    p.LogDateTime = [] { return LogDateTimeText(QLocale::system(), QDateTime::currentDateTime()).toStdString(); };
+    return p;
+}
+
+void TSearchOptionsDlg::ReadDocumentParams(TSearchParams& p, const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active)
+{
+    p.TmMethod = Active.TmMethod;
+    TFixedPrimerSource fixed;
+    fixed.UpperFixed = Active.UpperFixed;
+    fixed.UpperPrimer = Active.UpperPrimer;
+    fixed.UpperPrimerRev = Active.UpperPrimerRev;
+    fixed.UpperPos = Active.UpperPos;
+    fixed.UpperLength = Active.UpperLength;
+    fixed.LowerFixed = Active.LowerFixed;
+    fixed.LowerPrimer = Active.LowerPrimer;
+    fixed.LowerPrimerRev = Active.LowerPrimerRev;
+    fixed.LowerPos = Active.LowerPos;
+    fixed.LowerLength = Active.LowerLength;
+    p.Fixed = SelectFixedPrimer(fixed);
+
+    p.SeqText = Mol.Sequence;
+    p.ComplText = Mol.Complement;
+    p.FileName = Mol.FileName;
+    p.NaConc = Mol.NaConc;
+    p.Temperature = Mol.Temperature;
+    p.DNAConc = Mol.DNAConc;
+}
+
+QString LogDateTimeText(const QLocale& locale, const QDateTime& when)
+{
+    // The long time form without its time-zone fields ('t' outside quotes)
+    // and the blanks that set them apart.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            kept += c;
+            continue;
+        }
+        if (!quoted && c == QLatin1Char('t')) {
+            while (!kept.isEmpty() && kept.back().isSpace())
+                kept.chop(1);
+            while (i + 1 < format.size() && format[i + 1] == QLatin1Char('t'))
+                ++i;
+            continue;
+        }
+        kept += c;
+    }
+    const QString time = locale.toString(when.time(), kept.trimmed());
+    return locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(" - ") + time;
 }
 
 void TSearchOptionsDlg::OKBtnClick()

@@ -1,16 +1,22 @@
 // The search-options dialog: the three parameter frames on the pages of one
 // modeless dialog, kept in the "PCRWizard" and "Uniqueness" sections of
 // "Defaults.ini" or of the window's project file. Each sequence window owns
-// one; its Search button starts a search in the active sequence window.
+// one; its Search button starts a search in the active sequence window. The
+// dialog builds the search's parameter snapshot from its frames and the
+// document, on the user-interface thread.
 #pragma once
 
 #include "platform/IniFile.h"
+#include "search/SearchParams.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <QLocale>
 #include <QString>
 
 class QPushButton;
 class QTabWidget;
+class TPrimerMolInfo;
 class TFramePrimerParams;
 class TFramePrimerPairParams;
 class TFrameProbeParams;
@@ -55,6 +61,20 @@ public:
     // The same with the project's file object already loaded.
     void LoadFromProjectFile(const QString& fileName, const zv::IniFile& ini);
 
+    // The parameters of the three frames as the search takes them: integers
+    // truncated, dG limits and differences as singles, and with both probe
+    // kinds checked TaqMan probes only. Throws std::range_error when a spin
+    // value does not fit in 32 bits.
+    TSearchParams SearchParams() const;
+    // The whole snapshot of a search: the frames' parameters, the document's
+    // strings and concentrations from Mol, the Tm method and the fixed primer
+    // from Active (the document of the active sequence window), FileName for
+    // the log, and the program's title, version and clock for the log header.
+    TSearchParams SearchParams(const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active,
+                               const QString& FileName) const;
+    // The document part of the snapshot alone.
+    static void ReadDocumentParams(TSearchParams& params, const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active);
+
     // Button handlers.
     void OKBtnClick();
     void BtnSearchClick();
@@ -81,3 +101,7 @@ private:
 
     QString programDir_;
 };
+
+// The date and time of the search log's header: "<short date> - <long time>"
+// in the locale's forms, the long time without its time zone.
+QString LogDateTimeText(const QLocale& locale, const QDateTime& when);

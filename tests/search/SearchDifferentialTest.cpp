@@ -174,14 +174,15 @@ TSearchParams ParamsFor(const Case& c, std::mt19937& rng)
 // Runs the fast engine and the reference on one snapshot and expects the same
 // counters, windows, candidates, pairs, progress calls and log; returns the
 // reference's result.
-TSearchResult ExpectSameSearch(const TSearchParams& p)
+TSearchResult ExpectSameSearch(const TSearchParams& p, int32_t threads = 0, bool keepCandidates = true)
 {
     std::atomic<bool> term{false};
     RecordingSink fastSink, refSink;
     TPrimerPairList fastPairs, refPairs;
     TSearchRunOptions opt;
     opt.ProgressIntervalMs = 0;
-    opt.KeepCandidates = true;
+    opt.KeepCandidates = keepCandidates;
+    opt.Threads = threads;
     const TSearchResult fast = RunPrimerWizard(p, term, fastSink, fastPairs, opt);
     TSearchResult ref = RunReferenceSearch(p, term, refSink, refPairs);
     for (std::size_t s = 0; s < fast.Stages.size(); ++s) {
@@ -190,9 +191,11 @@ TSearchResult ExpectSameSearch(const TSearchParams& p)
     }
     EXPECT_EQ(fast.Windows, ref.Windows);
     EXPECT_EQ(fast.CandidatesExamined, ref.CandidatesExamined);
-    ExpectSamePrimers(fast.UpperList, ref.UpperList);
-    ExpectSamePrimers(fast.LowerList, ref.LowerList);
-    ExpectSameProbes(fast.ProbeList, ref.ProbeList);
+    if (keepCandidates) {
+        ExpectSamePrimers(fast.UpperList, ref.UpperList);
+        ExpectSamePrimers(fast.LowerList, ref.LowerList);
+        ExpectSameProbes(fast.ProbeList, ref.ProbeList);
+    }
     ExpectSamePairs(fastPairs, refPairs);
     EXPECT_EQ(fastSink.calls, refSink.calls);
     EXPECT_EQ(fastSink.logLines, refSink.logLines);
@@ -245,6 +248,42 @@ TEST(SearchDifferential, UniquenessWithAnIndependentComplementText)
     p.PCRHighestLength = 600;
     const TSearchResult ref = ExpectSameSearch(p);
     EXPECT_GT(ref.Stages[0].Rej[RejTailUniq] + ref.Stages[1].Rej[RejTailUniq], 0);
+}
+
+// Long sequences are scanned in stretches, on several threads: the merge in
+// order must give what one scan from the start gives, also when a count
+// limit is met inside a later stretch, and on one thread as on several.
+TEST(SearchDifferential, StretchesOnSeveralThreadsMatchTheLiteralStages)
+{
+    const Case cases[] = {
+        {10000, true, false, 0, false, true, 2, 4000, false},
+        {10000, true, true, 0, false, true, 2, 900, false},
+        {9000, false, true, 0, false, false, 1, 2500, false},
+        {9000, true, false, 0, false, true, 0, 3000, false},
+    };
+    std::mt19937 rng(99);
+    int index = 0;
+    for (const Case& c : cases) {
+        TSearchParams p = ParamsFor(c, rng);
+        // The literal uniqueness tests read the whole sequence per candidate;
+        // the shorter tests above cover them.
+        p.CBUniqTail = index % 2 == 1;
+        p.UniqTailLength = 12;
+        // Short products keep the probes between two primers few.
+        p.PCRLowestLength = 150;
+        p.PCRHighestLength = 450;
+        for (int32_t threads : {1, 3}) {
+            SCOPED_TRACE("case " + std::to_string(index) + " threads " + std::to_string(threads));
+            const TSearchResult r = ExpectSameSearch(p, threads);
+            EXPECT_GT(r.UpperList.size() + r.LowerList.size(), 0u);
+            // Without handing out the candidates the engine keeps only the
+            // probes the pair stage can place: the same pairs and counters.
+            ExpectSameSearch(p, threads, false);
+            if (HasFailure())
+                return;
+        }
+        ++index;
+    }
 }
 
 } // namespace

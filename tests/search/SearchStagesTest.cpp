@@ -529,6 +529,35 @@ TEST(SearchStages, CancelStopsTheStageWithoutClosingLines)
     }
 }
 
+TEST(SearchStages, CancelStopsAStageScannedOnSeveralThreads)
+{
+    // Long enough for several stretches; the cancel comes in the second one.
+    std::mt19937 rng(23);
+    TSearchParams p = MakeParams(RandomDna(rng, 20000));
+    p.PrimerCountLimit = 10000;
+    for (TSearchStage stage : {TSearchStage::UpperPrimers, TSearchStage::LowerPrimers}) {
+        std::atomic<bool> term{false};
+        CancellingSink sink;
+        TPrimerPairList pairs;
+        sink.flag = &term;
+        sink.stage = stage;
+        sink.after = 450;
+        sink.pairs = &pairs;
+        TSearchRunOptions opt;
+        opt.ProgressIntervalMs = 0;
+        opt.Threads = 3;
+        const TSearchResult r = RunPrimerWizard(p, term, sink, pairs, opt);
+        EXPECT_TRUE(r.Cancelled);
+        const int s = stage == TSearchStage::UpperPrimers ? 0 : 1;
+        for (int later = s; later < 5; ++later)
+            EXPECT_FALSE(r.Stages[static_cast<std::size_t>(later)].Completed) << "stage " << later;
+        // The step that cancelled is the last call; nothing was appended.
+        ASSERT_FALSE(sink.calls.empty());
+        EXPECT_EQ(sink.calls.back().rfind("show|", 0), 0u);
+        EXPECT_EQ(pairs.Count(), 0);
+    }
+}
+
 TEST(SearchStages, ProgressIsPublishedAtABoundedRate)
 {
     std::mt19937 rng(18);

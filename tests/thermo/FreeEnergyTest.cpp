@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -143,6 +144,74 @@ TEST(DimerScreen, MatchesLiteralScanOnNearComplementaryStrands)
         for (float stop : {-1000.0f, -20.0f, -6.0f, 1000.0f})
             EXPECT_EQ(CalcMinDimerDG(a, b, temp, stop), LiteralMinDimer(a, b, temp, stop))
                 << a << " / " << b << " stop " << stop;
+    }
+}
+
+TEST(DimerScreen, DimerBelowAgreesWithTheFullScreen)
+{
+    // Random strands and strands that hold long complementary stretches, at
+    // limits from loose to strict: skipping runs too short to reach the
+    // limit never changes the answer.
+    uint32_t state = 4242;
+    auto next = [&] { state = state * 1664525u + 1013904223u; return state >> 8; };
+    const char alphabet[] = "ACGTACGTACGTN";
+    auto complement = [](char c) { return c == 'A' ? 'T' : c == 'T' ? 'A' : c == 'C' ? 'G' : c == 'G' ? 'C' : c; };
+    for (int iter = 0; iter < 4000; ++iter) {
+        std::string a, b;
+        const int la = 1 + int(next() % 36), lb = 1 + int(next() % 36);
+        for (int i = 0; i < la; ++i)
+            a.push_back(alphabet[next() % 13]);
+        if (iter % 2) {
+            for (int i = lb - 1; i >= 0; --i)
+                b.push_back(i < la && next() % 6 ? complement(a[static_cast<size_t>(i)]) : alphabet[next() % 13]);
+        } else {
+            for (int i = 0; i < lb; ++i)
+                b.push_back(alphabet[next() % 13]);
+        }
+        const int temp = 15 + int(next() % 50);
+        for (float limit : {-40.0f, -12.0f, -6.3f, -4.5f, -1.5f, 0.0f, 2.0f, 150.0f}) {
+            const bool full = CalcMinDimerDG(a, b, temp, limit) < limit;
+            EXPECT_EQ(DimerBelow(a, b, temp, limit), full) << a << " / " << b << " at " << temp << " limit " << limit;
+            // The screen made once, on the texts and on packed strands.
+            const TDimerScreen screen(temp, limit);
+            EXPECT_EQ(screen.Below(a, b), full);
+            if (a.size() <= 32 && b.size() <= 32) {
+                EXPECT_EQ(screen.Below(PackStrand(a), PackStrand(b)), full);
+            }
+        }
+    }
+}
+
+TEST(NNTmScanner, SumsBuiltStackByStackGiveCalcNNTm)
+{
+    uint32_t state = 99;
+    auto next = [&] { state = state * 1664525u + 1013904223u; return state >> 8; };
+    const char alphabet[] = "ACGTACGTacgtN";
+    for (int iter = 0; iter < 300; ++iter) {
+        std::string s;
+        const int n = 1 + int(next() % 60);
+        for (int i = 0; i < n; ++i)
+            s.push_back(alphabet[next() % 13]);
+        for (auto [na, dna] : {std::pair{50, 200}, std::pair{1, 1}, std::pair{1000, 50000}, std::pair{0, 200},
+                               std::pair{50, -3}}) {
+            const TNNTmScanner scanner(na, dna);
+            TNNTmScanner::Sums sums = TNNTmScanner::Start();
+            EXPECT_EQ(scanner.Tm(sums), CalcNNTm(s.substr(0, 1), na, dna));
+            for (size_t len = 2; len <= s.size(); ++len) {
+                TNNTmScanner::Add(sums, s[len - 2], s[len - 1]);
+                const float tm = CalcNNTm(s.substr(0, len), na, dna);
+                EXPECT_EQ(scanner.Tm(sums), tm) << s.substr(0, len);
+                // The quick window test never rejects a Tm inside the window,
+                // also right at its bounds.
+                for (float low : {1.0f, 20.0f, 50.0f, tm, std::nextafter(tm, 0.0f)}) {
+                    for (float high : {low, low + 15.0f, tm, std::nextafter(tm, 1000.0f)}) {
+                        if (scanner.SurelyOutside(sums, low, high)) {
+                            EXPECT_TRUE(tm < low || tm > high) << tm << " in " << low << ".." << high;
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 

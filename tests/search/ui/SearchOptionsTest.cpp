@@ -254,4 +254,23 @@ TEST_F(ProjectFiles, TheDialogLeavesTheDocumentSectionsUntouched)
     EXPECT_EQ(Shown(third.FramePrimerParams->SpinPrimerHighestLength), 25);
 }
 
+TEST(SearchLogHeader, TimeIsTheLocalesLongTimeWithoutZone)
+{
+    // The zone abbreviation that the locale's long time form would add.
+    const QDateTime when(QDate(2026, 12, 12), QTime(21, 38, 52));
+    const QString zone = when.timeZoneAbbreviation();
+    ASSERT_FALSE(zone.isEmpty());
+    for (const char* name : {"C", "en_US", "de_DE", "fi_FI", "ja_JP"}) {
+        SCOPED_TRACE(name);
+        const QLocale locale(QString::fromLatin1(name));
+        const QString longTime = locale.toString(when.time(), QLocale::LongFormat);
+        const QString expected = locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
+                                 QString(longTime).remove(zone).trimmed();
+        const QString text = LogDateTimeText(locale, when);
+        EXPECT_EQ(text, expected);
+        EXPECT_FALSE(text.contains(zone));
+        EXPECT_TRUE(text.contains(QStringLiteral("38")));
+    }
+}
+
 } // namespace
