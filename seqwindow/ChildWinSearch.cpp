@@ -52,8 +52,9 @@ void TChildFormSeq::PSSearchExecute()
 
     TPrimerWizard* wizard = nullptr;
     try {
-        wizard = new TPrimerWizard(mol_, *FPairList, SearchProgressForm, QString::fromStdString(mol_.FileName), log,
-                                   *FSearchOptions);
+        // The dialog builds the finished snapshot here, on the user-interface thread.
+        wizard = new TPrimerWizard(FSearchOptions->SearchParams(mol_, mol_, QString::fromStdString(mol_.FileName)),
+                                   *FPairList, SearchProgressForm, log);
         FSearchThread = wizard;
         connect(wizard, &TPrimerWizard::OnTerminate, this, &TChildFormSeq::SearchDone);
         if (BeforeSearchStart)
