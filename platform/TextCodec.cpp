@@ -222,25 +222,65 @@ std::string ReadTextFile(const std::string& path)
     return DecodeText(ReadFileBytes(path));
 }
 
+namespace {
+
+// Whether every link on the way from `path` to the file it names belongs to
+// this user. A link planted by another user is not followed.
+bool OwnLinksOnly(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat lst;
+        if (::lstat(current.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
+            return true;
+        if (lst.st_uid != ::geteuid())
+            return false;
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), buf, sizeof buf - 1);
+        if (n < 0)
+            return true;
+        const std::string next(buf, static_cast<std::size_t>(n));
+        const std::size_t slash = current.rfind('/');
+        current = next.starts_with('/') || slash == std::string::npos ? next : current.substr(0, slash + 1) + next;
+    }
+    return false;  // a loop: nothing to follow
+}
+
+// Flushes the folder's entries so that a rename in it is on disk.
+bool SyncFolder(const std::string& dir)
+{
+    Fd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return false;
+    // Some file systems cannot sync a folder; the rename stands all the same.
+    return ::fsync(fd.Get()) == 0 || errno == EINVAL;
+}
+
+} // namespace
+
 void WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         throw FileWriteError(path);
     std::string target = path;
     struct stat lst;
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        // Replace the file the link points to, not the link.
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && OwnLinksOnly(path)) {
+        // Replace the file the user's own link points to, not the link.
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) != nullptr)
             target = resolved;
     }
     struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists) {
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (exists && !S_ISLNK(st.st_mode)) {
         // A read-only file stays as it is, as it would under Windows.
         if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
             throw FileWriteError(path);
     }
+    // The new file gets the permissions of the one it replaces; a new one
+    // those the umask gives.
+    const bool keepMode = exists && S_ISREG(st.st_mode);
+    const mode_t mode = keepMode ? (st.st_mode & 07777) : 0666;
 
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -249,14 +289,16 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
     int rawFd = -1;
     for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
         temp = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
-        rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
         if (rawFd < 0 && errno != EEXIST)
             break;
     }
     if (rawFd < 0)
         throw FileWriteError(path);
     Fd fd(rawFd);
-    bool ok = true;
+    // Bits the umask took from the replaced file's mode come back before a
+    // byte is written.
+    bool ok = !keepMode || ::fchmod(fd.Get(), mode) == 0;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (ok && left > 0) {
@@ -270,8 +312,6 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (ok && exists)
-        ok = ::fchmod(fd.Get(), st.st_mode & 07777) == 0;
     if (ok)
         ok = ::fsync(fd.Get()) == 0;
     if (fd.Close() != 0)
@@ -282,6 +322,8 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
         ::unlink(temp.c_str());
         throw FileWriteError(path);
     }
+    if (!SyncFolder(dir))
+        throw FileWriteError(path);
 }
 
 std::string_view TrimText(std::string_view text)

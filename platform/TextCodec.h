@@ -56,8 +56,12 @@ std::string ReadFileBytes(const std::string& path);
 // when the file cannot be opened or read.
 std::string ReadTextFile(const std::string& path);
 
-// Replaces (or creates) the file with `bytes`. An existing file keeps its
-// permissions; a read-only file is not replaced. Throws FileWriteError.
+// Replaces (or creates) the file with `bytes`: a temporary file in the same
+// folder, made with the final permissions (those of the replaced file, else
+// as the umask gives), is written, flushed and renamed over the target, and
+// the folder is synced. A read-only file is not replaced. A symbolic link is
+// followed only when it (and every link after it) belongs to the user;
+// otherwise the link itself is replaced. Throws FileWriteError.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Characters at or below the blank removed at both ends / at the end.
