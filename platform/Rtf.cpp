@@ -468,8 +468,9 @@ private:
         } else if (word == "cf") {
             ch.color = std::max(0, param.value_or(0));
         } else if (word == "fs") {
+            // Up to the largest even number, the largest size the writer writes.
             if (param.value_or(0) > 0)
-                ch.sizeHalfPt = *param;
+                ch.sizeHalfPt = std::min(*param, std::numeric_limits<int>::max() - 1);
         } else if (word == "f") {
             ch.font = param.value_or(0);
         } else if (const char32_t cp = SpecialCharacter(word)) {

@@ -171,17 +171,23 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
 
 std::string DecodeText(std::string bytes)
 {
+    // A text never starts with a byte-order mark: every one at the start is
+    // dropped, so that a text saved as UTF-8 and read again is the same.
+    const auto dropMarks = [](std::string text) {
+        std::size_t n = 0;
+        while (text.compare(n, 3, "\xEF\xBB\xBF") == 0)
+            n += 3;
+        text.erase(0, n);
+        return text;
+    };
     if (bytes.size() >= 2) {
         const auto b0 = static_cast<unsigned char>(bytes[0]);
         const auto b1 = static_cast<unsigned char>(bytes[1]);
         if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
-            return Utf16ToUtf8(std::string_view(bytes).substr(2), b0 == 0xFE);
+            return dropMarks(Utf16ToUtf8(std::string_view(bytes).substr(2), b0 == 0xFE));
     }
-    if (IsValidUtf8(bytes)) {
-        if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            bytes.erase(0, 3);
-        return bytes;
-    }
+    if (IsValidUtf8(bytes))
+        return dropMarks(std::move(bytes));
     return Cp1252ToUtf8(bytes);
 }
 

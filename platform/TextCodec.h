@@ -42,7 +42,8 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // an odd last byte gives U+FFFD.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 // UTF-16 of either byte order when the text starts with its byte-order mark;
-// UTF-8 as it is (a leading byte-order mark dropped); otherwise Windows-1252.
+// UTF-8 as it is; otherwise Windows-1252. Byte-order marks at the start of a
+// UTF-16 or UTF-8 text are dropped, all of them.
 std::string DecodeText(std::string bytes);
 
 // True for an existing regular file (a folder is not a file).

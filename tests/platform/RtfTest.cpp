@@ -126,7 +126,10 @@ TEST(Rtf, FontNamesAndSizesReadBackAsWritten)
     EXPECT_NE(rtf.find("\\fs2147483646\\"), std::string::npos);
     EXPECT_EQ(ReadRtf(rtf).paragraphs()[0].runs[0].style.sizePt, 1073741823);
     EXPECT_EQ(ReadRtf("{\\rtf1 \\fs2000000000 x}").paragraphs()[0].runs[0].style.sizePt, 1000000000);
-    EXPECT_EQ(ReadRtf("{\\rtf1 \\fs99999999999999 x}").paragraphs()[0].runs[0].style.sizePt, 1073741824);
+    EXPECT_EQ(ReadRtf("{\\rtf1 \\fs99999999999999 x}").paragraphs()[0].runs[0].style.sizePt, 1073741823);
+    // Found by fuzzing: a size past the int range read, written and read again.
+    const StyledText past = ReadRtf("{rtf~g1d\\fs20020002000\x1d\\");
+    EXPECT_EQ(ReadRtf(WriteRtf(past)), past);
 }
 
 TEST(Rtf, LeadingEmptyLineTakesTheFormatOfTheTextAfterIt)

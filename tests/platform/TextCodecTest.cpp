@@ -63,6 +63,10 @@ TEST(TextCodec, DecodesUtf16WithItsMark)
         {"\xFF\xFE\x3D\xD8" "A\0"s, "\xEF\xBF\xBD" "A"},          // an unpaired high surrogate
         {"\xFE\xFF\0A\0"s, "A\xEF\xBF\xBD"},                       // an odd last byte
         {"\xFF\xFE"s, ""},
+        // Found by fuzzing: a second mark would be lost once the text is
+        // saved as UTF-8 and read again; no text starts with one.
+        {"\xFF\xFE\xFF\xFE~"s, "\xEF\xBF\xBD"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx"s, "x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeText(c.bytes), c.text) << testing::PrintToString(c.bytes);
