@@ -14,6 +14,7 @@ packages=(
   qt6-base-dev libgl-dev libxkbcommon-dev libqt6network6 libssl3 ca-certificates
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -51,6 +52,11 @@ case "$mode" in
     # Everything, as shipped.
     configure_build build
     ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+    # Every fuzz target for a bounded time, with AddressSanitizer and UBSan.
+    CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZV_CORE_ONLY=ON -DZV_SANITIZE=ON -DZV_FUZZ=ON \
+      -DZV_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+    tests/fuzz/run.sh build-fuzz 30 || status=1
     exit $status
     ;;
   *)

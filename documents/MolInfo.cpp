@@ -61,14 +61,29 @@ std::string Reversed(std::string_view s)
     return std::string(s.rbegin(), s.rend());
 }
 
-// A primer of the project file before it goes to the setters: lengths no
-// longer than a primer can be, and a typed-in primer only when its text is
-// made of bases.
-void CheckProjectPrimer(TPrimerRecord& rec)
+// A primer of the project file before it goes to the setters, checked by
+// the rules primers are placed by: a placed primer (fixed or not) has a
+// length from MinPrimerLength to MaxDesignPrimerLength and lies on the
+// sequence; a typed-in fixed primer is made of bases and is no longer than
+// MaxDesignPrimerLength. False when the primer breaks them; it is then not
+// placed, and nothing of it is taken (`keepLength` stays the length).
+bool CheckProjectPrimer(TPrimerRecord& rec, int32_t seqLength, int32_t keepLength)
 {
-    rec.Length = std::min(rec.Length, MaxDesignPrimerLength);
-    if (rec.Fixed && rec.Pos <= 0 && !OnlyBases(zv::TrimText(rec.Sequence)))
+    bool ok = true;
+    if (rec.Pos >= 1) {
+        ok = rec.Length >= MinPrimerLength && rec.Length <= MaxDesignPrimerLength &&
+             Fits(rec.Pos, rec.Length, seqLength);
+    } else if (rec.Fixed) {
+        const std::string_view typed = zv::TrimText(rec.Sequence);
+        ok = OnlyBases(typed) && typed.size() <= static_cast<std::size_t>(MaxDesignPrimerLength);
+    }
+    if (!ok) {
+        rec.Fixed = false;
+        rec.Pos = -1;
         rec.Sequence.clear();
+        rec.Length = keepLength;
+    }
+    return ok;
 }
 
 } // namespace
@@ -695,6 +710,7 @@ void TPrimerMolInfo::OpenFromFile(const std::string& fileName)
 
 void TPrimerMolInfo::OpenProject(const std::string& fileName)
 {
+    OpenMessages.clear();
     zv::IniFile ini(fileName);
     ini.Load();
     TPrimerRecord upper;
@@ -706,8 +722,10 @@ void TPrimerMolInfo::OpenProject(const std::string& fileName)
         SetSequence(rec.Sequence);
         ChangeFileName(fileName);
         ChangeMolName(rec.Name);
-        CheckProjectPrimer(upper);
-        CheckProjectPrimer(lower);
+        if (!CheckProjectPrimer(upper, SeqLength, UpperLength))
+            OpenMessages.push_back(zv::kUpperPrimerDroppedText);
+        if (!CheckProjectPrimer(lower, SeqLength, LowerLength))
+            OpenMessages.push_back(zv::kLowerPrimerDroppedText);
         SetUpperPrimer(upper.Fixed, upper.Pos, upper.Sequence, upper.Length);
         SetLowerPrimer(lower.Fixed, lower.Pos, lower.Sequence, lower.Length);
         if (ProjectSectionsReader)

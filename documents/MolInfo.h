@@ -36,6 +36,11 @@ private:
 
 inline constexpr const char* kFileNotLoadedText = "File do not exists or could not be loaded!";
 inline constexpr const char* kNotRecognizedText = "Sequence file was not recognized!";
+// What opening a project reports about a stored primer that cannot be placed.
+inline constexpr const char* kUpperPrimerDroppedText =
+    "The upper primer stored in the project cannot be placed and was left out.";
+inline constexpr const char* kLowerPrimerDroppedText =
+    "The lower primer stored in the project cannot be placed and was left out.";
 
 // The file named for opening does not exist. Both boxes are shown: this
 // text, then "Sequence file was not recognized!".
@@ -173,6 +178,13 @@ public:
     // of SaveToFile, and after a project has been opened.
     TProjectSectionsWriter ProjectSectionsWriter;
     TProjectSectionsReader ProjectSectionsReader;
+
+    // What the last opening of a project left out: one text for each stored
+    // primer that breaks the rules primers are placed by (a placed primer of
+    // MinPrimerLength to MaxDesignPrimerLength bases on the sequence, a
+    // typed-in one of bases, at most MaxDesignPrimerLength long). The window
+    // shows them; empty when the project came back as it was saved.
+    std::vector<std::string> OpenMessages;
 
     // Back to a new, empty document with the initial values.
     void Reset();

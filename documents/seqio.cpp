@@ -36,6 +36,32 @@ void ParseText(std::string_view text, TSeqRecord& rec, Header&& header, Stop&& s
     });
 }
 
+// The text of `line` from its `column`-th character (0-based), counted in
+// characters, so that a name never starts inside a UTF-8 character.
+std::string_view FromColumn(std::string_view line, std::size_t column)
+{
+    std::size_t pos = 0;
+    for (std::size_t chars = 0; pos < line.size() && chars < column; ++chars) {
+        ++pos;
+        while (pos < line.size() && (static_cast<unsigned char>(line[pos]) & 0xC0) == 0x80)
+            ++pos;
+    }
+    return line.substr(pos);
+}
+
+std::string_view FirstNonBlankLine(std::string_view text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        const std::string_view line = text.substr(pos, end - pos);
+        if (!TrimText(line).empty())
+            return line;
+        pos = end + 1;
+    }
+    return {};
+}
+
 // An EMBL or GenBank entry: the sequence follows the line starting with
 // `boundary`; the name is the text of the `nameTag` line from `nameColumn`.
 // Several entries in one file: the first one only.
@@ -48,7 +74,7 @@ void ParseTaggedEntry(std::string_view text, TSeqRecord& rec, std::string_view b
             if (line.starts_with(boundary))
                 return true;
             if (line.starts_with(nameTag))
-                rec.Name = line.size() > nameColumn ? std::string(line.substr(nameColumn)) : std::string();
+                rec.Name = std::string(FromColumn(line, nameColumn));
             return false;
         },
         [](std::string_view line) { return line.starts_with("//"); });
@@ -109,6 +135,17 @@ constexpr std::size_t kProjectPiece = 50;
 
 void ParseFastaText(std::string_view text, TSeqRecord& rec)
 {
+    // A GenBank or EMBL entry saved under another extension is read as what
+    // it is, so its annotation never turns into bases.
+    const std::string_view first = FirstNonBlankLine(text);
+    if (first.starts_with("LOCUS")) {
+        ParseGenBankText(text, rec);
+        return;
+    }
+    if (first.starts_with("ID   ")) {
+        ParseEmblText(text, rec);
+        return;
+    }
     rec.Sequence.clear();
     text = TrimText(text);
     rec.Sequence.reserve(text.size());
@@ -176,7 +213,7 @@ std::string GcgText(const TSeqRecord& rec, std::string_view name, std::string_vi
     out.append("Date: ").append(date).append("\n");
     out.append("\n\n");
     out.append(name).append("  Length: ").append(std::to_string(bases.size())).append("  ");
-    out.append(date).append("  Type: N  Check: \n");
+    out.append(date).append("  Type: N  Check: ").append(std::to_string(GcgChecksum(bases))).append("  ..\n");
     out.append("\n");
     constexpr std::size_t kBlock = 50;
     constexpr std::size_t kGroup = 10;
@@ -200,6 +237,14 @@ std::string GcgText(const TSeqRecord& rec, std::string_view name, std::string_vi
     }
     out += '\n';
     return out;
+}
+
+int GcgChecksum(std::string_view bases)
+{
+    long long sum = 0;
+    for (std::size_t i = 0; i < bases.size(); ++i)
+        sum += static_cast<long long>(i % 57 + 1) * static_cast<unsigned char>(zv::AsciiUpper(bases[i]));
+    return static_cast<int>(sum % 10000);
 }
 
 std::string ShortDateText(std::time_t t)

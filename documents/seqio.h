@@ -44,6 +44,9 @@ void WriteGcgFile(const std::string& fileName, const TSeqRecord& rec, const TDat
 
 std::string FastaText(const TSeqRecord& rec);
 std::string PlainText(const TSeqRecord& rec);
+// The GCG checksum of the bases: the sum over positions i (0-based) of
+// ((i mod 57) + 1) times the upper-case character code, modulo 10000.
+int GcgChecksum(std::string_view bases);
 // `name`: the file's name without its folder; `date`: the header's date.
 std::string GcgText(const TSeqRecord& rec, std::string_view name, std::string_view date);
 

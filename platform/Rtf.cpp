@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -87,8 +88,9 @@ void AppendUnicodeEscape(std::string& out, char32_t unit)
     out += '?';
 }
 
-// Escapes UTF-8 text for the body or a table of an ANSI RTF document.
-void AppendEscaped(std::string& out, std::string_view text)
+// Escapes UTF-8 text for the body or a table of an ANSI RTF document. In a
+// table a tab and the ';' that would end the entry are written as \'hh.
+void AppendEscaped(std::string& out, std::string_view text, bool inTable = false)
 {
     size_t pos = 0;
     while (pos < text.size()) {
@@ -103,6 +105,8 @@ void AppendEscaped(std::string& out, std::string_view text)
         if (cp == '\\' || cp == '{' || cp == '}') {
             out += '\\';
             out += static_cast<char>(cp);
+        } else if (inTable && (cp == '\t' || cp == ';')) {
+            AppendHexByte(out, static_cast<unsigned char>(cp));
         } else if (cp == '\t') {
             out += "\\tab ";
         } else if (cp >= 0x20 && cp < 0x7F) {
@@ -301,10 +305,12 @@ private:
             ++pos_;
         }
         if (pos_ < src_.size() && IsDigit(src_[pos_])) {
+            // Every digit is read; a number beyond the int range stops at
+            // its bound, as the writer never writes one.
+            constexpr int64_t kMax = std::numeric_limits<int>::max();
             int64_t value = 0;
             while (pos_ < src_.size() && IsDigit(src_[pos_])) {
-                if (value < 100000000)
-                    value = value * 10 + (src_[pos_] - '0');
+                value = std::min(kMax, value * 10 + (src_[pos_] - '0'));
                 ++pos_;
             }
             param = static_cast<int>(negative ? -value : value);
@@ -333,8 +339,14 @@ private:
                 ++pos_;
                 ++digits;
             }
-            if (digits > 0)
-                character(Cp1252ToUnicode(static_cast<unsigned char>(value)), static_cast<char>(value));
+            if (digits == 0)
+                break;
+            if (state().dest == Dest::FontTable && !consumeFallback()) {
+                // An escaped character is part of the name, ';' and tab too.
+                AppendUtf8(fontName_, Cp1252ToUnicode(static_cast<unsigned char>(value)));
+                break;
+            }
+            character(Cp1252ToUnicode(static_cast<unsigned char>(value)), static_cast<char>(value));
             break;
         }
         case '~':
@@ -403,6 +415,8 @@ private:
             if (word == "f") {
                 commitFontName();
                 fontNumber_ = param.value_or(0);
+            } else if (word == "tab") {
+                fontName_ += '\t';
             } else if (word == "u" && param) {
                 unicode(*param);
             }
@@ -422,6 +436,7 @@ private:
         CharState& ch = st.chars;
         const bool on = param.value_or(1) != 0;
         if (word == "par" || word == "line") {
+            lastWasCr_ = false;
             endParagraph();
         } else if (word == "tab") {
             addText("\t");
@@ -453,8 +468,9 @@ private:
         } else if (word == "cf") {
             ch.color = std::max(0, param.value_or(0));
         } else if (word == "fs") {
+            // Up to the largest even number, the largest size the writer writes.
             if (param.value_or(0) > 0)
-                ch.sizeHalfPt = *param;
+                ch.sizeHalfPt = std::min(*param, std::numeric_limits<int>::max() - 1);
         } else if (word == "f") {
             ch.font = param.value_or(0);
         } else if (const char32_t cp = SpecialCharacter(word)) {
@@ -483,12 +499,9 @@ private:
         if (consumeFallback())
             return;
         switch (state().dest) {
-        case Dest::Text: {
-            std::string utf8;
-            AppendUtf8(utf8, cp);
-            addText(utf8);
+        case Dest::Text:
+            textCharacter(cp);
             break;
-        }
         case Dest::FontTable:
             if (byte == ';')
                 commitFontName();
@@ -506,6 +519,24 @@ private:
         case Dest::Skip:
             break;
         }
+    }
+
+    // A character of the body. A line or paragraph break given as a
+    // character (\'0d, \'0a, \u13, \u10, ...) ends the paragraph as \par
+    // does: runs hold no line breaks. CR LF is one break.
+    void textCharacter(char32_t cp)
+    {
+        const bool afterCr = lastWasCr_;
+        lastWasCr_ = cp == '\r';
+        if (cp == '\r' || cp == 0x2028 || cp == 0x2029 || (cp == '\n' && !afterCr)) {
+            endParagraph();
+            return;
+        }
+        if (cp == '\n')
+            return;
+        std::string utf8;
+        AppendUtf8(utf8, cp);
+        addText(utf8);
     }
 
     void special(char32_t cp)
@@ -532,12 +563,11 @@ private:
         skipFallback_ = fallback;
         if (cp == 0)
             return;
-        std::string utf8;
-        AppendUtf8(utf8, cp);
-        if (state().dest == Dest::Text)
-            addText(utf8);
-        else if (state().dest == Dest::FontTable)
-            fontName_ += utf8;
+        if (state().dest == Dest::Text) {
+            textCharacter(cp);
+        } else if (state().dest == Dest::FontTable) {
+            AppendUtf8(fontName_, cp);
+        }
     }
 
     // True when the character at hand is the fallback of a \uN and is dropped.
@@ -578,7 +608,7 @@ private:
                 style.font = name;
                 break;
             }
-        style.sizePt = (st.chars.sizeHalfPt + 1) / 2;
+        style.sizePt = static_cast<int>((int64_t{st.chars.sizeHalfPt} + 1) / 2);
         style.bold = st.chars.bold;
         style.italic = st.chars.italic;
         style.underline = st.chars.underline;
@@ -598,6 +628,7 @@ private:
 
     void addText(std::string_view utf8)
     {
+        lastWasCr_ = lastWasCr_ && utf8.empty();
         paragraph().append(utf8, currentStyle());
     }
 
@@ -643,6 +674,7 @@ private:
     bool started_ = false;  // the body has begun (text, \par or paragraph words)
     int skipFallback_ = 0;
     char32_t highSurrogate_ = 0;
+    bool lastWasCr_ = false;  // the last character of the body was a CR
 
     int defaultFont_ = 0;
     std::vector<std::pair<int, std::string>> fonts_;
@@ -682,7 +714,7 @@ std::string WriteRtf(const StyledText& text)
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (size_t i = 0; i < fonts.size(); ++i) {
         out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 ";
-        AppendEscaped(out, fonts[i]);
+        AppendEscaped(out, fonts[i], true);
         out += ";}";
     }
     out += "}\n{\\colortbl ;";
@@ -703,11 +735,26 @@ std::string WriteRtf(const StyledText& text)
                 + std::to_string(para.leftIndentTwips);
             out += ' ';
         }
-        for (const TextRun& run : para.runs) {
-            const TextStyle& s = run.style;
+        // An empty paragraph shows in the character format in force: before
+        // any text, that of the first text that follows, so that a leading
+        // empty line is as high as the lines after it.
+        const TextRun* formatOnly = nullptr;
+        if (para.runs.empty() && curFont < 0)
+            for (size_t q = p + 1; q < paras.size() && formatOnly == nullptr; ++q)
+                if (!paras[q].runs.empty())
+                    formatOnly = &paras[q].runs.front();
+        std::vector<const TextRun*> runs;
+        if (formatOnly != nullptr)
+            runs.push_back(formatOnly);
+        for (const TextRun& run : para.runs)
+            runs.push_back(&run);
+        for (const TextRun* run : runs) {
+            const TextStyle& s = run->style;
             const int font = static_cast<int>(IndexOf(fonts, s.font));
             const int color = static_cast<int>(IndexOf(colors, s.color & 0xFFFFFF)) + 1;
-            const int size = std::max(1, s.sizePt) * 2;
+            // Half points; the largest size the reader takes back as written.
+            const int size = static_cast<int>(
+                std::min<int64_t>(int64_t{std::max(1, s.sizePt)} * 2, std::numeric_limits<int>::max() - 1));
             std::string words;
             if (font != curFont)
                 words += "\\f" + std::to_string(font);
@@ -729,7 +776,8 @@ std::string WriteRtf(const StyledText& text)
             curUnderline = s.underline;
             if (!words.empty())
                 out += words + ' ';
-            AppendEscaped(out, run.text);
+            if (run != formatOnly)
+                AppendEscaped(out, run->text);
         }
         if (p + 1 < paras.size())
             out += "\\par\n";

@@ -143,13 +143,51 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     return out;
 }
 
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        AppendUtf8(out, cp);  // an unpaired surrogate gives U+FFFD
+    }
+    if (i < bytes.size())
+        AppendUtf8(out, 0xFFFD);  // half a code unit at the end
+    return out;
+}
+
 std::string DecodeText(std::string bytes)
 {
-    if (IsValidUtf8(bytes)) {
-        if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            bytes.erase(0, 3);
-        return bytes;
+    // A text never starts with a byte-order mark: every one at the start is
+    // dropped, so that a text saved as UTF-8 and read again is the same.
+    const auto dropMarks = [](std::string text) {
+        std::size_t n = 0;
+        while (text.compare(n, 3, "\xEF\xBB\xBF") == 0)
+            n += 3;
+        text.erase(0, n);
+        return text;
+    };
+    if (bytes.size() >= 2) {
+        const auto b0 = static_cast<unsigned char>(bytes[0]);
+        const auto b1 = static_cast<unsigned char>(bytes[1]);
+        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
+            return dropMarks(Utf16ToUtf8(std::string_view(bytes).substr(2), b0 == 0xFE));
     }
+    if (IsValidUtf8(bytes))
+        return dropMarks(std::move(bytes));
     return Cp1252ToUtf8(bytes);
 }
 
@@ -190,25 +228,65 @@ std::string ReadTextFile(const std::string& path)
     return DecodeText(ReadFileBytes(path));
 }
 
+namespace {
+
+// Whether every link on the way from `path` to the file it names belongs to
+// this user. A link planted by another user is not followed.
+bool OwnLinksOnly(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat lst;
+        if (::lstat(current.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
+            return true;
+        if (lst.st_uid != ::geteuid())
+            return false;
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), buf, sizeof buf - 1);
+        if (n < 0)
+            return true;
+        const std::string next(buf, static_cast<std::size_t>(n));
+        const std::size_t slash = current.rfind('/');
+        current = next.starts_with('/') || slash == std::string::npos ? next : current.substr(0, slash + 1) + next;
+    }
+    return false;  // a loop: nothing to follow
+}
+
+// Flushes the folder's entries so that a rename in it is on disk.
+bool SyncFolder(const std::string& dir)
+{
+    Fd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return false;
+    // Some file systems cannot sync a folder; the rename stands all the same.
+    return ::fsync(fd.Get()) == 0 || errno == EINVAL;
+}
+
+} // namespace
+
 void WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         throw FileWriteError(path);
     std::string target = path;
     struct stat lst;
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        // Replace the file the link points to, not the link.
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && OwnLinksOnly(path)) {
+        // Replace the file the user's own link points to, not the link.
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) != nullptr)
             target = resolved;
     }
     struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists) {
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (exists && !S_ISLNK(st.st_mode)) {
         // A read-only file stays as it is, as it would under Windows.
         if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
             throw FileWriteError(path);
     }
+    // The new file gets the permissions of the one it replaces; a new one
+    // those the umask gives.
+    const bool keepMode = exists && S_ISREG(st.st_mode);
+    const mode_t mode = keepMode ? (st.st_mode & 07777) : 0666;
 
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -217,14 +295,16 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
     int rawFd = -1;
     for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
         temp = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
-        rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
         if (rawFd < 0 && errno != EEXIST)
             break;
     }
     if (rawFd < 0)
         throw FileWriteError(path);
     Fd fd(rawFd);
-    bool ok = true;
+    // Bits the umask took from the replaced file's mode come back before a
+    // byte is written.
+    bool ok = !keepMode || ::fchmod(fd.Get(), mode) == 0;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (ok && left > 0) {
@@ -238,8 +318,6 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (ok && exists)
-        ok = ::fchmod(fd.Get(), st.st_mode & 07777) == 0;
     if (ok)
         ok = ::fsync(fd.Get()) == 0;
     if (fd.Close() != 0)
@@ -250,6 +328,8 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
         ::unlink(temp.c_str());
         throw FileWriteError(path);
     }
+    if (!SyncFolder(dir))
+        throw FileWriteError(path);
 }
 
 std::string_view TrimText(std::string_view text)

@@ -1,6 +1,7 @@
 // Reading and writing text files.
 //
-// Texts are UTF-8 in memory. A file that is not valid UTF-8 is taken as
+// Texts are UTF-8 in memory. A file that starts with a UTF-16 byte-order
+// mark is UTF-16; another file that is not valid UTF-8 is taken as
 // Windows-1252 (files carried over from Windows) and converted. Readers
 // accept CR LF, LF and CR line ends; files are written with LF, replaced
 // atomically (temporary file in the same folder, then rename).
@@ -37,7 +38,12 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 // value (a surrogate, above U+10FFFF) gives U+FFFD.
 void AppendUtf8(std::string& out, char32_t cp);
 std::string Cp1252ToUtf8(std::string_view bytes);
-// UTF-8 as it is (a leading byte-order mark dropped), otherwise Windows-1252.
+// UTF-16 code units (no byte-order mark) to UTF-8; an unpaired surrogate or
+// an odd last byte gives U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+// UTF-16 of either byte order when the text starts with its byte-order mark;
+// UTF-8 as it is; otherwise Windows-1252. Byte-order marks at the start of a
+// UTF-16 or UTF-8 text are dropped, all of them.
 std::string DecodeText(std::string bytes);
 
 // True for an existing regular file (a folder is not a file).
@@ -51,8 +57,12 @@ std::string ReadFileBytes(const std::string& path);
 // when the file cannot be opened or read.
 std::string ReadTextFile(const std::string& path);
 
-// Replaces (or creates) the file with `bytes`. An existing file keeps its
-// permissions; a read-only file is not replaced. Throws FileWriteError.
+// Replaces (or creates) the file with `bytes`: a temporary file in the same
+// folder, made with the final permissions (those of the replaced file, else
+// as the umask gives), is written, flushed and renamed over the target, and
+// the folder is synced. A read-only file is not replaced. A symbolic link is
+// followed only when it (and every link after it) belongs to the user;
+// otherwise the link itself is replaced. Throws FileWriteError.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Characters at or below the blank removed at both ends / at the end.

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zv {
 
 namespace {
@@ -37,6 +40,18 @@ void seedFile(const QString& targetDir, const QStringList& seedDirs, const QStri
     }
 }
 
+// A folder that belongs to this user and that nobody else may write to
+// (neither through its group nor as anybody): files there cannot be planted
+// by another user. The folder itself, not a link to it, is checked.
+bool isPrivateFolder(const QString& dir)
+{
+    struct stat st{};
+    const QByteArray path = QFile::encodeName(QDir(dir).canonicalPath());
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 AppDirSources appDirSourcesFromEnvironment()
@@ -61,7 +76,8 @@ QString resolveAppDir(const AppDirSources& sources)
     if (!sources.executableDir.isEmpty()) {
         const QFileInfo config(QDir(sources.executableDir).filePath(kConfigIniName));
         const QFileInfo folder(sources.executableDir);
-        if (config.isFile() && config.isWritable() && folder.isWritable())
+        if (config.isFile() && config.isWritable() && folder.isWritable() &&
+            isPrivateFolder(sources.executableDir))
             return withSlash(sources.executableDir);
     }
 

@@ -3,8 +3,9 @@
 //
 // Looked up in this order:
 //   1. the folder named by the environment variable ZENTROVIA_HOME;
-//   2. the executable's own folder, when Config.ini is there and both the
-//      file and the folder are writable (the build tree, a portable install);
+//   2. the executable's own folder, when Config.ini is there, both the file
+//      and the folder are writable, the folder belongs to the user and nobody
+//      else may write to it (the build tree, a portable install);
 //   3. the per-user folder $XDG_CONFIG_HOME/zentrovia/ (~/.config/zentrovia/
 //      when XDG_CONFIG_HOME is unset or not absolute). It is made when
 //      missing, and each of Config.ini and Defaults.ini that it lacks is

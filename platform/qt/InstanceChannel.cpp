@@ -7,6 +7,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <sys/socket.h>
@@ -186,9 +187,16 @@ StartArguments parseStartArguments(const QStringList& applicationArguments)
 
 InstanceServer::InstanceServer(const QString& program, QObject* parent)
     : QObject(parent), program_(program), path_(instanceSocketPath(program)),
-      server_(new QLocalServer(this))
+      server_(new QLocalServer(this)), relisten_(new QTimer(this))
 {
     connect(server_, &QLocalServer::newConnection, this, &InstanceServer::onNewConnection);
+    // The listening socket closes for good when accepting fails (for
+    // instance when no descriptor is left): listen again once possible.
+    relisten_->setInterval(kRelistenIntervalMs);
+    connect(relisten_, &QTimer::timeout, this, [this] {
+        if (!server_->isListening())
+            listenNow();
+    });
 }
 
 InstanceServer::~InstanceServer()
@@ -197,6 +205,14 @@ InstanceServer::~InstanceServer()
 }
 
 bool InstanceServer::listen()
+{
+    if (!listenNow())
+        return false;
+    relisten_->start();
+    return true;
+}
+
+bool InstanceServer::listenNow()
 {
     if (server_->isListening())
         return true;
@@ -220,6 +236,7 @@ bool InstanceServer::listen()
 
 void InstanceServer::close()
 {
+    relisten_->stop();
     if (server_ && server_->isListening())
         server_->close();  // also removes the socket file
 }
@@ -244,11 +261,24 @@ void InstanceServer::onNewConnection()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsSameUser(socket)) {
+        if (openConnections_ >= maxConnections_ || !peerIsSameUser(socket)) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        ++openConnections_;
+        // Counted down through the server object: the connections to this
+        // object are dropped once the message is read.
+        connect(socket, &QObject::destroyed, server_, [this] { --openConnections_; });
+        // Until its whole message is in, a connection may stay idle only so long.
+        auto* idle = new QTimer(socket);
+        idle->setObjectName(QStringLiteral("idle"));
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        idle->start(idleTimeoutMs_);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         if (socket->bytesAvailable() > 0)
             onReadyRead(socket);
@@ -266,6 +296,7 @@ void InstanceServer::onReadyRead(QLocalSocket* socket)
     if (length > kMaxHandOverBytes) {
         socket->disconnect(this);
         socket->abort();
+        socket->deleteLater();
         return;
     }
     if (socket->bytesAvailable() < kHeaderBytes + static_cast<qint64>(length))
@@ -276,6 +307,8 @@ void InstanceServer::onReadyRead(QLocalSocket* socket)
     item.kind = kind;
     item.payload = socket->read(length);
     socket->disconnect(this);  // one message per connection
+    if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"), Qt::FindDirectChildrenOnly))
+        idle->stop();  // the message is in; it waits for its turn
     queue_.append(item);
     scheduleDispatch();
 }

@@ -21,6 +21,11 @@
 //     control characters are removed;
 //   - other kinds are ignored; a length above kMaxHandOverBytes, a short
 //     message or a peer of another user ends the connection unread.
+// A connection that has not brought its whole message within
+// kHandOverIdleMs is closed; beyond kMaxHandOverConnections open
+// connections, new ones are closed at once. When the listening socket fails
+// (no descriptor left for a new connection closes it), the receiver listens
+// again as soon as it can.
 #pragma once
 
 #include <QByteArray>
@@ -35,6 +40,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace zv {
 
@@ -45,6 +51,9 @@ enum class HandOverKind : quint32 {
 
 inline constexpr quint32 kMaxHandOverBytes = 64 * 1024;
 inline constexpr int kDefaultHandOverTimeoutMs = 30000;
+inline constexpr int kHandOverIdleMs = 10000;
+inline constexpr int kMaxHandOverConnections = 32;
+inline constexpr int kRelistenIntervalMs = 1000;
 
 // Program names of the two programs (they pick the socket).
 inline constexpr char kDesignProgram[] = "zentrex";
@@ -137,6 +146,12 @@ public:
     void release();
     int pendingCount() const { return static_cast<int>(queue_.size()); }
 
+    // Limits of the connections (kHandOverIdleMs, kMaxHandOverConnections
+    // unless set otherwise) and the connections open now.
+    void setIdleTimeout(int ms) { idleTimeoutMs_ = ms; }
+    void setMaxConnections(int count) { maxConnections_ = count; }
+    int openConnections() const { return openConnections_; }
+
 signals:
     // Every kind 0 or kind 1 message, handled or refused, first asks the
     // running instance to come to the front.
@@ -149,6 +164,7 @@ private:
         QByteArray payload;
     };
 
+    bool listenNow();
     void onNewConnection();
     void onReadyRead(QLocalSocket* socket);
     void scheduleDispatch();
@@ -163,6 +179,10 @@ private:
     int holds_ = 0;
     bool dispatching_ = false;
     bool dispatchScheduled_ = false;
+    int idleTimeoutMs_ = kHandOverIdleMs;
+    int maxConnections_ = kMaxHandOverConnections;
+    int openConnections_ = 0;
+    QTimer* relisten_ = nullptr;  // runs while the server is meant to listen
 };
 
 }  // namespace zv

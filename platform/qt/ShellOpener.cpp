@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace zv {
@@ -23,23 +22,22 @@ bool DesktopShellOpener::openDocument(const QString& path)
 
 bool DesktopShellOpener::openAddress(const QString& address)
 {
+    // Web addresses only: any other scheme could start another handler.
     const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
         return false;
     return QDesktopServices::openUrl(url);
 }
 
 int programStartError(const QString& program)
 {
-    if (program.isEmpty())
+    // Only an absolute path names the program: a bare name would be looked
+    // up on the search path, where anything may stand in its place.
+    if (program.isEmpty() || !QDir::isAbsolutePath(program))
         return kShellErrorFileNotFound;
-    QString path = program;
-    if (!program.contains(QLatin1Char('/'))) {
-        path = QStandardPaths::findExecutable(program);
-        if (path.isEmpty())
-            return kShellErrorFileNotFound;
-    }
-    const QFileInfo info(path);
+    const QFileInfo info(program);
     if (!info.exists())
         return kShellErrorFileNotFound;
     if (!info.isFile() || !info.isExecutable())
@@ -75,13 +73,12 @@ QString programBesideThis(const QString& fileName)
 
 QString chooseProgramPath(const QString& configuredPath, const QString& fileName)
 {
-    if (!configuredPath.isEmpty()) {
+    if (QDir::isAbsolutePath(configuredPath)) {
         const QFileInfo info(configuredPath);
         if (info.isFile() && info.isExecutable())
             return info.absoluteFilePath();
     }
-    const QString beside = programBesideThis(fileName);
-    return QFileInfo::exists(beside) ? beside : fileName;
+    return programBesideThis(fileName);
 }
 
 ShellOpener& shellOpener()

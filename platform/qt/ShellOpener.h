@@ -29,10 +29,10 @@ public:
     virtual ~ShellOpener() = default;
     // A local file, opened with the desktop's application for its type.
     virtual bool openDocument(const QString& path) = 0;
-    // A web address ("https://...").
+    // A web address; only http and https addresses are opened.
     virtual bool openAddress(const QString& address) = 0;
-    // Starts a program detached from this one. A program name without a
-    // folder is looked up on the search path.
+    // Starts a program detached from this one. The program is named by an
+    // absolute path; a bare name is never looked up on the search path.
     virtual ProgramStart startProgram(const QString& program, const QStringList& arguments = {},
                                       const QString& workingDirectory = {}) = 0;
 };
@@ -52,9 +52,9 @@ int programStartError(const QString& program);
 // A program that lies in the same folder as the running one.
 QString programBesideThis(const QString& fileName);
 
-// The configured program path when it names an executable file, otherwise
-// the program of that file name beside the running one, otherwise the bare
-// file name (looked up on the search path when started).
+// The configured program path (absolute) when it names an executable file,
+// otherwise the program of that file name beside the running one (which
+// then fails to start when it is not there).
 QString chooseProgramPath(const QString& configuredPath, const QString& fileName);
 
 // The opener every window uses: a DesktopShellOpener until a test installs

@@ -93,17 +93,28 @@ void InsertStyledText(QTextCursor& cursor, const StyledText& text)
 {
     const auto& paras = text.paragraphs();
     cursor.beginEditBlock();
+    bool textSeen = !cursor.atStart();
     for (size_t i = 0; i < paras.size(); ++i) {
         const Paragraph& para = paras[i];
+        // An empty line before any text takes the format of the first text
+        // after it, so that it is as high as its neighbours (a log that
+        // starts with an empty line); otherwise the format in force.
+        const TextRun* formatRun = para.runs.empty() ? nullptr : &para.runs.front();
+        for (size_t k = i + 1; formatRun == nullptr && !textSeen && k < paras.size(); ++k)
+            if (!paras[k].runs.empty())
+                formatRun = &paras[k].runs.front();
+        const QTextCharFormat blockChars = formatRun ? CharFormatOf(formatRun->style) : cursor.charFormat();
         if (i > 0) {
-            const QTextCharFormat blockChars = para.runs.empty()
-                ? cursor.charFormat()
-                : CharFormatOf(para.runs.front().style);
             cursor.insertBlock(cursor.blockFormat(), blockChars);
+        } else if (para.runs.empty() && formatRun != nullptr && cursor.block().length() == 1) {
+            cursor.setBlockCharFormat(blockChars);
+            cursor.setCharFormat(blockChars);
         }
         SetIndents(cursor, para);
-        for (const TextRun& run : para.runs)
+        for (const TextRun& run : para.runs) {
             cursor.insertText(QString::fromStdString(run.text), CharFormatOf(run.style));
+            textSeen = true;
+        }
     }
     cursor.endEditBlock();
 }

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -664,24 +665,28 @@ TEST(PrimerDocumentFiles, HandEditedProjectPositionsAreChecked)
         int32_t upperLength;
         bool lowerFixed;
         int32_t lowerPos;
+        std::size_t dropped;  // primers reported as left out
     } cases[] = {
         // fixed primer beyond the end: nothing to fix
-        {"Primer1Fixed=1\nPrimer1=AC\nPrimer1Pos=500\nPrimer1Length=20\n", false, -1, 20, false, -1},
+        {"Primer1Fixed=1\nPrimer1=AC\nPrimer1Pos=500\nPrimer1Length=20\n", false, -1, 20, false, -1, 1},
         // fixed primer without a length: no text, not fixed
-        {"Primer1Fixed=1\nPrimer1Pos=10\n", false, -1, 20, false, -1},
-        // fixed primer with a huge length: at most a primer's length
-        {"Primer1Fixed=1\nPrimer1Pos=1\nPrimer1Length=2000000000\n", true, 1, 99, false, -1},
-        // fixed primer running over the end: clipped to the sequence
-        {"Primer1Fixed=1\nPrimer1Pos=91\nPrimer1Length=20\n", true, 91, 10, false, -1},
+        {"Primer1Fixed=1\nPrimer1Pos=10\n", false, -1, 20, false, -1, 1},
+        // fixed primer longer than a primer can be: left out
+        {"Primer1Fixed=1\nPrimer1Pos=1\nPrimer1Length=2000000000\n", false, -1, 20, false, -1, 1},
+        // fixed primer running over the end, or shorter than a primer: left out
+        {"Primer1Fixed=1\nPrimer1Pos=91\nPrimer1Length=20\n", false, -1, 20, false, -1, 1},
+        {"Primer1Fixed=1\nPrimer1Pos=91\nPrimer1Length=9\n", false, -1, 20, false, -1, 1},
         // a placed primer that does not fit: not placed
-        {"Primer1Pos=95\nPrimer1Length=20\nPrimer2Pos=0\nPrimer2Length=20\n", false, -1, 20, false, -1},
+        {"Primer1Pos=95\nPrimer1Length=20\nPrimer2Pos=0\nPrimer2Length=20\n", false, -1, 20, false, -1, 1},
         {"Primer1Pos=-5\nPrimer1Length=-20\nPrimer2Pos=2147483647\nPrimer2Length=2147483647\n", false, -1, 10,
-         false, -1},
+         false, -1, 1},
         // typed-in fixed primer that is no sequence: not fixed
-        {"Primer1Fixed=1\nPrimer1=hello world\nPrimer1Pos=-1\nPrimer1Length=11\n", false, -1, 20, false, -1},
+        {"Primer1Fixed=1\nPrimer1=hello world\nPrimer1Pos=-1\nPrimer1Length=11\n", false, -1, 20, false, -1, 1},
         // both fixed and placed: the lower one stays fixed
         {"Primer1Fixed=1\nPrimer1Pos=5\nPrimer1Length=20\nPrimer2Fixed=1\nPrimer2Pos=70\nPrimer2Length=20\n",
-         false, 5, 20, true, 70},
+         false, 5, 20, true, 70, 0},
+        // a primer at the very end, of the shortest and the longest length
+        {"Primer1Pos=91\nPrimer1Length=10\nPrimer2Pos=2\nPrimer2Length=99\n", false, 91, 10, false, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pair);
@@ -695,6 +700,7 @@ TEST(PrimerDocumentFiles, HandEditedProjectPositionsAreChecked)
         EXPECT_EQ(doc.UpperLength, c.upperLength);
         EXPECT_EQ(doc.LowerFixed, c.lowerFixed);
         EXPECT_EQ(doc.LowerPos, c.lowerPos);
+        EXPECT_EQ(doc.OpenMessages.size(), c.dropped);
         // Whatever the file says, a placed primer stands on the sequence.
         if (doc.UpperPos != -1) {
             EXPECT_EQ(doc.UpperPrimer, seq.substr(doc.UpperPos - 1, doc.UpperPrimer.size()));
@@ -703,6 +709,59 @@ TEST(PrimerDocumentFiles, HandEditedProjectPositionsAreChecked)
             EXPECT_EQ(doc.LowerPrimer, doc.Complement.substr(doc.LowerPos - 1, doc.LowerPrimer.size()));
         }
         EXPECT_LE(doc.UpperPrimer.size(), 99u);
+    }
+}
+
+TEST(PrimerDocumentFiles, ProjectsReopenAsSavedOrSayWhatTheyLeftOut)
+{
+    TempDir dir;
+    const std::string path = dir.File("p.zvx");
+    const std::string seq = TestSequence(300);
+    const std::string bases99 = TestSequence(99);
+    // Every primer the program can place comes back exactly.
+    const std::function<void(TPrimerMolInfo&)> states[] = {
+        [](TPrimerMolInfo& d) { d.SetUpperPrimer(false, 291, "", 10); },
+        [](TPrimerMolInfo& d) { d.SetUpperPrimer(true, 202, "", 99); },
+        [](TPrimerMolInfo& d) { d.SetLowerPrimer(true, 1, "", 10); },
+        [&](TPrimerMolInfo& d) { d.SetUpperPrimer(true, -1, bases99, 99); },
+        [](TPrimerMolInfo& d) { d.SetUpperPrimer(true, -1, "ACGTA", 5); },  // typed in: any length up to 99
+        [](TPrimerMolInfo& d) {
+            d.SetUpperPrimer(false, 5, "", 25);
+            d.SetLowerPrimer(false, 250, "", 30);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(states); ++i) {
+        SCOPED_TRACE(i);
+        TPrimerMolInfo doc;
+        doc.SetSequence(seq);
+        states[i](doc);
+        doc.SaveToFile(path);
+        TPrimerMolInfo back;
+        back.OpenFromFile(path);
+        EXPECT_TRUE(back.OpenMessages.empty());
+        EXPECT_EQ(back.UpperFixed, doc.UpperFixed);
+        EXPECT_EQ(back.UpperPos, doc.UpperPos);
+        EXPECT_EQ(back.UpperPrimer, doc.UpperPrimer);
+        EXPECT_EQ(back.UpperLength, doc.UpperLength);
+        EXPECT_EQ(back.LowerFixed, doc.LowerFixed);
+        EXPECT_EQ(back.LowerPos, doc.LowerPos);
+        EXPECT_EQ(back.LowerPrimer, doc.LowerPrimer);
+        EXPECT_EQ(back.LowerLength, doc.LowerLength);
+    }
+
+    // Typed-in primers longer than the longest primer are left out, so a
+    // file cannot make the dimer and hairpin texts grow without bound.
+    for (std::size_t length : {100u, 20000u}) {
+        SCOPED_TRACE(length);
+        WriteBytes(path, "[PrimerPair]\nPrimer1Fixed=0\nPrimer2Fixed=1\nPrimer2=" + TestSequence(length) +
+                             "\nPrimer2Pos=-1\nPrimer2Length=" + std::to_string(length) + "\n[Sequence]\nLine0=" +
+                             seq.substr(0, 50) + "\n");
+        TPrimerMolInfo back;
+        back.OpenFromFile(path);
+        EXPECT_FALSE(back.LowerFixed);
+        EXPECT_EQ(back.LowerPrimer, "");
+        EXPECT_EQ(back.LowerHairpinText, "");
+        EXPECT_EQ(back.OpenMessages, std::vector<std::string>{zv::kLowerPrimerDroppedText});
     }
 }
 

@@ -99,6 +99,90 @@ TEST(SeqIoReaders, OneLineTextsAreRead)
     EXPECT_EQ(rec.Sequence, "");
 }
 
+TEST(SeqIoReaders, GenBankAndEmblUnderAnyExtension)
+{
+    // A .txt or extensionless file whose first non-blank line opens a
+    // GenBank or EMBL entry is read as that entry, not as bases.
+    TempDir dir;
+    const std::string gb =
+        "\n  \nLOCUS       X1   8 bp    DNA\nDEFINITION  Test entry.\nFEATURES  source\nORIGIN\n"
+        "        1 acgtacgt\n//\n";
+    const std::string embl = "ID   X1; SV 1; linear; DNA\nDE   Embl entry\nFT   source\nSQ   Sequence 8 BP;\n"
+                             "     ggggcccc  8\n//\n";
+    const struct {
+        const char* file;
+        std::string text;
+        const char* name;
+        const char* bases;
+    } cases[] = {
+        {"g.txt", gb, "Test entry.", "ACGTACGT"},
+        {"g", gb, "Test entry.", "ACGTACGT"},
+        {"e.txt", embl, " Embl entry", "GGGGCCCC"},
+        {"e", embl, " Embl entry", "GGGGCCCC"},
+        {"plain.txt", "ACGT LOCUS\n", "", "ACGTLOCUS"},  // not on the first line: plain text
+        {"id.txt", "IDEA\n", "", "IDEA"},                // "ID" without its blanks
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(dir.File(c.file), c.text);
+        TSeqRecord rec;
+        ReadFastaFile(dir.File(c.file), rec);
+        EXPECT_EQ(rec.Name, c.name);
+        EXPECT_EQ(Bases(rec.Sequence), c.bases);
+    }
+}
+
+TEST(SeqIoReaders, Utf16FilesWithTheirMark)
+{
+    // ">µ name" and "ACGT" in UTF-16 of both byte orders: the header stays a
+    // header and its letters never become bases.
+    const std::u16string text = u">\u00B5 name\r\nACGT\r\n";
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian);
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t u : text) {
+            const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+            bytes += bigEndian ? hi : lo;
+            bytes += bigEndian ? lo : hi;
+        }
+        TempDir dir;
+        WriteBytes(dir.File("u.fst"), bytes);
+        TSeqRecord rec;
+        ReadFastaFile(dir.File("u.fst"), rec);
+        EXPECT_EQ(rec.Name, "\xC2\xB5 name");
+        EXPECT_EQ(Bases(rec.Sequence), "ACGT");
+    }
+}
+
+TEST(SeqIoReaders, EntryNamesStartOnACharacter)
+{
+    // The name column counts characters: a name line with a two-byte letter
+    // before the column gives a name that is whole UTF-8, and a FASTA file
+    // written with it reads back as UTF-8.
+    TempDir dir;
+    const std::string gb = "LOCUS       X\nDEFINITION \xC3\xA9\xC3\xA9 name\nORIGIN\n 1 acgt\n//\n";
+    const std::string embl = "ID   X\nDE \xC3\xA9\xC3\xA9 name\nSQ\n acgt\n//\n";
+    const struct {
+        std::string text;
+        void (*parse)(std::string_view, TSeqRecord&);
+        const char* name;
+    } cases[] = {
+        {gb, ParseGenBankText, "\xC3\xA9 name"},
+        {embl, ParseEmblText, "\xC3\xA9 name"},
+    };
+    for (const auto& c : cases) {
+        TSeqRecord rec;
+        c.parse(c.text, rec);
+        EXPECT_EQ(rec.Name, c.name);
+        EXPECT_TRUE(zv::IsValidUtf8(rec.Name));
+        rec.Length = static_cast<int32_t>(rec.Sequence.size());
+        WriteFastaFile(dir.File("n.fst"), rec);
+        TSeqRecord back;
+        ReadFastaFile(dir.File("n.fst"), back);
+        EXPECT_EQ(back.Name, c.name);
+    }
+}
+
 TEST(SeqIoReaders, FirstEntryEndsAtDoubleSlash)
 {
     TSeqRecord rec;
@@ -172,7 +256,7 @@ TEST(SeqIoWriters, GcgLayout)
         "Date: 01/02/24\n"
         "\n"
         "\n"
-        "x.seq  Length: 123  01/02/24  Type: N  Check: \n"
+        "x.seq  Length: 123  01/02/24  Type: N  Check: 7082  ..\n"
         "\n"
         "1          ACGTTGCAAC ACGTTGCAAC ACGTTGCAAC ACGTTGCAAC ACGTTGCAAC \n"
         "\n"
@@ -197,7 +281,38 @@ TEST(SeqIoWriters, GcgFileUsesTheClockAndTheBareFileName)
     const std::string date = ShortDateText(fixed);
     EXPECT_FALSE(date.empty());
     EXPECT_TRUE(text.starts_with("File: clone.seq\nAnalysed by: \nMethod: \nDate: " + date + "\n"));
-    EXPECT_NE(text.find("clone.seq  Length: 4  " + date + "  Type: N  Check: \n"), std::string::npos);
+    EXPECT_NE(text.find("clone.seq  Length: 4  " + date + "  Type: N  Check: 748  ..\n"), std::string::npos);
+}
+
+TEST(SeqIoWriters, GcgChecksumAsOtherGcgReadersCheckIt)
+{
+    // Worked by hand: sum of ((i mod 57) + 1) * code of the upper-case base,
+    // modulo 10000. "ACGT": 65*1 + 67*2 + 71*3 + 84*4 = 748. 57 A: 65 * (1 +
+    // ... + 57) = 107445; the 58th base weighs 1 again.
+    const struct {
+        std::string bases;
+        int check;
+    } cases[] = {
+        {"", 0},
+        {"ACGT", 748},
+        {"acgt", 748},
+        {Repeat("A", 57), 7445},
+        {Repeat("A", 58), 7510},
+        {Repeat("A", 60), 7835},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bases);
+        EXPECT_EQ(GcgChecksum(c.bases), c.check);
+        // The header line ends as a GCG reader expects: "Check: N  ..".
+        const std::string text = GcgText(Record(c.bases.empty() ? "" : c.bases), "n", "d");
+        EXPECT_NE(text.find("  Type: N  Check: " + std::to_string(c.check) + "  ..\n"), std::string::npos);
+    }
+    // Our reader takes files with and without the checksum.
+    for (const char* header : {"x  Length: 4  d  Type: N  Check: 748  ..\n", "x  Length: 4  d  Type: N  Check: \n"}) {
+        TSeqRecord rec;
+        ParseGcgText(std::string(header) + "\n1  ACGT\n", rec);
+        EXPECT_EQ(Bases(rec.Sequence), "ACGT");
+    }
 }
 
 TEST(SeqIoRoundTrip, EveryFormatReadsBackItsBases)

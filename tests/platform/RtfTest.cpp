@@ -75,6 +75,80 @@ TEST(Rtf, EmptyDocumentsRoundTrip)
     EXPECT_EQ(ReadRtf(WriteRtf(emptyLines)), emptyLines);
 }
 
+// No run may hold a line break, whatever the file spells as one.
+void ExpectNoBreakInARun(const StyledText& t)
+{
+    for (const Paragraph& p : t.paragraphs())
+        for (const TextRun& r : p.runs)
+            EXPECT_EQ(r.text.find_first_of("\r\n"), std::string::npos) << r.text;
+}
+
+TEST(Rtf, BreakCharactersEndTheParagraph)
+{
+    const struct {
+        const char* rtf;
+        const char* text;  // paragraphs joined by "|"
+    } cases[] = {
+        {"{\\rtf1 a\\'0db}", "a|b"},
+        {"{\\rtf1 a\\'0ab}", "a|b"},
+        {"{\\rtf1 a\\'0d\\'0ab}", "a|b"},  // CR LF: one break
+        {"{\\rtf1 a\\'0a\\'0ab}", "a||b"},
+        {"{\\rtf1 a\\u13?b}", "a|b"},
+        {"{\\rtf1 a\\u10?b}", "a|b"},
+        {"{\\rtf1 a\\u13?\\u10?b}", "a|b"},
+        {"{\\rtf1 a\\u8232?b\\u8233?c}", "a|b|c"},
+        {"{\\rtf1 {\\b a\\'0d}b}", "a|b"},
+    };
+    for (const auto& c : cases) {
+        const StyledText t = ReadRtf(c.rtf);
+        EXPECT_EQ(t.plainText("|"), c.text) << c.rtf;
+        ExpectNoBreakInARun(t);
+    }
+}
+
+TEST(Rtf, FontNamesAndSizesReadBackAsWritten)
+{
+    // A tab or a ';' in a font name, and sizes of any number of digits.
+    for (const char* font : {"Tab\tFont", "Semi;colon", "\tLeading tab"}) {
+        StyledText t;
+        t.append("x", Style(false, false, false, 0, 10, font));
+        EXPECT_EQ(ReadRtf(WriteRtf(t)), t) << font;
+    }
+    for (int size : {1, 9, 499999999, 500000000, 1073741823}) {
+        StyledText t;
+        t.append("x", Style(false, false, false, 0, size));
+        EXPECT_EQ(ReadRtf(WriteRtf(t)), t) << size;
+    }
+    // Beyond what a half-point size can hold: written and read as the largest.
+    StyledText huge;
+    huge.append("x", Style(false, false, false, 0, 2147483647));
+    const std::string rtf = WriteRtf(huge);
+    EXPECT_NE(rtf.find("\\fs2147483646\\"), std::string::npos);
+    EXPECT_EQ(ReadRtf(rtf).paragraphs()[0].runs[0].style.sizePt, 1073741823);
+    EXPECT_EQ(ReadRtf("{\\rtf1 \\fs2000000000 x}").paragraphs()[0].runs[0].style.sizePt, 1000000000);
+    EXPECT_EQ(ReadRtf("{\\rtf1 \\fs99999999999999 x}").paragraphs()[0].runs[0].style.sizePt, 1073741823);
+    // Found by fuzzing: a size past the int range read, written and read again.
+    const StyledText past = ReadRtf("{rtf~g1d\\fs20020002000\x1d\\");
+    EXPECT_EQ(ReadRtf(WriteRtf(past)), past);
+}
+
+TEST(Rtf, LeadingEmptyLineTakesTheFormatOfTheTextAfterIt)
+{
+    // A log that starts with an empty line: the format comes before the
+    // first \par, so the line is as high as the text, not 12 points.
+    StyledText t;
+    t.append("\n", Style(false, false, false, 0, 9, "Courier New"));
+    t.append("Search started", Style(true, false, false, 0x0000FF, 9, "Courier New"));
+    const std::string rtf = WriteRtf(t);
+    const size_t par = rtf.find("\\par\n");
+    const size_t size = rtf.find("\\fs18");
+    ASSERT_NE(par, std::string::npos);
+    ASSERT_NE(size, std::string::npos);
+    EXPECT_LT(size, par) << rtf;
+    EXPECT_EQ(rtf.find("Search started"), rtf.rfind("Search started"));  // the text once
+    EXPECT_EQ(ReadRtf(rtf), t);
+}
+
 struct CharCase {
     const char* utf8;
     const char* rtf;  // how the writer spells it

@@ -50,6 +50,28 @@ TEST(TextCodec, DecodesWindows1252WhenNotUtf8)
     EXPECT_EQ(DecodeText("\xEF\xBB\xBF>name"), ">name");
 }
 
+TEST(TextCodec, DecodesUtf16WithItsMark)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"\xFF\xFE>\0a\0\xB5\0"s, ">a\xC2\xB5"},                 // little-endian
+        {"\xFE\xFF\0>\0a\0\xB5"s, ">a\xC2\xB5"},                 // big-endian
+        {"\xFF\xFE\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},        // a surrogate pair
+        {"\xFF\xFE\x3D\xD8" "A\0"s, "\xEF\xBF\xBD" "A"},          // an unpaired high surrogate
+        {"\xFE\xFF\0A\0"s, "A\xEF\xBF\xBD"},                       // an odd last byte
+        {"\xFF\xFE"s, ""},
+        // Found by fuzzing: a second mark would be lost once the text is
+        // saved as UTF-8 and read again; no text starts with one.
+        {"\xFF\xFE\xFF\xFE~"s, "\xEF\xBF\xBD"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx"s, "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), c.text) << testing::PrintToString(c.bytes);
+}
+
 TEST(TextCodec, LinesEndAtCrLfLfAndCr)
 {
     using V = std::vector<std::string_view>;

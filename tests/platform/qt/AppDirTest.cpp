@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -95,15 +99,71 @@ TEST_F(AppDirTest, WithoutAnyConfigIniTheUserFolderIsStillTheProgramFolder)
     EXPECT_FALSE(QFileInfo::exists(userDir() + "Config.ini"));
 }
 
+// Runs `check` as user nobody in a child process (permissions do not hold
+// for root); its result is the child's exit code, 0 for success.
+int runAsNobody(const std::function<bool()>& check)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        ::setgroups(0, nullptr);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 TEST_F(AppDirTest, ReadOnlyConfigBesideTheExecutableSeedsTheUserFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write every file";
     writeFile(exeDir + "/Config.ini", "beside\n", QFile::ReadOwner);
     writeFile(exeDir + "/Defaults.ini", "beside defaults\n", QFile::ReadOwner);
+    const auto check = [this] {
+        return zv::resolveAppDir(sources()) == userDir() && readFile(userDir() + "Config.ini") == "beside\n" &&
+               readFile(userDir() + "Defaults.ini") == "beside defaults\n";
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    // Root may write every file: the check runs as an ordinary user who owns the tree.
+    QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ExeOther | QFile::ExeGroup);
+    for (const QString& p : {root.path(), exeDir, exeDir + "/Config.ini", exeDir + "/Defaults.ini"})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+    EXPECT_EQ(runAsNobody(check), 0);
+}
+
+// A folder that another user may write to, or that belongs to another user,
+// could hold files planted there: it is never the program folder.
+TEST_F(AppDirTest, ExecutableFolderOthersMayWriteToIsNotUsed)
+{
+    writeFile(exeDir + "/Config.ini", "beside\n");
+    for (QFile::Permissions extra : {QFile::Permissions(QFile::WriteOther | QFile::ExeOther | QFile::ReadOther),
+                                     QFile::Permissions(QFile::WriteGroup | QFile::ExeGroup | QFile::ReadGroup)}) {
+        QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | extra);
+        EXPECT_EQ(zv::resolveAppDir(sources()), userDir());
+    }
+    QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(zv::resolveAppDir(sources()), exeDir + "/");
+}
+
+TEST_F(AppDirTest, ExecutableFolderOfAnotherUserIsNotUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    // The folder and Config.ini belong to nobody and are writable for all:
+    // root could write there, yet another user could plant links in it.
+    writeFile(exeDir + "/Config.ini", "beside\n",
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+    ASSERT_EQ(::chown(QFile::encodeName(exeDir).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(exeDir + "/Config.ini").constData(), 65534, 65534), 0);
+    QFile::setPermissions(exeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(zv::resolveAppDir(sources()), userDir());
-    EXPECT_EQ(readFile(userDir() + "Config.ini"), "beside\n");
-    EXPECT_EQ(readFile(userDir() + "Defaults.ini"), "beside defaults\n");
 }
 
 TEST(AppDirEnvironment, ReadsHomeAndConfigFolderFromTheEnvironment)

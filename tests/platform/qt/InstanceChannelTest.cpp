@@ -16,7 +16,11 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,24 @@ protected:
 int code(zv::HandOverStatus s)
 {
     return static_cast<int>(s);
+}
+
+// Whether the user may reach and execute `program` (checked in a child that
+// takes on that user).
+bool runsAs(uid_t uid, gid_t gid, const QString& program)
+{
+    const QByteArray path = QFile::encodeName(program);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        ::setgroups(0, nullptr);
+        if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        ::_exit(::access(path.constData(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST_F(InstanceChannelTest, SocketLivesInTheUsersRuntimeFolder)
@@ -312,6 +334,86 @@ TEST_F(InstanceChannelTest, MessagesWaitWhileTheHandlerRuns)
                                 "end A + second"}));
 }
 
+TEST_F(InstanceChannelTest, IdleConnectionsAreClosed)
+{
+    zv::InstanceServer server(program);
+    server.setIdleTimeout(200);
+    ASSERT_TRUE(server.listen());
+    // Half a header, then nothing.
+    QLocalSocket idle;
+    idle.connectToServer(server.socketPath());
+    ASSERT_TRUE(idle.waitForConnected(kBoundMs));
+    idle.write("\1\0\0", 3);
+    idle.flush();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.state() == QLocalSocket::UnconnectedState; }, kBoundMs))
+        << "the receiver kept an idle connection";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, kBoundMs));
+}
+
+TEST_F(InstanceChannelTest, OpenConnectionsAreCapped)
+{
+    zv::InstanceServer server(program);
+    server.setMaxConnections(3);
+    int handled = 0;
+    server.setHandler([&](const zv::HandOverMessage&) { ++handled; });
+    ASSERT_TRUE(server.listen());
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (int i = 0; i < 5; ++i) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(server.socketPath());
+        ASSERT_TRUE(clients.back()->waitForConnected(kBoundMs));
+    }
+    const auto closed = [&] {
+        int n = 0;
+        for (const auto& c : clients)
+            n += c->state() == QLocalSocket::UnconnectedState ? 1 : 0;
+        return n;
+    };
+    // Three stay open; the ones beyond the cap are closed at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed() == 2; }, kBoundMs));
+    EXPECT_EQ(server.openConnections(), 3);
+    EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, "ACGT + full"), code(zv::HandOverStatus::Failed));
+    EXPECT_EQ(handled, 0);
+
+    // Once they are gone, messages come through again.
+    clients.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, kBoundMs));
+    EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, "ACGT + again"), code(zv::HandOverStatus::Handled));
+    EXPECT_EQ(handled, 1);
+}
+
+// A receiver that runs out of descriptors loses its listening socket; it
+// listens again once connections have closed.
+TEST_F(InstanceChannelTest, ListensAgainAfterAnError)
+{
+    QProcess peer;
+    peer.setProgram(ZV_INSTANCE_PEER);
+    peer.setArguments({"serve", program, "60000", "2"});
+    peer.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.canReadLine(); }, kBoundMs));
+    ASSERT_EQ(peer.readLine().trimmed(), "listening");
+    const QString path = zv::instanceSocketPath(program);
+
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (int i = 0; i < 40 && QFileInfo::exists(path); ++i) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(path);
+        clients.back()->waitForConnected(1000);
+        QTest::qWait(0);
+        QTest::qWaitFor([&] { return !QFileInfo::exists(path); }, 200);
+    }
+    ASSERT_FALSE(QFileInfo::exists(path)) << "the receiver never ran out of descriptors";
+    clients.clear();
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return zv::sendHandOver(program, zv::HandOverKind::Primer, "ACGT + back", 2000) ==
+                     zv::HandOverStatus::Handled; },
+        kBoundMs))
+        << "the receiver did not listen again";
+    peer.kill();
+    peer.waitForFinished(kBoundMs);
+}
+
 TEST_F(InstanceChannelTest, StartingTheReceiverWhenNobodyAnswers)
 {
     QProcess peer;
@@ -392,15 +494,24 @@ TEST_F(InstanceChannelTest, SenderRefusesAReceiverOfAnotherUser)
     const uid_t uid = nobody->pw_uid;
     const gid_t gid = nobody->pw_gid;
 
+    // The other user runs a copy of the peer from a folder it may enter: the
+    // build tree may lie where only root can go (a clone in root's home).
     QTemporaryDir shared;
     ASSERT_TRUE(shared.isValid());
     QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
                                              QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup);
+    const QString peerCopy = shared.filePath("instance_peer");
+    ASSERT_TRUE(QFile::copy(ZV_INSTANCE_PEER, peerCopy));
+    QFile::setPermissions(peerCopy, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::ExeOther);
+    if (!runsAs(uid, gid, peerCopy))
+        GTEST_SKIP() << "user nobody cannot run programs from " << shared.path().toStdString()
+                     << " (its folders are closed to other users or mounted without execution)";
     const QString foreignSocket = shared.filePath("foreign.sock");
 
     QProcess peer;
-    peer.setProgram(ZV_INSTANCE_PEER);
+    peer.setProgram(peerCopy);
     peer.setArguments({"listen-at", foreignSocket});
     peer.setChildProcessModifier([uid, gid] {
         ::setgroups(0, nullptr);

@@ -68,6 +68,9 @@ TEST(ShellOpener, ProgramsThatCannotStartGiveTheShellsCodes)
         {"", zv::kShellErrorFileNotFound},
         {plain.fileName(), zv::kShellErrorAccessDenied},
         {dir.path(), zv::kShellErrorAccessDenied},  // a folder
+        // Only absolute paths: a name on the search path is not looked up.
+        {"sh", zv::kShellErrorFileNotFound},
+        {"./instance_peer", zv::kShellErrorFileNotFound},
     };
     zv::DesktopShellOpener shell;
     for (const Case& c : cases) {
@@ -90,11 +93,18 @@ TEST(ShellOpener, DocumentsAndAddressesGoToTheDesktop)
     EXPECT_TRUE(shell.openAddress("https://blast.example.org/Blast.cgi?QUERY=ACGT&PROGRAM=blastn"));
     EXPECT_FALSE(shell.openAddress("no address at all"));
     EXPECT_FALSE(shell.openDocument(""));
+    // Web addresses only: no other scheme reaches the desktop.
+    QDesktopServices::setUrlHandler("http", &catcher, "open");
+    for (const char* other : {"file:///etc/passwd", "ftp://example.org/x", "javascript:alert(1)",
+                              "mailto:a@example.org", "smb://host/share", "https:///no-host"})
+        EXPECT_FALSE(shell.openAddress(other)) << other;
+    EXPECT_TRUE(shell.openAddress("HTTP://example.org/"));
 
     QDesktopServices::unsetUrlHandler("file");
     QDesktopServices::unsetUrlHandler("https");
+    QDesktopServices::unsetUrlHandler("http");
 
-    ASSERT_EQ(catcher.urls.size(), 2);
+    ASSERT_EQ(catcher.urls.size(), 3);
     EXPECT_EQ(catcher.urls[0].toLocalFile(), help);
     EXPECT_EQ(catcher.urls[1].query(), "QUERY=ACGT&PROGRAM=blastn");
     EXPECT_EQ(catcher.urls[1].host(), "blast.example.org");
@@ -107,7 +117,9 @@ TEST(ShellOpener, ProgramPathFromSettingsElseBesideThisProgram)
     EXPECT_EQ(zv::chooseProgramPath(ZV_INSTANCE_PEER, "analyze"), QFileInfo(ZV_INSTANCE_PEER).absoluteFilePath());
     EXPECT_EQ(zv::chooseProgramPath("/nonexistent/analyze", selfName), self);
     EXPECT_EQ(zv::chooseProgramPath("", selfName), self);
-    EXPECT_EQ(zv::chooseProgramPath("", "zv-not-beside"), "zv-not-beside");
+    // Never a bare name for the search path: the place beside this program.
+    EXPECT_EQ(zv::chooseProgramPath("", "zv-not-beside"), zv::programBesideThis("zv-not-beside"));
+    EXPECT_EQ(zv::chooseProgramPath("sh", "zv-not-beside"), zv::programBesideThis("zv-not-beside"));
     EXPECT_EQ(zv::programBesideThis("analyze"),
               QDir(QCoreApplication::applicationDirPath()).filePath("analyze"));
 }

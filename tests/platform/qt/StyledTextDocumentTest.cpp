@@ -121,6 +121,37 @@ TEST(StyledTextDocument, AppendContinuesTheLastLine)
     EXPECT_EQ(edit.toPlainText(), "one\ntwo\nthree");
 }
 
+TEST(StyledTextDocument, LeadingEmptyLineIsAsHighAsTheTextAfterIt)
+{
+    // A search log starts with an empty line; it shows in the log's font
+    // and size, not in the document's default.
+    QTextEdit edit;
+    QFont big = edit.document()->defaultFont();
+    big.setPointSize(12);
+    edit.document()->setDefaultFont(big);
+    StyledText log;
+    const TextStyle small = Style(false, false, false, 0, 8, "Courier New");
+    log.appendLine("", small);
+    log.appendLine("Search started", small);
+    SetStyledText(&edit, log);
+    const QTextBlock first = edit.document()->firstBlock();
+    ASSERT_EQ(first.length(), 1);  // the empty line
+    EXPECT_EQ(first.charFormat().fontPointSize(), 8.0);
+    EXPECT_EQ(FormatAt(*edit.document(), 1, 0).fontPointSize(), 8.0);
+
+    // The same when the log comes in by appending.
+    QTextEdit appended;
+    appended.document()->setDefaultFont(big);
+    AppendStyledText(&appended, log);
+    EXPECT_EQ(appended.document()->firstBlock().charFormat().fontPointSize(), 8.0);
+    // Later empty lines keep the format in force.
+    StyledText more;
+    more.appendLine("", Style(false, false, false, 0, 20, "Courier New"));
+    more.appendLine("big", Style(false, false, false, 0, 20, "Courier New"));
+    AppendStyledText(&appended, more);
+    EXPECT_EQ(appended.toPlainText(), "\nSearch started\n\nbig\n");
+}
+
 TEST(StyledTextDocument, UnformattedTextTakesTheDocumentFont)
 {
     QTextDocument doc;

@@ -2,9 +2,11 @@
 //
 //   instance_peer send <program> <kind> <text> [timeout-ms]
 //       sends one message; the exit code is the HandOverStatus.
-//   instance_peer serve <program>
+//   instance_peer serve <program> [idle-ms [descriptors]]
 //       listens; prints "listening" (or "refused") once, then one line
-//       "<kind> <hex of the UTF-8 text>" per message it handles.
+//       "<kind> <hex of the UTF-8 text>" per message it handles. With
+//       idle-ms, idle connections close after that time; with descriptors,
+//       the process may open only that many more descriptors once it listens.
 //   instance_peer listen-at <socket path>
 //       a bare listener that takes any message as handled: prints
 //       "listening", then "got <hex of the bytes>" per connection.
@@ -14,12 +16,16 @@
 #include "platform/qt/InstanceChannel.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSaveFile>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 int main(int argc, char** argv)
 {
@@ -41,9 +47,27 @@ int main(int argc, char** argv)
             std::printf("%u %s\n", static_cast<unsigned>(m.kind), m.text.toUtf8().toHex().constData());
             std::fflush(stdout);
         });
+        if (args.size() >= 4)
+            server.setIdleTimeout(args[3].toInt());
         if (!server.listen()) {
             std::printf("refused\n");
             return 1;
+        }
+        if (args.size() >= 5) {
+            // The limit lies just above the first free descriptor numbers.
+            QSet<int> open;
+            for (const QString& fd : QDir(QStringLiteral("/proc/self/fd"))
+                                         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                open.insert(fd.toInt());
+            int free = args[4].toInt();
+            int end = 0;
+            for (; free > 0; ++end)
+                if (!open.contains(end))
+                    --free;
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(end);
+            ::setrlimit(RLIMIT_NOFILE, &limit);
         }
         std::printf("listening\n");
         std::fflush(stdout);

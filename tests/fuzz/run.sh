@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a build for a bounded time.
+#   tests/fuzz/run.sh <build folder> [seconds per target] [target...]
+# Corpora grow in <build>/fuzz/corpus/<target>/; a crash or broken promise
+# leaves its input in <build>/fuzz/artifacts/ and fails the run.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:?build folder}
+seconds=${2:-30}
+shift $(( $# >= 2 ? 2 : $# ))
+data=tests/data
+bin="$build/fuzz"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(fuzz_sequence_files fuzz_project_file fuzz_ini_file fuzz_rtf fuzz_number)
+fi
+
+# Seeds: the fixture files of tests/data, in the form each target takes.
+seed() { # target
+  local dir="$bin/seeds/$1" f ext i
+  rm -rf "$dir"; mkdir -p "$dir"
+  case "$1" in
+    fuzz_sequence_files)
+      # The first byte picks the extension, in the target's order.
+      local exts=(.fsa .fst .fas .txt .fs "" .seq .emb .gcg .gb)
+      for f in "$data"/documents/*; do
+        ext=""; [[ "$(basename "$f")" == *.* ]] && ext=".${f##*.}"
+        for i in "${!exts[@]}"; do
+          if [ "${exts[$i]}" = "$ext" ]; then
+            { printf "\\$(printf '%03o' "$i")"; cat "$f"; } > "$dir/$(basename "$f")"
+          fi
+        done
+      done ;;
+    fuzz_project_file|fuzz_ini_file) cp "$data"/documents/*.zvx "$dir"/ ;;
+    fuzz_rtf) cp "$data"/platform/*.rtf "$dir"/ ;;
+    fuzz_number)
+      i=0
+      for v in "1.5" "-0,25" " 60 " "1e308" "2.3E-5" "+7" "0.000000000000001"; do
+        printf '%s' "$v" > "$dir/n$i"; i=$((i + 1))
+      done ;;
+  esac
+}
+
+status=0
+mkdir -p "$bin/artifacts"
+for t in "${targets[@]}"; do
+  if [ ! -x "$bin/$t" ]; then
+    echo "fuzz: $t is not built" >&2
+    status=1
+    continue
+  fi
+  seed "$t"
+  mkdir -p "$bin/corpus/$t"
+  echo "fuzz: $t for ${seconds}s"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$bin/$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$bin/artifacts/$t-" \
+      "$bin/corpus/$t" "$bin/seeds/$t" > "$bin/$t.log" 2>&1
+  rc=$?
+  grep -E "^stat::number_of_executed_units|^stat::peak_rss|cov: " "$bin/$t.log" | tail -3
+  if [ $rc -ne 0 ]; then
+    echo "fuzz: $t FAILED (see $bin/$t.log and $bin/artifacts/)" >&2
+    tail -40 "$bin/$t.log" >&2
+    status=1
+  fi
+done
+exit $status
