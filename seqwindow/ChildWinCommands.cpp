@@ -248,6 +248,13 @@ void TChildFormSeq::FileOpenExecute()
     if (FileExtension(mol_.FileName) == ".zvx")
         RefreshResults();
     ActionStateUpdateUpdate();
+    // A project whose stored primers could not be placed says what it left out.
+    if (!mol_.OpenMessages.empty()) {
+        QStringList lines;
+        for (const std::string& line : mol_.OpenMessages)
+            lines << QString::fromStdString(line);
+        zv::showMessage(lines.join(QLatin1Char('\n')), zv::PromptIcon::Warning, this);
+    }
 }
 
 void TChildFormSeq::FileSaveSequenceAsExecute()

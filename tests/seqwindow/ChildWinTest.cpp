@@ -6,6 +6,7 @@
 
 #include "analysis/FindDialog.h"
 #include "controls/FlEdit.h"
+#include "platform/IniFile.h"
 #include "platform/Rtf.h"
 #include "platform/qt/TempFolder.h"
 #include "search/ui/PrimerPairParams.h"
@@ -702,6 +703,27 @@ TEST_F(ChildWin, OpenSaveAndReload)
     EXPECT_EQ(reopened->Mol().Sequence, w->Mol().Sequence);
     EXPECT_EQ(reopened->SearchOptions()->SettingsFile, host.saveAnswer);
     EXPECT_EQ(static_cast<int>(reopened->SearchOptions()->FramePrimerParams->SpinPrimerHighestLength->Value()), 25);
+    EXPECT_TRUE(reopened->Mol().OpenMessages.empty());
+
+    // A project whose stored upper primer runs past the sequence opens
+    // without it and says so.
+    const QString broken = dir.filePath(QStringLiteral("broken.zvx"));
+    WriteFile(broken, ReadFile(host.saveAnswer));
+    {
+        zv::IniFile ini(broken.toStdString());
+        ini.Load();
+        ini.WriteString("PrimerPair", "Primer1Pos", "295");
+        ini.WriteString("PrimerPair", "Primer1Length", "20");
+        ini.Save();
+    }
+    prompts.requests.clear();
+    TChildFormSeq* dropped = NewWindow();
+    dropped->Mol().FileName = broken.toStdString();
+    dropped->FileOpenExecute();
+    EXPECT_EQ(dropped->Mol().UpperPos, -1);
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Warning);
+    EXPECT_EQ(prompts.requests[0].text, QString::fromUtf8(zv::kUpperPrimerDroppedText));
 
     // A file without a sequence closes its window.
     QPointer<TChildFormSeq> guard(w);
