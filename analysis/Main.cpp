@@ -1,7 +1,7 @@
 #include "analysis/Main.h"
 
 #include "analysis/About.h"
-#include "analysis/FindDialog.h"
+#include "controls/FindDialog.h"
 #include "analysis/core/AnalysisProject.h"
 #include "controls/FlEdit.h"
 #include "platform/IniFile.h"

@@ -45,9 +45,13 @@ struct HandOverMessage;
 enum class HandOverStatus;
 }
 
+namespace zv::controls {
+class TFindDialog;
+}
+
 namespace zv::analysis {
 
-class TFindDialog;
+using zv::controls::TFindDialog;
 
 inline constexpr char kApplicationTitle[] = "Brellicor";
 inline constexpr char kHelpFileName[] = "QRHelp.chm";

@@ -1,7 +1,7 @@
 // Printing and find/replace of the main window's results pane.
 #include "analysis/Main.h"
 
-#include "analysis/FindDialog.h"
+#include "controls/FindDialog.h"
 #include "analysis/core/ResultsPrinting.h"
 #include "platform/qt/LinePrinter.h"
 #include "platform/qt/Prompts.h"

@@ -2,7 +2,7 @@
 // actions and menus, their states, and closing.
 #include "seqwindow/ChildWin.h"
 
-#include "analysis/FindDialog.h"
+#include "controls/FindDialog.h"
 #include "controls/FlEdit.h"
 #include "platform/IniFile.h"
 #include "platform/qt/AppDir.h"

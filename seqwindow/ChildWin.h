@@ -32,7 +32,7 @@ class TFramePrimerList;
 class TSeqGraphPanel;
 class TSpinFloatEdit;
 
-namespace zv::analysis {
+namespace zv::controls {
 class TFindDialog;
 }
 
@@ -87,7 +87,7 @@ public:
     void FindDialogClose();
     // One press of the find dialog's Find button with this text.
     void FindDialogFind(const QString& text);
-    zv::analysis::TFindDialog* FindDialog() const { return findDialog_; }
+    zv::controls::TFindDialog* FindDialog() const { return findDialog_; }
     void ToTheBeginningExecute();
     void JumpBackwardExecute();
     void StepBackwardExecute();
@@ -239,7 +239,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QWidget* Panel1 = nullptr;
     TFrameDimers* FrameDimers = nullptr;
-    zv::analysis::TFindDialog* findDialog_ = nullptr;
+    zv::controls::TFindDialog* findDialog_ = nullptr;
     QMenu* popupResults_ = nullptr;
 
     QHash<QString, QAction*> actions_;

@@ -3,7 +3,7 @@
 // selection, views, BLAST and the kind of oligo the pointer places.
 #include "seqwindow/ChildWin.h"
 
-#include "analysis/FindDialog.h"
+#include "controls/FindDialog.h"
 #include "controls/FlEdit.h"
 #include "controls/SeqEdit.h"
 #include "platform/IniFile.h"
@@ -54,10 +54,10 @@ void TChildFormSeq::SearchFindSeqExecute()
 {
     ShowPage(0);
     if (!findDialog_) {
-        findDialog_ = new zv::analysis::TFindDialog(zv::analysis::TFindDialog::Mode::Find, this);
+        findDialog_ = new zv::controls::TFindDialog(zv::controls::TFindDialog::Mode::Find, this);
         findDialog_->setObjectName(QStringLiteral("FindDialog"));
         findDialog_->setWindowFlag(Qt::Tool);
-        connect(findDialog_, &zv::analysis::TFindDialog::Find, this,
+        connect(findDialog_, &zv::controls::TFindDialog::Find, this,
                 [this] { FindDialogFind(findDialog_->FindText()); });
         connect(findDialog_, &QDialog::finished, this, &TChildFormSeq::FindDialogClose);
     }

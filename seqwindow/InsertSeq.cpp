@@ -1,6 +1,6 @@
 #include "seqwindow/InsertSeq.h"
 
-#include "analysis/FindDialog.h"
+#include "controls/FindDialog.h"
 #include "seqwindow/core/InsertSeqFind.h"
 
 #include "controls/SeqEdit.h"
@@ -579,7 +579,7 @@ void TInsertSeqForm::SearchFindNextExecute()
 
 void TInsertSeqForm::ShowFindDialog(bool replace)
 {
-    using zv::analysis::TFindDialog;
+    using zv::controls::TFindDialog;
     const TFindDialog::Mode mode = replace ? TFindDialog::Mode::Replace : TFindDialog::Mode::Find;
     if (!findDialog_ || findDialog_->DialogMode() != mode) {
         const QString last = findDialog_ ? findDialog_->FindText() : findText_;

@@ -21,7 +21,7 @@ class QStatusBar;
 class QToolBar;
 class TBaseSeqEdit;
 
-namespace zv::analysis {
+namespace zv::controls {
 class TFindDialog;
 }
 
@@ -90,7 +90,7 @@ public:
     QAction* SearchReplace;
 
     // The find dialog of the search commands (null until first shown).
-    zv::analysis::TFindDialog* FindDialog() const { return findDialog_; }
+    zv::controls::TFindDialog* FindDialog() const { return findDialog_; }
     // Selects the next occurrence of `text` after the selection (ignoring
     // case); tells the user when there is none.
     bool FindInPane(const QString& text);
@@ -132,7 +132,7 @@ private:
     QToolBar* toolBar_;
     QMenu* helpMenu_;
     QMenu* searchMenu_;
-    zv::analysis::TFindDialog* findDialog_ = nullptr;
+    zv::controls::TFindDialog* findDialog_ = nullptr;
     QString findText_;  // the last text searched for
     bool shown_ = false;
     QAction* helpSeparator_ = nullptr;

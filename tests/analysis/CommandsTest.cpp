@@ -2,7 +2,7 @@
 // messages, what reaches the results pane, and find and replace in it.
 #include "AnalysisWindowSupport.h"
 
-#include "analysis/FindDialog.h"
+#include "controls/FindDialog.h"
 #include "analysis/PrimerInsert.h"
 
 #include <QLocale>

@@ -19,7 +19,7 @@
 #include <QMenuBar>
 #include <QAbstractButton>
 #include <QGridLayout>
-#include "analysis/FindDialog.h"
+#include "controls/FindDialog.h"
 
 #include <algorithm>
 

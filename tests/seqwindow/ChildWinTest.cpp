@@ -4,7 +4,7 @@
 // half way, and with the window closed while it runs).
 #include "ChildWinTestHost.h"
 
-#include "analysis/FindDialog.h"
+#include "controls/FindDialog.h"
 #include "controls/FlEdit.h"
 #include "platform/IniFile.h"
 #include "platform/Rtf.h"

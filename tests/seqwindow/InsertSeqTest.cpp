@@ -1,6 +1,6 @@
 #include "seqwindow/InsertSeq.h"
 
-#include "analysis/FindDialog.h"
+#include "controls/FindDialog.h"
 
 #include "controls/SeqEdit.h"
 #include "platform/TextCodec.h"
@@ -355,10 +355,10 @@ TEST(InsertSeq, SearchCommandsWorkByTheirKeysWithTheirMenuHidden)
 
     // F3 before any search asks for the text.
     QTest::keyClick(pane, Qt::Key_F3);
-    zv::analysis::TFindDialog* dialog = w.form.FindDialog();
+    zv::controls::TFindDialog* dialog = w.form.FindDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->DialogMode(), zv::analysis::TFindDialog::Mode::Find);
+    EXPECT_EQ(dialog->DialogMode(), zv::controls::TFindDialog::Mode::Find);
     dialog->SetFindText("tttt");
     dialog->FindButton()->click();
     int start = 0;
@@ -384,7 +384,7 @@ TEST(InsertSeq, SearchCommandsWorkByTheirKeysWithTheirMenuHidden)
     pane->moveCursor(QTextCursor::Start);
     QTest::keyClick(pane, Qt::Key_H, Qt::ControlModifier);
     dialog = w.form.FindDialog();
-    ASSERT_EQ(dialog->DialogMode(), zv::analysis::TFindDialog::Mode::Replace);
+    ASSERT_EQ(dialog->DialogMode(), zv::controls::TFindDialog::Mode::Replace);
     EXPECT_EQ(dialog->FindText(), "tttt") << "the last text is offered again";
     dialog->SetReplaceText("g c");
     dialog->ReplaceButton()->click();  // nothing selected yet: selects the first hit
@@ -401,7 +401,7 @@ TEST(InsertSeq, SearchCommandsWorkByTheirKeysWithTheirMenuHidden)
     pane->undo();
     EXPECT_EQ(w.Pane(), "TTTTAACTTTTTTTT") << "one undo step";
     QTest::keyClick(pane, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(w.form.FindDialog()->DialogMode(), zv::analysis::TFindDialog::Mode::Find);
+    EXPECT_EQ(w.form.FindDialog()->DialogMode(), zv::controls::TFindDialog::Mode::Find);
     // F3 searches for what the dialog holds now.
     w.form.FindDialog()->SetFindText("aac");
     pane->setFocus();

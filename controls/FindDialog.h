@@ -1,4 +1,4 @@
-// The find dialog of the results pane: the search text and its buttons only
+// The find dialog of the text panes (results, sequence entry): the search text and its buttons only
 // (no match-case, whole-word or direction controls; the search always runs
 // forward). In replace mode it also holds the replacement text.
 #pragma once
@@ -8,7 +8,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace zv::analysis {
+namespace zv::controls {
 
 class TFindDialog : public QDialog {
     Q_OBJECT
@@ -41,4 +41,4 @@ private:
     QPushButton* replaceAllBtn_ = nullptr;
 };
 
-} // namespace zv::analysis
+} // namespace zv::controls

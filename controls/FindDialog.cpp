@@ -1,4 +1,4 @@
-#include "analysis/FindDialog.h"
+#include "controls/FindDialog.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace zv::analysis {
+namespace zv::controls {
 
 TFindDialog::TFindDialog(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode)
 {
@@ -42,6 +42,9 @@ TFindDialog::TFindDialog(Mode mode, QWidget* parent) : QDialog(parent), mode_(mo
     buttons->addWidget(cancel);
     buttons->addStretch(1);
     grid->addLayout(buttons, 0, 2, 3, 1);
+    // Tab runs through the two texts before the buttons.
+    if (replaceEdit_)
+        setTabOrder(findEdit_, replaceEdit_);
 }
 
 QString TFindDialog::FindText() const { return findEdit_->text(); }
@@ -56,4 +59,4 @@ void TFindDialog::SetReplaceText(const QString& text)
         replaceEdit_->setText(text);
 }
 
-} // namespace zv::analysis
+} // namespace zv::controls
