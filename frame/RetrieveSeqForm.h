@@ -7,7 +7,7 @@
 // the transfer at once.
 #pragma once
 
-#include "frame/RetrieveCore.h"
+#include "frame/core/RetrieveCore.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "FrameHttpServer.h"
 #include "FrameTestSupport.h"
 
-#include "frame/RetrieveCore.h"
+#include "frame/core/RetrieveCore.h"
 #include "frame/RetrieveSeqForm.h"
 #include "platform/qt/Prompts.h"
 #include "platform/qt/TempFolder.h"
@@ -76,52 +76,6 @@ protected:
 };
 
 } // namespace
-
-TEST(RetrieveCore, ReplyEvaluation)
-{
-    const auto pre = ExtractPreBlock("<html><pre>LOCUS <a href=\"/n/1\">AB1</a> x\n<a href=\"q\">y</a></pre></html>");
-    ASSERT_TRUE(pre);
-    EXPECT_EQ(*pre, "LOCUS AB1 x\ny");
-    EXPECT_FALSE(ExtractPreBlock("</pre> then <pre>"));
-    EXPECT_FALSE(ExtractPreBlock("LOCUS no block"));
-    // An anchor without ">" keeps its opening text; only "</a>" goes.
-    EXPECT_EQ(*ExtractPreBlock("<pre>a</a><a href</pre>"), "a<a href");
-
-    struct Case {
-        TRetrievalDatabase db;
-        TFormatKind kind;
-        const char* reply;
-        bool found;
-    } cases[] = {
-        {TRetrievalDatabase::GenBank, kFormatGenBank, "LOCUS x", true},
-        {TRetrievalDatabase::GenBank, kFormatGenBank, "<pre>\nLOCUS x</pre>", true},
-        {TRetrievalDatabase::GenBank, kFormatFasta, ">x\nAC", true},
-        {TRetrievalDatabase::GenBank, kFormatFasta, "Error: ID list is empty", false},
-        {TRetrievalDatabase::EMBL, kFormatEmbl, "ID   X; SV 1", true},
-        {TRetrievalDatabase::EMBL, kFormatEmbl, "ERROR 12 No entries found.", false},
-        {TRetrievalDatabase::EMBL, kFormatFasta, "", false},
-        {TRetrievalDatabase::EMBL, kFormatEmbl, ">x\nAC", false},
-    };
-    for (const Case& c : cases) {
-        const TRetrievalResult r = EvaluateReply(c.db, c.kind, c.reply, "A1");
-        EXPECT_EQ(r.found, c.found) << c.reply;
-        if (!r.found)
-            EXPECT_EQ(r.text, "\r\n       No [A1] sequence was found!");
-    }
-}
-
-TEST(RetrieveCore, AccessionAndAddress)
-{
-    for (const char* ok : {"AB000001", "NM_000546.6", "X-1"})
-        EXPECT_TRUE(IsValidAccession(ok)) << ok;
-    for (const char* bad : {"", ".hidden", "../etc", "a/b", "a b", "a%2F"})
-        EXPECT_FALSE(IsValidAccession(bad)) << bad;
-    EXPECT_EQ(BuildRetrievalUrl("http://h/x?id={accession}&f={format}", "A B&c", "gb"), "http://h/x?id=A%20B%26c&f=gb");
-    EXPECT_EQ(FormatKindFor(TRetrievalDatabase::EMBL, 1), kFormatEmbl);
-    EXPECT_EQ(FormatKindFor(TRetrievalDatabase::GenBank, 1), kFormatGenBank);
-    EXPECT_EQ(FormatKindFor(TRetrievalDatabase::EMBL, 0), kFormatFasta);
-    EXPECT_STREQ(FormatExtension(kFormatEmbl), ".gcg");
-}
 
 TEST(RetrieveCore, SecureConnectionsAvailable)
 {

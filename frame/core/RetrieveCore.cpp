@@ -1,4 +1,4 @@
-#include "frame/RetrieveCore.h"
+#include "frame/core/RetrieveCore.h"
 
 #include "platform/TextCodec.h"
 
@@ -58,8 +58,9 @@ std::string PercentEncode(std::string_view text)
 {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char c : text) {
-        if (IsAsciiLetterOrDigit(static_cast<char>(c)) || c == '-' || c == '.' || c == '_' || c == '~') {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsAsciiLetterOrDigit(ch) || c == '-' || c == '.' || c == '_' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -99,7 +100,10 @@ std::optional<std::string> ExtractPreBlock(std::string_view reply)
         const std::size_t gt = text.find('>', a);
         if (gt != std::string::npos)
             text.erase(a, gt - a + 1);
+        // The opening tag may have ended inside the only "</a>".
         const std::size_t end = text.find("</a>");
+        if (end == std::string::npos)
+            break;
         text.erase(end, 4);
     }
     return text;
@@ -156,7 +160,8 @@ std::string HistoryText(const std::vector<std::string>& items)
 {
     std::string text;
     for (const std::string& item : items)
-        text += item + '\n';
+        if (IsValidAccession(item))
+            text += item + '\n';
     return text;
 }
 

@@ -62,7 +62,8 @@ TRetrievalResult EvaluateReply(TRetrievalDatabase database, TFormatKind kind, st
                                std::string_view accession);
 
 // History: one accession per line, oldest first. Reading drops empty lines
-// and texts that are no accession; writing ends every line with LF.
+// and texts that are no accession; writing leaves out items that are no
+// accession (so no item adds a line) and ends every line with LF.
 std::vector<std::string> ParseHistory(std::string_view text);
 std::string HistoryText(const std::vector<std::string>& items);
 
