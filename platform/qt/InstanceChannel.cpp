@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,17 +20,9 @@ namespace zv {
 
 namespace {
 
-constexpr int kHeaderBytes = 8;
 constexpr quint32 kStatusHandled = 0;
 constexpr quint32 kStatusRefused = 1;
 constexpr int kStartPollMs = 50;
-
-// The text of a message: its bytes up to the first zero byte, as UTF-8.
-QString payloadText(const QByteArray& payload)
-{
-    const qsizetype zero = payload.indexOf('\0');
-    return QString::fromUtf8(zero < 0 ? payload : payload.left(zero));
-}
 
 bool peerIsSameUser(QLocalSocket* socket)
 {
@@ -72,8 +66,8 @@ HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QSt
     QString sent = text;
     if (kind == HandOverKind::OpenFile && !sent.isEmpty())
         sent = QDir::cleanPath(QFileInfo(sent).absoluteFilePath());
-    const QByteArray payload = sent.toUtf8();
-    if (payload.size() > static_cast<qsizetype>(kMaxHandOverBytes))
+    const std::optional<std::string> encoded = EncodeHandOver(kind, sent.toUtf8().toStdString());
+    if (!encoded)
         return HandOverStatus::Failed;
 
     const QString path = instanceSocketPath(program);
@@ -100,10 +94,7 @@ HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QSt
         return HandOverStatus::Failed;
     }
 
-    QByteArray frame(kHeaderBytes, '\0');
-    qToLittleEndian<quint32>(static_cast<quint32>(kind), frame.data());
-    qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), frame.data() + 4);
-    frame += payload;
+    const QByteArray frame = QByteArray::fromStdString(*encoded);
     if (socket.write(frame) != frame.size())
         return HandOverStatus::Failed;
     while (socket.bytesToWrite() > 0) {
@@ -287,25 +278,23 @@ void InstanceServer::onNewConnection()
 
 void InstanceServer::onReadyRead(QLocalSocket* socket)
 {
-    if (socket->bytesAvailable() < kHeaderBytes)
-        return;
-    char header[kHeaderBytes];
-    socket->peek(header, kHeaderBytes);
-    const quint32 kind = qFromLittleEndian<quint32>(header);
-    const quint32 length = qFromLittleEndian<quint32>(header + 4);
-    if (length > kMaxHandOverBytes) {
+    const qint64 wanted = std::min<qint64>(socket->bytesAvailable(),
+                                           static_cast<qint64>(kHandOverHeaderBytes + kMaxHandOverBytes));
+    const QByteArray bytes = socket->peek(wanted);
+    const HandOverDecoding decoded =
+        DecodeHandOvers(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), 1);
+    if (decoded.tooLong) {
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
         return;
     }
-    if (socket->bytesAvailable() < kHeaderBytes + static_cast<qint64>(length))
-        return;
-    socket->read(header, kHeaderBytes);
+    if (decoded.messages.empty())
+        return;  // the message is not all in yet
+    socket->skip(static_cast<qint64>(decoded.consumed));
     Pending item;
     item.socket = socket;
-    item.kind = kind;
-    item.payload = socket->read(length);
+    item.message = decoded.messages.front();
     socket->disconnect(this);  // one message per connection
     if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"), Qt::FindDirectChildrenOnly))
         idle->stop();  // the message is in; it waits for its turn
@@ -346,29 +335,29 @@ void InstanceServer::dispatchPending()
 
 quint32 InstanceServer::handle(const Pending& item)
 {
-    switch (item.kind) {
-    case static_cast<quint32>(HandOverKind::OpenFile): {
+    if (!item.message)
+        return kStatusRefused;  // another kind, or a text that is no UTF-8
+    const QString text = QString::fromStdString(item.message->text);
+    switch (item.message->kind) {
+    case HandOverKind::OpenFile: {
         emit activationRequested();
-        const QString path = payloadText(item.payload);
-        if (path.isEmpty())
+        if (text.isEmpty())
             return kStatusHandled;  // only come to the front
-        const QFileInfo info(path);
-        if (!QDir::isAbsolutePath(path) || !info.isFile() || !handler_)
+        const QFileInfo info(text);
+        if (!QDir::isAbsolutePath(text) || !info.isFile() || !handler_)
             return kStatusRefused;
-        handler_(HandOverMessage{HandOverKind::OpenFile, QDir::cleanPath(path)});
+        handler_(HandOverMessage{HandOverKind::OpenFile, QDir::cleanPath(text)});
         return kStatusHandled;
     }
-    case static_cast<quint32>(HandOverKind::Primer): {
+    case HandOverKind::Primer: {
         emit activationRequested();
         if (!handler_)
             return kStatusRefused;
-        handler_(HandOverMessage{HandOverKind::Primer,
-                                 stripControlCharacters(payloadText(item.payload))});
+        handler_(HandOverMessage{HandOverKind::Primer, stripControlCharacters(text)});
         return kStatusHandled;
     }
-    default:
-        return kStatusRefused;
     }
+    return kStatusRefused;
 }
 
 }  // namespace zv

@@ -6,7 +6,7 @@
 // instance, and the primer-design program hands primers to the analysis
 // program.
 //
-// A message on the wire, all integers unsigned 32-bit little-endian:
+// A message on the wire is encoded and decoded by platform/HandOver.h:
 //   kind (0 open a file, 1 a primer), byte length n, n bytes of UTF-8 text.
 // The receiver answers with one 32-bit status once it has handled the
 // message (0 handled, 1 refused or ignored); the sender waits for it with a
@@ -19,7 +19,7 @@
 //     regular file, or the message is refused;
 //   - kind 1: the text ends at the message length (or at a zero byte) and its
 //     control characters are removed;
-//   - other kinds are ignored; a length above kMaxHandOverBytes, a short
+//   - other kinds, and texts that are no UTF-8, are ignored; a length above kMaxHandOverBytes, a short
 //     message or a peer of another user ends the connection unread.
 // A connection that has not brought its whole message within
 // kHandOverIdleMs is closed; beyond kMaxHandOverConnections open
@@ -35,6 +35,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/HandOver.h"
+
 #include <functional>
 #include <optional>
 
@@ -44,12 +46,6 @@ class QTimer;
 
 namespace zv {
 
-enum class HandOverKind : quint32 {
-    OpenFile = 0,  // text: a file path
-    Primer = 1,    // text: primer + " + " + description
-};
-
-inline constexpr quint32 kMaxHandOverBytes = 64 * 1024;
 inline constexpr int kDefaultHandOverTimeoutMs = 30000;
 inline constexpr int kHandOverIdleMs = 10000;
 inline constexpr int kMaxHandOverConnections = 32;
@@ -160,8 +156,7 @@ signals:
 private:
     struct Pending {
         QPointer<QLocalSocket> socket;
-        quint32 kind = 0;
-        QByteArray payload;
+        std::optional<HandOverText> message;  // none: a message the receiver ignores
     };
 
     bool listenNow();
