@@ -189,8 +189,8 @@ TEST_F(InstanceChannelTest, PrimerTextLosesControlCharacters)
 
 TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
 {
-    // Written by hand: a length shorter than what follows, and a zero byte
-    // inside the counted bytes.
+    // Written by hand: a length shorter than what follows, a zero byte
+    // inside the counted bytes, and a text that is no UTF-8.
     zv::InstanceServer server(program);
     QList<zv::HandOverMessage> got;
     server.setHandler([&](const zv::HandOverMessage& m) { got.append(m); });
@@ -199,8 +199,9 @@ TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
     struct Case {
         QByteArray body;
         quint32 length;
-        QString expected;
+        QString expected;  // null: refused, the handler not called
     } cases[] = {
+        {"ACGT + \xC3(", 9, QString()},
         {"ACGT + P1 and more that is not counted", 9, "ACGT + P1"},
         {QByteArray("ACGT + P2\0hidden", 16), 16, "ACGT + P2"},
     };
@@ -214,6 +215,11 @@ TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
         frame[4] = static_cast<char>(c.length);
         socket.write(frame + c.body);
         ASSERT_TRUE(QTest::qWaitFor([&] { return socket.bytesAvailable() >= 4; }, kBoundMs));
+        if (c.expected.isNull()) {
+            EXPECT_EQ(socket.read(4), QByteArray("\1\0\0\0", 4));
+            EXPECT_TRUE(got.isEmpty());
+            continue;
+        }
         EXPECT_EQ(socket.read(4), QByteArray(4, '\0'));
         ASSERT_EQ(got.size(), 1);
         EXPECT_EQ(got[0].text, c.expected);
