@@ -12,7 +12,8 @@ data=tests/data
 bin="$build/fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_sequence_files fuzz_project_file fuzz_ini_file fuzz_rtf fuzz_number)
+  targets=(fuzz_sequence_files fuzz_project_file fuzz_ini_file fuzz_rtf fuzz_number
+           fuzz_analysis_project fuzz_hand_over fuzz_retrieval fuzz_history)
 fi
 
 # Seeds: the fixture files of tests/data, in the form each target takes.
@@ -38,6 +39,18 @@ seed() { # target
       for v in "1.5" "-0,25" " 60 " "1e308" "2.3E-5" "+7" "0.000000000000001"; do
         printf '%s' "$v" > "$dir/n$i"; i=$((i + 1))
       done ;;
+    fuzz_analysis_project) cp "$data"/analysis/*.qrw "$dir"/ ;;
+    fuzz_hand_over)
+      # Two bytes that pick where the bytes are cut, then messages.
+      printf '\000\011\001\000\000\000\011\000\000\000ACGT + P1' > "$dir/primer"
+      printf '\001\004\000\000\000\000\014\000\000\000/tmp/a b.fst\002\000\000\000\001\000\000\000x' > "$dir/file-other"
+      printf '\000\003\001\000\000\000\377\377\000\000' > "$dir/too-long" ;;
+    fuzz_retrieval)
+      # The first byte picks the database (bit 0: EMBL) and the format (bit 1).
+      { printf '\002'; cat "$data"/frame/genbank_reply.html; } > "$dir/genbank"
+      { printf '\003'; cat "$data"/frame/embl_reply.txt; } > "$dir/embl"
+      { printf '\000'; cat "$data"/frame/fasta_reply.txt; } > "$dir/fasta" ;;
+    fuzz_history) cp "$data"/frame/history.dat "$dir"/ ;;
   esac
 }
 
