@@ -123,6 +123,8 @@ TRestrieveSeqForm::TRestrieveSeqForm(QWidget* owner, const QString& programDir, 
     connect(CBAccessionNum->lineEdit(), &QLineEdit::returnPressed, this, &TRestrieveSeqForm::TBGoClick);
 
     resize(660, 642);
+    // The accession is what the user types first.
+    CBAccessionNum->setFocus();
     FormActivate();
 }
 

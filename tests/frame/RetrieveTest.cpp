@@ -11,6 +11,7 @@
 #include "platform/qt/TempFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
@@ -297,4 +298,17 @@ TEST_F(Retrieval, FormatOfTheLastGoSurvivesAReturnToTheDialog)
     dlg.OpenRequest = [&opened](const QString& p) { opened = p; };
     dlg.AcceptAction->trigger();
     EXPECT_TRUE(opened.endsWith(QStringLiteral("/X00001.gcg")));
+}
+
+TEST_F(Retrieval, TypingRightAfterOpeningFillsTheAccession)
+{
+    TRestrieveSeqForm dlg(nullptr, home.Path(), &temp);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, QStringLiteral("AB000001"));
+    EXPECT_EQ(dlg.CBAccessionNum->currentText(), QStringLiteral("AB000001"));
+    EXPECT_TRUE(dlg.GoAction->isEnabled());
 }
