@@ -315,7 +315,7 @@ TEST_F(Retrieval, TypingRightAfterOpeningFillsTheAccession)
 
 TEST_F(Retrieval, AccessKeysOfTheToolBarCommands)
 {
-    server.Route = [](const QByteArray&) { return Response{200, kGenBankEntry}; };
+    server.Route = [](const QByteArray&) { return Response{200, kGenBankEntry, {}, -1}; };
     TRestrieveSeqForm dlg(nullptr, home.Path(), &temp);
     dlg.show();
     dlg.activateWindow();
