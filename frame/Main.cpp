@@ -548,10 +548,13 @@ QMdiSubWindow* TMainVantorForm::AddChildWindow(TChildFormSeq* child)
         });
     });
     // New windows cascade from the top left corner of the area, as large as
-    // the main window allows and never beyond the area's bottom.
+    // the main window allows and never beyond the area's right edge or bottom,
+    // so that every frame keeps its buttons in reach.
     const int n = static_cast<int>(mdiArea_->subWindowList().size() - 1) % 10;
+    const int areaWidth = mdiArea_->viewport()->width() > 0 ? mdiArea_->viewport()->width() : width();
     const int areaHeight = mdiArea_->viewport()->height() > 0 ? mdiArea_->viewport()->height() : height() - 100;
-    sub->resize(std::max(300, width() - 50), std::max(200, std::min(height() - 100, areaHeight - n * 24)));
+    sub->resize(std::max(300, std::min(width() - 50, areaWidth - n * 24)),
+                std::max(200, std::min(height() - 100, areaHeight - n * 24)));
     sub->move(n * 24, n * 24);
     sub->show();
     return sub;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -60,6 +61,10 @@ TRestrieveSeqForm::TRestrieveSeqForm(QWidget* owner, const QString& programDir, 
     CancelAction->setObjectName(QStringLiteral("CancelAction"));
     StopAction = ToolBarNavigate->addAction(QStringLiteral("&Stop"));
     StopAction->setObjectName(QStringLiteral("StopAction"));
+    // A tool bar shows its buttons' captions without their access keys; the
+    // actions carry them, so Alt with the underlined letter still works.
+    for (QAction* a : {AcceptAction, CancelAction, StopAction})
+        a->setShortcut(QKeySequence::mnemonic(a->text()));
     root->addWidget(ToolBarNavigate);
 
     auto* row = new QHBoxLayout;
@@ -123,6 +128,8 @@ TRestrieveSeqForm::TRestrieveSeqForm(QWidget* owner, const QString& programDir, 
     connect(CBAccessionNum->lineEdit(), &QLineEdit::returnPressed, this, &TRestrieveSeqForm::TBGoClick);
 
     resize(660, 642);
+    // The accession is what the user types first.
+    CBAccessionNum->setFocus();
     FormActivate();
 }
 

@@ -178,6 +178,10 @@ void TChildFormSeq::FormCreate()
     FrameDimers = new TFrameDimers(Panel1);
     FrameDimers->setObjectName(QStringLiteral("FrameDimers"));
     panelLayout->addWidget(FrameDimers);
+    // The information panels never get less height than their rows need: a
+    // short window takes the height from the graph page instead of pressing
+    // the rows onto each other.
+    Panel1->setMinimumHeight(std::max(Panel1->minimumHeight(), FrameDimers->minimumSizeHint().height()));
     splitter_->addWidget(PageControl3);
     splitter_->addWidget(Panel1);
     splitter_->setStretchFactor(0, 0);

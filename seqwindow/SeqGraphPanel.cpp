@@ -3,6 +3,7 @@
 #include "controls/PaintBoxMouseOver.h"
 #include "seqwindow/QtCanvas.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -380,6 +381,11 @@ void TSeqGraphPanel::TempsMouseUp(QMouseEvent* e)
 
 void TSeqGraphPanel::HintTimer(TPBMouseOver* sender)
 {
+    // The hint is that of the control under the pointer: a tick that comes
+    // after the pointer went elsewhere (another control, another window, the
+    // desktop) shows nothing there.
+    if (QApplication::widgetAt(QCursor::pos()) != sender)
+        return;
     const QString hint = sender->toolTip();
     if (hint.isEmpty())
         return;

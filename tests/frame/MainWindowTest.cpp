@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -448,4 +449,19 @@ TEST_F(MainWindow, HandOverWaitsWhileTheExitPromptsAreOpen)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->Children().size() == 2; }, 10000));
     sender.join();
     window->AttachInstanceServer(nullptr);
+}
+
+TEST_F(MainWindow, CascadedWindowsStayInsideTheArea)
+{
+    MakeWindow();
+    window->resize(1000, 750);
+    QApplication::processEvents();
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NE(window->OpenFileInNewChild(home + "demo.gb"), nullptr);
+    const QRect area = window->MdiArea()->viewport()->rect();
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList()) {
+        // The frame's buttons at the top right stay reachable.
+        EXPECT_LE(sub->geometry().right(), area.right()) << sub->windowTitle().toStdString();
+        EXPECT_LE(sub->geometry().bottom(), area.bottom());
+    }
 }

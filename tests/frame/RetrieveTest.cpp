@@ -11,6 +11,7 @@
 #include "platform/qt/TempFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
@@ -251,4 +252,42 @@ TEST_F(Retrieval, FormatOfTheLastGoSurvivesAReturnToTheDialog)
     dlg.OpenRequest = [&opened](const QString& p) { opened = p; };
     dlg.AcceptAction->trigger();
     EXPECT_TRUE(opened.endsWith(QStringLiteral("/X00001.gcg")));
+}
+
+TEST_F(Retrieval, TypingRightAfterOpeningFillsTheAccession)
+{
+    TRestrieveSeqForm dlg(nullptr, home.Path(), &temp);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, QStringLiteral("AB000001"));
+    EXPECT_EQ(dlg.CBAccessionNum->currentText(), QStringLiteral("AB000001"));
+    EXPECT_TRUE(dlg.GoAction->isEnabled());
+}
+
+TEST_F(Retrieval, AccessKeysOfTheToolBarCommands)
+{
+    server.Route = [](const QByteArray&) { return Response{200, kGenBankEntry, {}, -1}; };
+    TRestrieveSeqForm dlg(nullptr, home.Path(), &temp);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    Go(dlg, QStringLiteral("GenBank"), QStringLiteral("AB000001"), 1);
+    ASSERT_TRUE(dlg.Found());
+    QString opened;
+    dlg.OpenRequest = [&opened](const QString& p) { opened = p; };
+    // Alt+A accepts what the Go found.
+    QTest::keyClick(&dlg, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(opened.endsWith(QStringLiteral("/AB000001.gb")));
+
+    TRestrieveSeqForm other(nullptr, home.Path(), &temp);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    // Alt+C cancels.
+    QTest::keyClick(&other, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !other.isVisible(); }, 3000));
+    EXPECT_EQ(other.result(), QDialog::Rejected);
 }

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -957,6 +958,29 @@ TEST_F(ChildWin, AFailedLogSaveNeverBlocksTheNextSearch)
     EXPECT_TRUE(w->SearchRunning());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs));
     EXPECT_TRUE(QFileInfo(w->LogFileName()).isFile());
+}
+
+TEST_F(ChildWin, AShortWindowKeepsTheInformationRowsApart)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(600, 3));
+    w->show();
+    // A window cascaded far down the main window's area is this short.
+    for (int height : {700, 420, 300}) {
+        w->resize(1000, height);
+        QApplication::processEvents();
+        const TFrameDimers* d = w->Dimers();
+        const QList<QList<QLabel*>> columns = {
+            {d->LabelUpperPos, d->LabelUpperLength, d->LabelUpperGC, d->LabelUpperTm, d->LabelUpperdG,
+             d->LabelUpperTailGC},
+            {d->LabelPCRPos1, d->LabelPCRLength1, d->LabelPCRGCDif1, d->LabelPCRTmDif1}};
+        for (const QList<QLabel*>& rows : columns)
+            for (int i = 1; i < rows.size(); ++i) {
+                const QRect above = rows[i - 1]->geometry();
+                const QRect below = rows[i]->geometry();
+                EXPECT_GE(below.top(), above.top() + rows[i - 1]->sizeHint().height())
+                    << "height " << height << ", row " << i;
+            }
+    }
 }
 
 } // namespace

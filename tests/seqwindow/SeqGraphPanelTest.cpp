@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QCursor>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +253,29 @@ TEST_F(SeqGraphPanelTest, PointerOverlayLastsUntilTheGraphIsDrawnAgain)
         QApplication::processEvents();
         EXPECT_EQ(cursorColumn(), 0);
     }
+}
+
+TEST_F(SeqGraphPanelTest, HoverHintShowsOnlyOverTheControlUnderThePointer)
+{
+    Show(600);
+    QWidget* box = panel.PaintBoxTemps;
+    Send(box, QEvent::MouseMove, XOf(50), Qt::NoButton, Qt::NoButton);
+    ASSERT_FALSE(box->toolTip().isEmpty());
+    auto hidden = [] {
+        QToolTip::hideText();
+        return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
+    };
+    // The pointer went on to the desktop before the hover tick came.
+    ASSERT_TRUE(hidden());
+    QCursor::setPos(panel.mapToGlobal(QPoint(panel.width() + 300, panel.height() + 300)));
+    emit panel.PaintBoxTemps->OnHintTimer();
+    EXPECT_FALSE(QToolTip::isVisible());
+    // Resting over the graph: the tick shows its hint.
+    QCursor::setPos(box->mapToGlobal(QPoint(XOf(50), box->height() / 2)));
+    emit panel.PaintBoxTemps->OnHintTimer();
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), box->toolTip());
+    ASSERT_TRUE(hidden());
 }
 
 } // namespace

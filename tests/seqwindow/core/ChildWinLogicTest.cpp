@@ -307,3 +307,12 @@ TEST(ChildWinColors, NamesAndNumbersOfTheSettingsFile)
 }
 
 } // namespace
+
+TEST(ChildWinTexts, InstalledSettingsOpenTheDefaultBlastPage)
+{
+    // A fresh installation starts from these files: their BLAST address is the one
+    // the program falls back to, so the query lands in the NCBI nucleotide search.
+    zv::IniFile seed(std::string(ZV_SEED_SETTINGS_DIR) + "Config.ini");
+    ASSERT_TRUE(seed.Load());
+    EXPECT_EQ(BlastConnStr(seed), kDefaultBlastAddress);
+}
