@@ -187,7 +187,7 @@ TCustomFloatEdit::KeyVerdict TCustomFloatEdit::FilterKey(QChar& key)
     // R: the text without the selection; N: the text as the key would leave it.
     const QChar sep = DecimalSeparator();
     const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int selLength = hasSelectedText() ? selectedText().size() : 0;
+    const int selLength = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
     QString r = text();
     r.remove(selStart, selLength);
     QString n = r;
@@ -195,7 +195,7 @@ TCustomFloatEdit::KeyVerdict TCustomFloatEdit::FilterKey(QChar& key)
 
     const bool isDigit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
     const bool once = key == QLatin1Char('-') || key == QLatin1Char('e') || key == sep;
-    const int sepAt = n.indexOf(sep);
+    const int sepAt = static_cast<int>(n.indexOf(sep));
     if (!isDigit && !once)
         return KeyVerdict::Refused;
     if (once && r.contains(key))

@@ -105,8 +105,9 @@ TEST(RetrieveCore, ReplyEvaluation)
     for (const Case& c : cases) {
         const TRetrievalResult r = EvaluateReply(c.db, c.kind, c.reply, "A1");
         EXPECT_EQ(r.found, c.found) << c.reply;
-        if (!r.found)
+        if (!r.found) {
             EXPECT_EQ(r.text, "\r\n       No [A1] sequence was found!");
+        }
     }
 }
 

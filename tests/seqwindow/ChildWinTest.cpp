@@ -868,8 +868,9 @@ TEST_F(ChildWin, PickingAResultPlacesItsOligosByThePlacementRules)
         EXPECT_EQ(m.TaqManLength, c.taqManLength) << c.what;
         EXPECT_EQ(m.TaqManStrand, c.taqManStrand) << c.what;
         EXPECT_EQ(m.BeaconPos, c.beaconPos) << c.what;
-        if (c.upperPos > 0)
+        if (c.upperPos > 0) {
             EXPECT_EQ(m.UpperPrimer, seq.substr(static_cast<std::size_t>(c.upperPos - 1), 20)) << c.what;
+        }
     }
 }
 
