@@ -33,12 +33,12 @@ constexpr float kUnfilled = std::numeric_limits<float>::quiet_NaN();
 // True when the filter would keep at least one base of `text`.
 bool HasBases(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), IsIUPACBase);
+    return std::any_of(text.begin(), text.end(), zv::thermo::IsIUPACBase);
 }
 
 bool OnlyBases(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), IsIUPACBase);
+    return std::all_of(text.begin(), text.end(), zv::thermo::IsIUPACBase);
 }
 
 // The `len` bases of `s` from the 1-based `pos`, clipped to the string.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using zv::thermo::TAnnealStyle;
+
 namespace {
 
 std::string Reversed(std::string_view s) { return {s.rbegin(), s.rend()}; }
