@@ -380,8 +380,8 @@ void TChildFormSeq::resizeEvent(QResizeEvent* event)
 
 bool TChildFormSeq::event(QEvent* event)
 {
-    if (event->type() == TSearchCancelEvent::EventType()) {
-        if (IsCurrentSearchCancel(event))
+    if (event->type() == zv::search::TSearchCancelEvent::EventType()) {
+        if (zv::search::IsCurrentSearchCancel(event))
             WMSearchCancel();
         return true;
     }

@@ -102,6 +102,8 @@ private:
     QString programDir_;
 };
 
+namespace zv::search {
 // The date and time of the search log's header: "<short date> - <long time>"
 // in the locale's forms, the long time without its time zone.
 QString LogDateTimeText(const QLocale& locale, const QDateTime& when);
+} // namespace zv::search

@@ -31,6 +31,9 @@
 #include <set>
 #include <thread>
 
+using zv::search::IsCurrentSearchCancel;
+using zv::search::TSearchCancelEvent;
+
 namespace {
 
 constexpr int kWaitMs = 60000;
