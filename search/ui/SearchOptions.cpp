@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace zv::search;
+
 namespace {
 
 const QString kSection = QString::fromLatin1(zv::searchui::kPCRWizardSection);

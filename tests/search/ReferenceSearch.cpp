@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace zv::search;
+
 namespace {
 
 // Copy(S, index, count) on 1-based positions, cut at the end of S.

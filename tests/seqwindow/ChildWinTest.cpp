@@ -45,6 +45,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace zv::search;
+
 namespace {
 
 using namespace childwintest;

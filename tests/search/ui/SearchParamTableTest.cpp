@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+using namespace zv::search;
+
 namespace {
 
 using zv::search::TParamKind;

@@ -31,8 +31,8 @@
 #include <set>
 #include <thread>
 
-using zv::search::IsCurrentSearchCancel;
-using zv::search::TSearchCancelEvent;
+using namespace zv::search;
+
 
 namespace {
 
