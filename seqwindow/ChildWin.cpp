@@ -217,7 +217,7 @@ void TChildFormSeq::FormCreate()
             FSearchOptions->SaveParams(ini);
     };
     mol_.ProjectSectionsReader = [this](const zv::IniFile& ini) {
-        if (!FSearchOptions || FileExtension(mol_.FileName) != ".zvx")
+        if (!FSearchOptions || zv::FileExtension(mol_.FileName) != ".zvx")
             return;
         FSearchOptions->FramePrimerPairParams->SetSequenceLength(mol_.SeqLength);
         FSearchOptions->FramePrimerPairParams->ResetRanges();

@@ -245,7 +245,7 @@ void TChildFormSeq::FileOpenExecute()
         });
         return;
     }
-    if (FileExtension(mol_.FileName) == ".zvx")
+    if (zv::FileExtension(mol_.FileName) == ".zvx")
         RefreshResults();
     ActionStateUpdateUpdate();
     // A project whose stored primers could not be placed says what it left out.

@@ -52,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rec.Sequence = doc.Sequence;
     rec.Length = doc.SeqLength;
     TSeqRecord back;
-    ParseFastaText(FastaText(rec), back);
+    zv::ParseFastaText(zv::FastaText(rec), back);
     ZV_FUZZ_CHECK(Filtered(back.Sequence) == doc.Sequence, back.Sequence);
     ZV_FUZZ_CHECK(back.Name == rec.Name, back.Name);
-    ParseFastaText(PlainText(rec), back);
+    zv::ParseFastaText(PlainText(rec), back);
     ZV_FUZZ_CHECK(Filtered(back.Sequence) == doc.Sequence, back.Sequence);
-    ParseGcgText(GcgText(rec, "x.seq", "01/02/24"), back);
+    zv::ParseGcgText(zv::GcgText(rec, "x.seq", "01/02/24"), back);
     ZV_FUZZ_CHECK(Filtered(back.Sequence) == doc.Sequence, back.Sequence);
     return 0;
 }
