@@ -142,7 +142,7 @@ void TChildFormSeq::FormCreate()
     TSTmGraph->setObjectName(QStringLiteral("TSTmGraph"));
     auto* graphLayout = new QVBoxLayout(TSTmGraph);
     graphLayout->setContentsMargins(0, 0, 0, 0);
-    graphPanel_ = new TSeqGraphPanel(TSTmGraph);
+    graphPanel_ = new zv::seqview::TSeqGraphPanel(TSTmGraph);
     graphPanel_->setObjectName(QStringLiteral("PanelGraph"));
     graphLayout->addWidget(graphPanel_);
     graphPanel_->SetDocument(&mol_);
@@ -150,11 +150,11 @@ void TChildFormSeq::FormCreate()
         const QWidget* outer = parentWidget() ? parentWidget() : this;
         return outer->width();
     });
-    connect(graphPanel_, &TSeqGraphPanel::CursorTracked, this, [this](int) {
+    connect(graphPanel_, &zv::seqview::TSeqGraphPanel::CursorTracked, this, [this](int) {
         if (host_)
             host_->UpdateStatusBar();
     });
-    connect(graphPanel_, &TSeqGraphPanel::RegionChanged, this, [this](int start, int length) {
+    connect(graphPanel_, &zv::seqview::TSeqGraphPanel::RegionChanged, this, [this](int start, int length) {
         FSelStart = start;
         FSelLength = length;
         if (FSearchOptions)

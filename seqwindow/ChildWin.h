@@ -29,7 +29,9 @@ class QTimer;
 class TChildHost;
 class TFrameDimers;
 class TFramePrimerList;
+namespace zv::seqview {
 class TSeqGraphPanel;
+}
 class TSpinFloatEdit;
 
 namespace zv::controls {
@@ -168,7 +170,7 @@ public:
     QList<QMenu*> Menus() const { return menus_; }
     QMenu* PopupPPResults() const { return popupResults_; }
     int CursorPosition() const;
-    TSeqGraphPanel* GraphPanel() const { return graphPanel_; }
+    zv::seqview::TSeqGraphPanel* GraphPanel() const { return graphPanel_; }
     TFramePrimerList* PrimerList() const { return FramePrimerList; }
     TFrameDimers* Dimers() const { return FrameDimers; }
     QTabWidget* PageControl() const { return PageControl3; }
@@ -234,7 +236,7 @@ private:
     QWidget* TSTmGraph = nullptr;
     QWidget* TSResults = nullptr;
     // The graph page's strip, overview and profile.
-    TSeqGraphPanel* graphPanel_ = nullptr;
+    zv::seqview::TSeqGraphPanel* graphPanel_ = nullptr;
     TFramePrimerList* FramePrimerList = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* Panel1 = nullptr;

@@ -216,9 +216,9 @@ TEST_F(ChildWin, MenusActionsAndKeys)
     w->Action("ChooseBeacons")->trigger();
     EXPECT_TRUE(w->Action("ChooseBeacons")->isChecked());
     EXPECT_FALSE(w->Action("ChoosePrimers")->isChecked());
-    EXPECT_EQ(w->GraphPanel()->PlaceKind(), TSeqGraphPanel::TPlaceKind::Beacons);
+    EXPECT_EQ(w->GraphPanel()->PlaceKind(), zv::seqview::TSeqGraphPanel::TPlaceKind::Beacons);
     w->Action("ChooseTaqMans")->trigger();
-    EXPECT_EQ(w->GraphPanel()->PlaceKind(), TSeqGraphPanel::TPlaceKind::TaqMans);
+    EXPECT_EQ(w->GraphPanel()->PlaceKind(), zv::seqview::TSeqGraphPanel::TPlaceKind::TaqMans);
 
     w->Action("ExportLowerToQuorin")->trigger();
     ASSERT_EQ(host.exports.size(), 1);
@@ -370,7 +370,7 @@ TEST_F(ChildWin, NavigationMovesTheVisibleStretch)
     TChildFormSeq* w = NewWindow(RandomSequence(1000, 21));
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    TSeqGraphPanel* g = w->GraphPanel();
+    zv::seqview::TSeqGraphPanel* g = w->GraphPanel();
     ASSERT_NE(g, nullptr);
     TPrimerMolInfo& m = w->Mol();
     m.SetUpperPrimer(false, 400, "", 20);
