@@ -180,7 +180,7 @@ TMainVantorForm::TMainVantorForm(const QStringList& arguments, const QString& pr
         return QFileDialog::getOpenFileName(owner, QString(), dir, QString::fromLatin1(kOpenFilter));
     };
     SaveDialog = [this](QWidget* owner, const QString& proposed) {
-        return TChildHost::ExecSaveSeqDialog(owner, proposed);
+        return seqwin::TChildHost::ExecSaveSeqDialog(owner, proposed);
     };
     Mol.MolName = "Untitled";
     Mol.ExtendedBases = false;

@@ -68,7 +68,7 @@ QColor ToQColor(uint32_t rgb)
 
 } // namespace
 
-QString TChildHost::ExecSaveSeqDialog(QWidget* parent, const QString& proposed)
+QString zv::seqwin::TChildHost::ExecSaveSeqDialog(QWidget* parent, const QString& proposed)
 {
     QFileDialog dlg(parent, QStringLiteral("Save file as..."), proposed,
                     QStringLiteral("Zentrovia project (*.zvx);;Text files (*.txt);;Fasta 'Pearson' (*.fst);;"
@@ -82,7 +82,7 @@ QString TChildHost::ExecSaveSeqDialog(QWidget* parent, const QString& proposed)
     return dlg.selectedFiles().constFirst();
 }
 
-TChildFormSeq::TChildFormSeq(TChildHost* host, QWidget* parent)
+TChildFormSeq::TChildFormSeq(zv::seqwin::TChildHost* host, QWidget* parent)
     : QWidget(parent), host_(host), FPairList(std::make_unique<TPrimerPairList>()), serial_(g_nextSerial++)
 {
     setAttribute(Qt::WA_DeleteOnClose);

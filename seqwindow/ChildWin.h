@@ -26,7 +26,9 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class QTimer;
+namespace zv::seqwin {
 class TChildHost;
+}
 class TFrameDimers;
 class TFramePrimerList;
 namespace zv::seqview {
@@ -43,12 +45,12 @@ class TChildFormSeq : public QWidget {
 
 public:
     // Runs FormCreate.
-    explicit TChildFormSeq(TChildHost* host, QWidget* parent = nullptr);
+    explicit TChildFormSeq(zv::seqwin::TChildHost* host, QWidget* parent = nullptr);
     ~TChildFormSeq() override;
 
     TPrimerMolInfo& Mol() { return mol_; }
     const TPrimerMolInfo& Mol() const { return mol_; }
-    TChildHost* Host() const { return host_; }
+    zv::seqwin::TChildHost* Host() const { return host_; }
 
     // ---- settings and document events ----------------------------------------
     void LoadSettings();
@@ -215,7 +217,7 @@ private:
     void SyncSpin(TSpinFloatEdit* spin, int value);
     void RefreshResults();
 
-    TChildHost* host_;
+    zv::seqwin::TChildHost* host_;
     TPrimerMolInfo mol_;
     QColor FUpperColor = QColor(255, 0, 0);
     QColor FLowerColor = QColor(0, 0, 255);
