@@ -8,7 +8,12 @@
 #include <climits>
 #include <cmath>
 
+using zv::thermo::ModeCenterFold;
+using zv::thermo::ModeDimer;
+using zv::thermo::ModeLoop;
+using zv::thermo::TAnalyzeList;
 using zv::thermo::TAnnealStyle;
+using zv::thermo::TTestColumn;
 
 namespace {
 

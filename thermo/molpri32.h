@@ -53,10 +53,12 @@ float CalcNNTmSelfCompl(std::string_view seq, int32_t NaMM, int32_t DnaNM);
 float CalcGCTm(std::string_view seq, int32_t NaMM);
 
 // ---- free energies (kcal/mol) ----------------------------------------------
+namespace zv::thermo {
 // Structure kinds (TAnalyzeRecord::Mode).
 inline constexpr uint8_t ModeDimer = 0;
 inline constexpr uint8_t ModeLoop = 1;
 inline constexpr uint8_t ModeCenterFold = 2;
+} // namespace zv::thermo
 
 float CalcDG(std::string_view run, int32_t TempC, uint8_t Mode);
 float CalcEndDG(std::string_view oligo, int32_t Count, int32_t TempC);
@@ -166,11 +168,13 @@ private:
 // One column of an alignment: [0] top base, [1] marker, [2] bottom base;
 // NUL is an empty cell. Markers: ':' paired, '|' best run, ')' turn of a
 // loop of four, a base letter for the apex of a loop.
+namespace zv::thermo {
 using TTestColumn = std::array<char, 3>;
-using TTestArray = std::vector<TTestColumn>;
+} // namespace zv::thermo
+using TTestArray = std::vector<zv::thermo::TTestColumn>;
 
 struct TAnalyzeRecord {
-    uint8_t Mode = ModeDimer;
+    uint8_t Mode = zv::thermo::ModeDimer;
     std::string Seq1;   // decorated top strand as searched
     std::string Seq2;   // decorated bottom strand of a dimer, else empty
     TTestArray Cols;
@@ -178,7 +182,9 @@ struct TAnalyzeRecord {
     float Tm = -1.0f;   // best run's Tm; -1 when there is none
 };
 
+namespace zv::thermo {
 using TAnalyzeList = std::vector<TAnalyzeRecord>;
+} // namespace zv::thermo
 
 // The design program scores and renders with the basic Tm of the best run;
 // the analysis program scores without it and renders the dG only.
@@ -189,15 +195,15 @@ enum class TAnnealStyle { Design, Analyzer };
 int CompareByDG(const TAnalyzeRecord& a, const TAnalyzeRecord& b);
 void ScanBestRun(TAnalyzeRecord& rec, int32_t TempC, int32_t NaMM, int32_t DnaNM);
 void ScanBestRunDG(TAnalyzeRecord& rec, int32_t TempC, int32_t NaMM, int32_t DnaNM);
-void SearchDimers(std::string_view A, std::string_view B, int32_t TempC, TAnalyzeList& list, float MaxDG,
+void SearchDimers(std::string_view A, std::string_view B, int32_t TempC, zv::thermo::TAnalyzeList& list, float MaxDG,
                   zv::thermo::TAnnealStyle style = zv::thermo::TAnnealStyle::Design);
-void SearchLoops(std::string_view D, int32_t TempC, TAnalyzeList& list, float MaxDG,
+void SearchLoops(std::string_view D, int32_t TempC, zv::thermo::TAnalyzeList& list, float MaxDG,
                  zv::thermo::TAnnealStyle style = zv::thermo::TAnnealStyle::Design);
-void SearchCenterFold(std::string_view D, int32_t TempC, int32_t NaMM, TAnalyzeList& list, int32_t DnaNM);
+void SearchCenterFold(std::string_view D, int32_t TempC, int32_t NaMM, zv::thermo::TAnalyzeList& list, int32_t DnaNM);
 
 // ---- annealing texts (CR LF line ends) ---------------------------------------
-void AnnealingToText(const TAnalyzeList& list, std::string& text);
-void AnnealingToTextDG(const TAnalyzeList& list, std::string& text);
+void AnnealingToText(const zv::thermo::TAnalyzeList& list, std::string& text);
+void AnnealingToTextDG(const zv::thermo::TAnalyzeList& list, std::string& text);
 void GetDimersText(std::string_view oligo1, std::string_view oligo2, int32_t TempC, std::string& text, float MaxDG,
                    zv::thermo::TAnnealStyle style = zv::thermo::TAnnealStyle::Design);
 void GetLoopsText(std::string_view oligo, int32_t TempC, std::string& text, float MaxDG,

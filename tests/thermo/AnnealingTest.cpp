@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+using zv::thermo::ModeCenterFold;
+using zv::thermo::ModeLoop;
+using zv::thermo::TAnalyzeList;
 using zv::thermo::TAnnealStyle;
 
 namespace {
