@@ -28,6 +28,8 @@
 #include <random>
 #include <string>
 
+using namespace zv::search;
+
 namespace {
 
 std::string RandomSequence(std::size_t n)

@@ -54,7 +54,7 @@ void Flush() { QApplication::processEvents(); }
 
 struct Page {
     TPrimerMolInfo mol;
-    TSeqGraphPanel panel;
+    zv::seqview::TSeqGraphPanel panel;
     explicit Page(std::size_t n)
     {
         panel.resize(1200, 480);
@@ -74,7 +74,7 @@ void OpenAndFirstPaint(benchmark::State& state)
     const std::string path = FastaFile(n);
     for (auto _ : state) {
         TPrimerMolInfo mol;
-        TSeqGraphPanel panel;
+        zv::seqview::TSeqGraphPanel panel;
         panel.resize(1200, 480);
         panel.show();
         mol.OpenFromFile(path);

@@ -127,7 +127,7 @@ void TCustomFloatEdit::ChangeMin(long double x)
     if (x == min_)
         return;
     if (x > max_)
-        throw EFloatEditLimits("Minimum value must not be greater than maximum value !");
+        throw zv::controls::EFloatEditLimits("Minimum value must not be greater than maximum value !");
     min_ = x;
     ChangeValue(ReadValue());
 }
@@ -137,7 +137,7 @@ void TCustomFloatEdit::ChangeMax(long double x)
     if (x == max_)
         return;
     if (x < min_)
-        throw EFloatEditLimits("Maximum value must not be less than minimum value !");
+        throw zv::controls::EFloatEditLimits("Maximum value must not be less than minimum value !");
     max_ = x;
     ChangeValue(ReadValue());
 }
@@ -187,7 +187,7 @@ TCustomFloatEdit::KeyVerdict TCustomFloatEdit::FilterKey(QChar& key)
     // R: the text without the selection; N: the text as the key would leave it.
     const QChar sep = DecimalSeparator();
     const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int selLength = hasSelectedText() ? selectedText().size() : 0;
+    const int selLength = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
     QString r = text();
     r.remove(selStart, selLength);
     QString n = r;
@@ -195,7 +195,7 @@ TCustomFloatEdit::KeyVerdict TCustomFloatEdit::FilterKey(QChar& key)
 
     const bool isDigit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
     const bool once = key == QLatin1Char('-') || key == QLatin1Char('e') || key == sep;
-    const int sepAt = n.indexOf(sep);
+    const int sepAt = static_cast<int>(n.indexOf(sep));
     if (!isDigit && !once)
         return KeyVerdict::Refused;
     if (once && r.contains(key))
@@ -349,6 +349,8 @@ void TCustomFloatEdit::CheckOnExit()
 // ---------------------------------------------------------------------------
 // TSpinButton
 
+namespace zv::controls {
+
 TSpinButton::TSpinButton(QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this))
 {
@@ -383,17 +385,19 @@ void TSpinButton::resizeEvent(QResizeEvent* event)
     down_->setGeometry(0, upHeight, width(), height() - upHeight);
 }
 
+} // namespace zv::controls
+
 // ---------------------------------------------------------------------------
 // TSpinFloatEdit
 
 TSpinFloatEdit::TSpinFloatEdit(QWidget* parent)
-    : TCustomFloatEdit(parent), button_(new TSpinButton(this))
+    : TCustomFloatEdit(parent), button_(new zv::controls::TSpinButton(this))
 {
     button_->resize(ButtonWidth, ButtonHeight);
     button_->SetFocusControl(this);
     button_->show();
-    connect(button_, &TSpinButton::OnUpClick, this, &TSpinFloatEdit::UpClick);
-    connect(button_, &TSpinButton::OnDownClick, this, &TSpinFloatEdit::DownClick);
+    connect(button_, &zv::controls::TSpinButton::OnUpClick, this, &TSpinFloatEdit::UpClick);
+    connect(button_, &zv::controls::TSpinButton::OnDownClick, this, &TSpinFloatEdit::DownClick);
     AdjustSpinSize();
 }
 

@@ -18,12 +18,14 @@
 class QMenu;
 class QToolButton;
 
+namespace zv::controls {
 // Raised by ChangeMin / ChangeMax when the limits would cross; the limits
 // then stay as they were.
 class EFloatEditLimits : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
+} // namespace zv::controls
 
 class TCustomFloatEdit : public QLineEdit {
     Q_OBJECT
@@ -113,6 +115,8 @@ private:
     bool entered_ = false;  // between OnEnter and the exit check
 };
 
+namespace zv::controls {
+
 // The two-arrow spin button: clicks once per press and release of an arrow;
 // held down it repeats after 400 ms, then every 100 ms while the arrow stays
 // pressed under the pointer. A left press first moves the keyboard focus to
@@ -143,6 +147,8 @@ private:
     QWidget* focusControl_ = nullptr;
 };
 
+} // namespace zv::controls
+
 class TSpinFloatEdit : public TCustomFloatEdit {
     Q_OBJECT
 
@@ -158,7 +164,7 @@ public:
     // False: no typing, no arrow keys, no cut or paste; the button still steps.
     bool EditorEnabled() const { return editorEnabled_; }
     void SetEditorEnabled(bool on);
-    TSpinButton* Button() const { return button_; }
+    zv::controls::TSpinButton* Button() const { return button_; }
 
     // Replaces the built-in step; bIncrement is true for up.
     std::function<void(TSpinFloatEdit* sender, bool bIncrement)> OnComputedIncrement;
@@ -188,7 +194,7 @@ protected:
 private:
     void AdjustSpinSize();
 
-    TSpinButton* button_;
+    zv::controls::TSpinButton* button_;
     long double increment_ = 1.0L;
     bool editorEnabled_ = true;
 };

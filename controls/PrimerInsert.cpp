@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 
-TPrimerPanelTitle::TPrimerPanelTitle(QWidget* parent) : QFrame(parent)
+zv::controls::TPrimerPanelTitle::TPrimerPanelTitle(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
@@ -24,7 +24,7 @@ TPrimerPanelTitle::TPrimerPanelTitle(QWidget* parent) : QFrame(parent)
     setFont(f);
 }
 
-void TPrimerPanelTitle::SetCaption(const QString& text)
+void zv::controls::TPrimerPanelTitle::SetCaption(const QString& text)
 {
     if (text == caption_)
         return;
@@ -32,7 +32,7 @@ void TPrimerPanelTitle::SetCaption(const QString& text)
     update();
 }
 
-void TPrimerPanelTitle::paintEvent(QPaintEvent* event)
+void zv::controls::TPrimerPanelTitle::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter p(this);
@@ -41,7 +41,7 @@ void TPrimerPanelTitle::paintEvent(QPaintEvent* event)
     p.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
 }
 
-TPrimerPanel::TPrimerPanel(QWidget* parent) : QFrame(parent), title_(new TPrimerPanelTitle(this))
+TPrimerPanel::TPrimerPanel(QWidget* parent) : QFrame(parent), title_(new zv::controls::TPrimerPanelTitle(this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);

@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QString>
 
+namespace zv::controls {
+
 // The title bar: a raised panel in the active-caption colour whose text is
 // drawn left-justified in white bold Arial 8 points. Controls may be placed
 // on it (the analyser's panels put their close button there).
@@ -26,6 +28,8 @@ private:
     QString caption_;
 };
 
+} // namespace zv::controls
+
 class TPrimerPanel : public QFrame {
     Q_OBJECT
 
@@ -34,7 +38,7 @@ public:
 
     explicit TPrimerPanel(QWidget* parent = nullptr);
 
-    TPrimerPanelTitle* TitleBar() const { return title_; }
+    zv::controls::TPrimerPanelTitle* TitleBar() const { return title_; }
 
     // The text on the title bar as shown: two blanks + the trimmed text last
     // written (derived panels may show it differently, see ApplyTitleCaption).
@@ -55,5 +59,5 @@ protected:
 private:
     void PlaceTitleBar();
 
-    TPrimerPanelTitle* title_;
+    zv::controls::TPrimerPanelTitle* title_;
 };

@@ -183,11 +183,11 @@ void TSeqMemo::insertFromMimeData(const QMimeData* source)
 
 QMimeData* TSeqMemo::createMimeDataFromSelection() const
 {
-    auto* data = new QMimeData;
+    auto* mime = new QMimeData;
     QString text = textCursor().selectedText();
     text.remove(QChar(QChar::ParagraphSeparator));
-    data->setText(text);
-    return data;
+    mime->setText(text);
+    return mime;
 }
 
 // ---------------------------------------------------------------------------

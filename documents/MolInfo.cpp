@@ -33,12 +33,12 @@ constexpr float kUnfilled = std::numeric_limits<float>::quiet_NaN();
 // True when the filter would keep at least one base of `text`.
 bool HasBases(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), IsIUPACBase);
+    return std::any_of(text.begin(), text.end(), zv::thermo::IsIUPACBase);
 }
 
 bool OnlyBases(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), IsIUPACBase);
+    return std::all_of(text.begin(), text.end(), zv::thermo::IsIUPACBase);
 }
 
 // The `len` bases of `s` from the 1-based `pos`, clipped to the string.
@@ -160,7 +160,7 @@ void TMolInfo::OpenFromFile(const std::string& fileName)
         notRecognized();
         throw zv::FileNotLoadedError();
     }
-    const std::string ext = FileExtension(fileName);
+    const std::string ext = zv::FileExtension(fileName);
     TSeqRecord rec;
     bool recognized = true;
     if (ext == ".fsa" || ext == ".fst" || ext == ".fas" || ext == ".txt" || ext == ".fs" || ext.empty())
@@ -188,7 +188,7 @@ void TMolInfo::OpenFromFile(const std::string& fileName)
 
 void TMolInfo::SaveToFile(const std::string& fileName)
 {
-    const std::string ext = FileExtension(fileName);
+    const std::string ext = zv::FileExtension(fileName);
     void (*writer)(const std::string&, const TSeqRecord&) = nullptr;
     bool gcg = false;
     if (ext == ".fs" || ext == ".fst")
@@ -701,7 +701,7 @@ void TPrimerMolInfo::OpenFromFile(const std::string& fileName)
 {
     if (!zv::FileExists(fileName))
         return;
-    if (FileExtension(fileName) != ".zvx") {
+    if (zv::FileExtension(fileName) != ".zvx") {
         TMolInfo::OpenFromFile(fileName);
         return;
     }
@@ -717,7 +717,7 @@ void TPrimerMolInfo::OpenProject(const std::string& fileName)
     TPrimerRecord lower;
     TSeqRecord rec;
     rec.FileName = fileName;
-    ReadProjectSections(ini, upper, lower, rec);
+    zv::ReadProjectSections(ini, upper, lower, rec);
     if (HasBases(rec.Sequence)) {
         SetSequence(rec.Sequence);
         ChangeFileName(fileName);
@@ -741,7 +741,7 @@ void TPrimerMolInfo::OpenProject(const std::string& fileName)
 
 void TPrimerMolInfo::SaveToFile(const std::string& fileName)
 {
-    if (FileExtension(fileName) != ".zvx") {
+    if (zv::FileExtension(fileName) != ".zvx") {
         TMolInfo::SaveToFile(fileName);
         return;
     }

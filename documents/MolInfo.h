@@ -87,7 +87,7 @@ public:
     bool Updating = false;
 
     // Clock of the date in GCG headers; empty: the system clock.
-    TDateClock Clock;
+    zv::TDateClock Clock;
 
     virtual void SetSequence(std::string_view text);
     void ChangeMolName(std::string_view value);
@@ -176,8 +176,8 @@ public:
     // Hooks for the further sections of the project file (the search
     // parameters): called with the loaded file object before the one write
     // of SaveToFile, and after a project has been opened.
-    TProjectSectionsWriter ProjectSectionsWriter;
-    TProjectSectionsReader ProjectSectionsReader;
+    zv::TProjectSectionsWriter ProjectSectionsWriter;
+    zv::TProjectSectionsReader ProjectSectionsReader;
 
     // What the last opening of a project left out: one text for each stored
     // primer that breaks the rules primers are placed by (a placed primer of

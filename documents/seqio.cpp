@@ -133,7 +133,7 @@ constexpr std::size_t kProjectPiece = 50;
 
 // ---- readers -------------------------------------------------------------------
 
-void ParseFastaText(std::string_view text, TSeqRecord& rec)
+void zv::ParseFastaText(std::string_view text, TSeqRecord& rec)
 {
     // A GenBank or EMBL entry saved under another extension is read as what
     // it is, so its annotation never turns into bases.
@@ -157,31 +157,31 @@ void ParseFastaText(std::string_view text, TSeqRecord& rec)
     });
 }
 
-void ParseEmblText(std::string_view text, TSeqRecord& rec)
+void zv::ParseEmblText(std::string_view text, TSeqRecord& rec)
 {
     ParseTaggedEntry(text, rec, "SQ", "DE", 4);
 }
 
-void ParseGenBankText(std::string_view text, TSeqRecord& rec)
+void zv::ParseGenBankText(std::string_view text, TSeqRecord& rec)
 {
     ParseTaggedEntry(text, rec, "ORIGIN", "DEFINITION", 12);
 }
 
-void ParseGcgText(std::string_view text, TSeqRecord& rec)
+void zv::ParseGcgText(std::string_view text, TSeqRecord& rec)
 {
     ParseText(
         text, rec, [](std::string_view line) { return line.find("Length:") != std::string_view::npos; },
         [](std::string_view) { return false; });
 }
 
-void ReadFastaFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, ParseFastaText); }
-void ReadEmblFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, ParseEmblText); }
-void ReadGenBankFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, ParseGenBankText); }
-void ReadGcgFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, ParseGcgText); }
+void ReadFastaFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, zv::ParseFastaText); }
+void ReadEmblFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, zv::ParseEmblText); }
+void ReadGenBankFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, zv::ParseGenBankText); }
+void ReadGcgFile(const std::string& fileName, TSeqRecord& rec) { ReadFile(fileName, rec, zv::ParseGcgText); }
 
 // ---- writers -------------------------------------------------------------------
 
-std::string FastaText(const TSeqRecord& rec)
+std::string zv::FastaText(const TSeqRecord& rec)
 {
     const std::string_view bases = TakeBases(rec);
     std::string out;
@@ -202,7 +202,7 @@ std::string PlainText(const TSeqRecord& rec)
     return out;
 }
 
-std::string GcgText(const TSeqRecord& rec, std::string_view name, std::string_view date)
+std::string zv::GcgText(const TSeqRecord& rec, std::string_view name, std::string_view date)
 {
     const std::string_view bases = TakeBases(rec);
     std::string out;
@@ -239,7 +239,7 @@ std::string GcgText(const TSeqRecord& rec, std::string_view name, std::string_vi
     return out;
 }
 
-int GcgChecksum(std::string_view bases)
+int zv::GcgChecksum(std::string_view bases)
 {
     long long sum = 0;
     for (std::size_t i = 0; i < bases.size(); ++i)
@@ -247,7 +247,7 @@ int GcgChecksum(std::string_view bases)
     return static_cast<int>(sum % 10000);
 }
 
-std::string ShortDateText(std::time_t t)
+std::string zv::ShortDateText(std::time_t t)
 {
     std::tm local{};
     localtime_r(&t, &local);
@@ -260,7 +260,7 @@ void WriteFastaFile(const std::string& fileName, const TSeqRecord& rec)
 {
     if (rec.Sequence.empty())
         return;
-    zv::WriteFileAtomic(fileName, FastaText(rec));
+    zv::WriteFileAtomic(fileName, zv::FastaText(rec));
 }
 
 void WritePlainFile(const std::string& fileName, const TSeqRecord& rec)
@@ -270,15 +270,15 @@ void WritePlainFile(const std::string& fileName, const TSeqRecord& rec)
     zv::WriteFileAtomic(fileName, PlainText(rec));
 }
 
-void WriteGcgFile(const std::string& fileName, const TSeqRecord& rec, const TDateClock& clock)
+void WriteGcgFile(const std::string& fileName, const TSeqRecord& rec, const zv::TDateClock& clock)
 {
     if (rec.Sequence.empty())
         return;
     const std::time_t now = clock ? clock() : std::time(nullptr);
-    zv::WriteFileAtomic(fileName, GcgText(rec, BaseName(fileName), ShortDateText(now)));
+    zv::WriteFileAtomic(fileName, zv::GcgText(rec, BaseName(fileName), zv::ShortDateText(now)));
 }
 
-std::string FileExtension(std::string_view fileName)
+std::string zv::FileExtension(std::string_view fileName)
 {
     const std::string_view name = BaseName(fileName);
     const std::size_t dot = name.rfind('.');
@@ -287,7 +287,7 @@ std::string FileExtension(std::string_view fileName)
 
 // ---- project file ----------------------------------------------------------------
 
-void WriteProjectSections(zv::IniFile& ini, const TSeqRecord& seq, const TPrimerRecord& upper,
+void zv::WriteProjectSections(zv::IniFile& ini, const TSeqRecord& seq, const TPrimerRecord& upper,
                           const TPrimerRecord& lower)
 {
     if (ini.SectionExists(kPrimerPair))
@@ -311,7 +311,7 @@ void WriteProjectSections(zv::IniFile& ini, const TSeqRecord& seq, const TPrimer
     }
 }
 
-void ReadProjectSections(const zv::IniFile& ini, TPrimerRecord& upper, TPrimerRecord& lower, TSeqRecord& seq)
+void zv::ReadProjectSections(const zv::IniFile& ini, TPrimerRecord& upper, TPrimerRecord& lower, TSeqRecord& seq)
 {
     // Without the section every key gives its default, as with a missing key.
     upper.Fixed = ini.ReadBool(kPrimerPair, "Primer1Fixed", false);
@@ -337,7 +337,7 @@ void ReadProjectSections(const zv::IniFile& ini, TPrimerRecord& upper, TPrimerRe
 }
 
 void WriteProjectFile(const std::string& fileName, const TSeqRecord& seq, const TPrimerRecord& upper,
-                      const TPrimerRecord& lower, const TProjectSectionsWriter& moreSections)
+                      const TPrimerRecord& lower, const zv::TProjectSectionsWriter& moreSections)
 {
     if (seq.Sequence.empty())
         return;
@@ -350,7 +350,7 @@ void WriteProjectFile(const std::string& fileName, const TSeqRecord& seq, const 
 }
 
 void ReadProjectFile(const std::string& fileName, TPrimerRecord& upper, TPrimerRecord& lower, TSeqRecord& seq,
-                     const TProjectSectionsReader& moreSections)
+                     const zv::TProjectSectionsReader& moreSections)
 {
     seq.Sequence.clear();
     if (!zv::FileExists(fileName))

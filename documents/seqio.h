@@ -25,25 +25,32 @@ void ReadEmblFile(const std::string& fileName, TSeqRecord& rec);
 void ReadGenBankFile(const std::string& fileName, TSeqRecord& rec);
 void ReadGcgFile(const std::string& fileName, TSeqRecord& rec);
 
+namespace zv {
 // The same on a text already in memory.
 void ParseFastaText(std::string_view text, TSeqRecord& rec);
 void ParseEmblText(std::string_view text, TSeqRecord& rec);
 void ParseGenBankText(std::string_view text, TSeqRecord& rec);
 void ParseGcgText(std::string_view text, TSeqRecord& rec);
+} // namespace zv
 
 // ---- writers: nothing is written when the record's sequence is empty; the
 // first `Length` bases of `Sequence` are written; an existing file is replaced.
 void WriteFastaFile(const std::string& fileName, const TSeqRecord& rec);
 void WritePlainFile(const std::string& fileName, const TSeqRecord& rec);
 
+namespace zv {
 // The date of the GCG header comes from this clock; empty: the system clock.
 using TDateClock = std::function<std::time_t()>;
 // The system's short date format (the C library's "%x" of the local time).
 std::string ShortDateText(std::time_t t);
-void WriteGcgFile(const std::string& fileName, const TSeqRecord& rec, const TDateClock& clock = {});
+} // namespace zv
+void WriteGcgFile(const std::string& fileName, const TSeqRecord& rec, const zv::TDateClock& clock = {});
 
+namespace zv {
 std::string FastaText(const TSeqRecord& rec);
+} // namespace zv
 std::string PlainText(const TSeqRecord& rec);
+namespace zv {
 // The GCG checksum of the bases: the sum over positions i (0-based) of
 // ((i mod 57) + 1) times the upper-case character code, modulo 10000.
 int GcgChecksum(std::string_view bases);
@@ -59,18 +66,19 @@ std::string FileExtension(std::string_view fileName);
 // parameters "PCRWizard" and "Uniqueness") are written by their owners into
 // the same file object through `moreSections`, before the one write, and
 // read from it after the document's sections.
-using TProjectSectionsWriter = std::function<void(zv::IniFile&)>;
-using TProjectSectionsReader = std::function<void(const zv::IniFile&)>;
+using TProjectSectionsWriter = std::function<void(IniFile&)>;
+using TProjectSectionsReader = std::function<void(const IniFile&)>;
 
 // Erases and rewrites the two sections in memory; other sections stay.
-void WriteProjectSections(zv::IniFile& ini, const TSeqRecord& seq, const TPrimerRecord& upper,
+void WriteProjectSections(IniFile& ini, const TSeqRecord& seq, const TPrimerRecord& upper,
                           const TPrimerRecord& lower);
 // Fills the primer records (Fixed, Sequence, Pos, Length) and seq.Sequence.
-void ReadProjectSections(const zv::IniFile& ini, TPrimerRecord& upper, TPrimerRecord& lower, TSeqRecord& seq);
+void ReadProjectSections(const IniFile& ini, TPrimerRecord& upper, TPrimerRecord& lower, TSeqRecord& seq);
+} // namespace zv
 
 // Nothing is written when the sequence is empty. Throws zv::IniWriteError.
 void WriteProjectFile(const std::string& fileName, const TSeqRecord& seq, const TPrimerRecord& upper,
-                      const TPrimerRecord& lower, const TProjectSectionsWriter& moreSections = {});
+                      const TPrimerRecord& lower, const zv::TProjectSectionsWriter& moreSections = {});
 // A missing file leaves the records empty (and calls nothing).
 void ReadProjectFile(const std::string& fileName, TPrimerRecord& upper, TPrimerRecord& lower, TSeqRecord& seq,
-                     const TProjectSectionsReader& moreSections = {});
+                     const zv::TProjectSectionsReader& moreSections = {});

@@ -176,11 +176,11 @@ TMainVantorForm::TMainVantorForm(const QStringList& arguments, const QString& pr
 {
     setObjectName(QStringLiteral("MainVantorForm"));
     ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
-    OpenDialog = [](QWidget* parent, const QString& dir) {
-        return QFileDialog::getOpenFileName(parent, QString(), dir, QString::fromLatin1(kOpenFilter));
+    OpenDialog = [](QWidget* owner, const QString& dir) {
+        return QFileDialog::getOpenFileName(owner, QString(), dir, QString::fromLatin1(kOpenFilter));
     };
-    SaveDialog = [this](QWidget* parent, const QString& proposed) {
-        return TChildHost::ExecSaveSeqDialog(parent, proposed);
+    SaveDialog = [this](QWidget* owner, const QString& proposed) {
+        return seqwin::TChildHost::ExecSaveSeqDialog(owner, proposed);
     };
     Mol.MolName = "Untitled";
     Mol.ExtendedBases = false;

@@ -44,7 +44,7 @@ inline constexpr char kHelpNotFound[] = "Help file not found!";
 // The text after the first "|" of a hint, or the whole hint.
 QString LongHint(const QString& hint);
 
-class TMainVantorForm : public QMainWindow, public TChildHost {
+class TMainVantorForm : public QMainWindow, public seqwin::TChildHost {
     Q_OBJECT
 
 public:

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zv::search {
+
 // A short text of at most 99 characters, held inside the record (a longer
 // value is cut to its first 99 characters when stored).
 class TShortText {
@@ -44,10 +46,12 @@ private:
     char data_[Capacity] = {};
 };
 
+} // namespace zv::search
+
 struct TPrimerPairsRecord {
     bool UpperFixed = false;
-    TShortText UpperSeq;        // 5'->3'
-    TShortText UpperRev;        // reversed
+    zv::search::TShortText UpperSeq; // 5'->3'
+    zv::search::TShortText UpperRev; // reversed
     int32_t UpperPos = 0;
     int32_t UpperLength = 0;
     int32_t UpperExtra = 0;
@@ -55,8 +59,8 @@ struct TPrimerPairsRecord {
     float UpperGC = 0.0f;
 
     bool LowerFixed = false;
-    TShortText LowerSeq;        // on the complement strand, read 3'->5' along the sequence
-    TShortText LowerRev;        // 5'->3'
+    zv::search::TShortText LowerSeq; // on the complement strand, read 3'->5' along the sequence
+    zv::search::TShortText LowerRev; // 5'->3'
     int32_t LowerPos = 0;       // position of LowerSeq's first character (the 3' end)
     int32_t LowerLength = 0;
     int32_t LowerExtra = 0;
@@ -69,12 +73,12 @@ struct TPrimerPairsRecord {
     float GCDiff = 0.0f;
 
     // Beacon block: never filled, the beacon search produces nothing.
-    TShortText BeaconSeq;
+    zv::search::TShortText BeaconSeq;
     int32_t BeaconLength = 0;
     std::string BeaconProbe;
     int32_t BeaconProbeLength = 0;
-    TShortText BeaconStem5;
-    TShortText BeaconStem3;
+    zv::search::TShortText BeaconStem5;
+    zv::search::TShortText BeaconStem3;
     int32_t BeaconStemLength = 0;
     int32_t BeaconPos = 0;
     int32_t BeaconStrand = 0;
@@ -83,7 +87,7 @@ struct TPrimerPairsRecord {
     int32_t BeaconValue3 = 0;
     int32_t BeaconValue4 = 0;
 
-    TShortText TaqManSeq;       // empty when no probe
+    zv::search::TShortText TaqManSeq; // empty when no probe
     int32_t TaqManLength = 0;
     int32_t TaqManPos = 0;      // 0 when no probe
     int32_t TaqManStrand = 0;   // +1 sense, -1 antisense

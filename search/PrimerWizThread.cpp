@@ -260,11 +260,11 @@ template bool TSearchEngine::ScanInChunks<TProbeChunk>(
     int64_t, int64_t, int64_t, const std::function<void(int64_t, int64_t, int64_t, TProbeChunk&, TScanScratch&)>&,
     const std::function<void(TProbeChunk&)>&);
 
-} // namespace zv::search
-
 TSearchResult RunPrimerWizard(const TSearchParams& params, const std::atomic<bool>& terminated, TSearchSink& sink,
                               TPrimerPairList& pairs, const TSearchRunOptions& options)
 {
-    zv::search::TSearchEngine engine(params, terminated, sink, pairs, options);
+    TSearchEngine engine(params, terminated, sink, pairs, options);
     return engine.Execute();
 }
+
+} // namespace zv::search

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zv::search {
+
 struct TSearchResult {
     bool Cancelled = false;
     // Indexed by stage: 0 upper, 1 lower, 2 TaqMan, 3 beacons, 4 pairs.
@@ -52,3 +54,5 @@ struct TSearchRunOptions {
 TSearchResult RunPrimerWizard(const TSearchParams& params, const std::atomic<bool>& terminated,
                               TSearchSink& sink, TPrimerPairList& pairs,
                               const TSearchRunOptions& options = {});
+
+} // namespace zv::search

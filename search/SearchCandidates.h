@@ -14,6 +14,9 @@
 
 namespace zv::search {
 
+using thermo::TNNTmScanner;
+using thermo::TPackedStrand;
+
 // Facts of the characters of a text over a stretch [begin, end): G+C
 // counts of every prefix, the next non-base character and the next place
 // where a run of `repeat` equal letters (A, T, C or G, counted from the

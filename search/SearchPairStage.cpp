@@ -9,6 +9,8 @@
 
 namespace zv::search {
 
+using thermo::DimerBelow;
+
 void TSearchEngine::SearchPrimerPairs()
 {
     if (Terminated())

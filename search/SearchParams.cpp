@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace zv::search {
+
 // ---- snapshot conversions --------------------------------------------------------
 
 int32_t TSearchParams::SpinToInt(long double value)
@@ -23,8 +25,6 @@ float TSearchParams::SpinToSingle(long double value)
 }
 
 // ---- the parameter table ---------------------------------------------------------
-
-namespace zv::search {
 
 namespace {
 
@@ -264,8 +264,6 @@ void ApplyProbeKindRule(TSearchParams& params)
         params.CBSearchBeacons = false;
 }
 
-} // namespace zv::search
-
 // ---- the search as it runs ---------------------------------------------------------
 
 TFixedPrimerRecord SelectFixedPrimer(const TFixedPrimerSource& doc)
@@ -330,3 +328,5 @@ float SearchCalcTm(std::string_view seq, const TSearchParams& p)
     default: return -1.0f;
     }
 }
+
+} // namespace zv::search

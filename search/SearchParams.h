@@ -14,6 +14,8 @@
 #include <string_view>
 #include <variant>
 
+namespace zv::search {
+
 // ---- parameter snapshot ------------------------------------------------------
 
 // Every value a search needs, copied before the worker starts. Field names
@@ -113,8 +115,6 @@ struct TSearchParams {
 
 // ---- the parameter table ---------------------------------------------------------
 
-namespace zv::search {
-
 // The page of the search-options dialog a parameter stands on.
 enum class TParamPage : uint8_t { Primer, Pair, Probe };
 
@@ -178,8 +178,6 @@ void SetParamMember(TSearchParams& params, const TSearchParamDef& def, long doub
 // searched: beacons are taken as off.
 void ApplyProbeKindRule(TSearchParams& params);
 
-} // namespace zv::search
-
 // ---- the search as it runs ---------------------------------------------------------
 
 // The document's primers as the search set-up reads them.
@@ -210,3 +208,5 @@ TSearchWindows ComputeSearchWindows(const TSearchParams& effective);
 
 // The Tm of the search: -1 for an empty text or an unknown method.
 float SearchCalcTm(std::string_view seq, const TSearchParams& params);
+
+} // namespace zv::search

@@ -6,6 +6,8 @@
 
 namespace zv::search {
 
+using thermo::TDimerScreen;
+
 void TSearchEngine::SearchPrimers(bool upper)
 {
     if (Terminated())

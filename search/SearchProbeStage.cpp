@@ -7,6 +7,8 @@
 
 namespace zv::search {
 
+using thermo::TDimerScreen;
+
 void TSearchEngine::SearchTaqManProbes()
 {
     if (Terminated())

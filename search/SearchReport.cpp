@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <ctime>
 
+namespace zv::search {
+
 std::string FileNamePart(std::string_view path)
 {
     const auto cut = path.find_last_of("/\\");
@@ -307,3 +309,5 @@ void TSearchLogWriter::LogSearchParams(const TSearchWindows& w)
                    p_.BStemShouldNotBeginG);
     }
 }
+
+} // namespace zv::search

@@ -11,6 +11,12 @@
 #include <string>
 #include <string_view>
 
+namespace zv {
+class StyledText;
+}
+
+namespace zv::search {
+
 // ---- progress and log sink -----------------------------------------------------
 
 enum class TSearchStage : int32_t {
@@ -68,10 +74,6 @@ struct TSearchProgressState {
     std::atomic<int32_t> Position{0};
     std::atomic<int64_t> Found{0};
 };
-
-namespace zv {
-class StyledText;
-}
 
 // Appends one log line to a styled text as the log window shows it: bold,
 // underline and grey as given (grey is red, green and blue 128), the line
@@ -145,3 +147,5 @@ private:
 // Float text of the log: up to 15 significant digits, no trailing zeros, the
 // screen decimal separator (4 -> "4", -4.5 -> "-4.5").
 std::string LogFloat(float value);
+
+} // namespace zv::search

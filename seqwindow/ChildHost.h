@@ -7,6 +7,8 @@ class QAction;
 class QWidget;
 class TChildFormSeq;
 
+namespace zv::seqwin {
+
 class TChildHost {
 public:
     virtual ~TChildHost() = default;
@@ -34,3 +36,5 @@ public:
 private:
     QString workingDir_;
 };
+
+} // namespace zv::seqwin

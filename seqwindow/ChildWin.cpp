@@ -68,7 +68,7 @@ QColor ToQColor(uint32_t rgb)
 
 } // namespace
 
-QString TChildHost::ExecSaveSeqDialog(QWidget* parent, const QString& proposed)
+QString zv::seqwin::TChildHost::ExecSaveSeqDialog(QWidget* parent, const QString& proposed)
 {
     QFileDialog dlg(parent, QStringLiteral("Save file as..."), proposed,
                     QStringLiteral("Zentrovia project (*.zvx);;Text files (*.txt);;Fasta 'Pearson' (*.fst);;"
@@ -82,7 +82,7 @@ QString TChildHost::ExecSaveSeqDialog(QWidget* parent, const QString& proposed)
     return dlg.selectedFiles().constFirst();
 }
 
-TChildFormSeq::TChildFormSeq(TChildHost* host, QWidget* parent)
+TChildFormSeq::TChildFormSeq(zv::seqwin::TChildHost* host, QWidget* parent)
     : QWidget(parent), host_(host), FPairList(std::make_unique<TPrimerPairList>()), serial_(g_nextSerial++)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -142,7 +142,7 @@ void TChildFormSeq::FormCreate()
     TSTmGraph->setObjectName(QStringLiteral("TSTmGraph"));
     auto* graphLayout = new QVBoxLayout(TSTmGraph);
     graphLayout->setContentsMargins(0, 0, 0, 0);
-    graphPanel_ = new TSeqGraphPanel(TSTmGraph);
+    graphPanel_ = new zv::seqview::TSeqGraphPanel(TSTmGraph);
     graphPanel_->setObjectName(QStringLiteral("PanelGraph"));
     graphLayout->addWidget(graphPanel_);
     graphPanel_->SetDocument(&mol_);
@@ -150,11 +150,11 @@ void TChildFormSeq::FormCreate()
         const QWidget* outer = parentWidget() ? parentWidget() : this;
         return outer->width();
     });
-    connect(graphPanel_, &TSeqGraphPanel::CursorTracked, this, [this](int) {
+    connect(graphPanel_, &zv::seqview::TSeqGraphPanel::CursorTracked, this, [this](int) {
         if (host_)
             host_->UpdateStatusBar();
     });
-    connect(graphPanel_, &TSeqGraphPanel::RegionChanged, this, [this](int start, int length) {
+    connect(graphPanel_, &zv::seqview::TSeqGraphPanel::RegionChanged, this, [this](int start, int length) {
         FSelStart = start;
         FSelLength = length;
         if (FSearchOptions)
@@ -221,7 +221,7 @@ void TChildFormSeq::FormCreate()
             FSearchOptions->SaveParams(ini);
     };
     mol_.ProjectSectionsReader = [this](const zv::IniFile& ini) {
-        if (!FSearchOptions || FileExtension(mol_.FileName) != ".zvx")
+        if (!FSearchOptions || zv::FileExtension(mol_.FileName) != ".zvx")
             return;
         FSearchOptions->FramePrimerPairParams->SetSequenceLength(mol_.SeqLength);
         FSearchOptions->FramePrimerPairParams->ResetRanges();
@@ -384,8 +384,8 @@ void TChildFormSeq::resizeEvent(QResizeEvent* event)
 
 bool TChildFormSeq::event(QEvent* event)
 {
-    if (event->type() == TSearchCancelEvent::EventType()) {
-        if (IsCurrentSearchCancel(event))
+    if (event->type() == zv::search::TSearchCancelEvent::EventType()) {
+        if (zv::search::IsCurrentSearchCancel(event))
             WMSearchCancel();
         return true;
     }

@@ -26,10 +26,14 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class QTimer;
+namespace zv::seqwin {
 class TChildHost;
+}
 class TFrameDimers;
 class TFramePrimerList;
+namespace zv::seqview {
 class TSeqGraphPanel;
+}
 class TSpinFloatEdit;
 
 namespace zv::controls {
@@ -41,12 +45,12 @@ class TChildFormSeq : public QWidget {
 
 public:
     // Runs FormCreate.
-    explicit TChildFormSeq(TChildHost* host, QWidget* parent = nullptr);
+    explicit TChildFormSeq(zv::seqwin::TChildHost* host, QWidget* parent = nullptr);
     ~TChildFormSeq() override;
 
     TPrimerMolInfo& Mol() { return mol_; }
     const TPrimerMolInfo& Mol() const { return mol_; }
-    TChildHost* Host() const { return host_; }
+    zv::seqwin::TChildHost* Host() const { return host_; }
 
     // ---- settings and document events ----------------------------------------
     void LoadSettings();
@@ -168,7 +172,7 @@ public:
     QList<QMenu*> Menus() const { return menus_; }
     QMenu* PopupPPResults() const { return popupResults_; }
     int CursorPosition() const;
-    TSeqGraphPanel* GraphPanel() const { return graphPanel_; }
+    zv::seqview::TSeqGraphPanel* GraphPanel() const { return graphPanel_; }
     TFramePrimerList* PrimerList() const { return FramePrimerList; }
     TFrameDimers* Dimers() const { return FrameDimers; }
     QTabWidget* PageControl() const { return PageControl3; }
@@ -213,7 +217,7 @@ private:
     void SyncSpin(TSpinFloatEdit* spin, int value);
     void RefreshResults();
 
-    TChildHost* host_;
+    zv::seqwin::TChildHost* host_;
     TPrimerMolInfo mol_;
     QColor FUpperColor = QColor(255, 0, 0);
     QColor FLowerColor = QColor(0, 0, 255);
@@ -234,7 +238,7 @@ private:
     QWidget* TSTmGraph = nullptr;
     QWidget* TSResults = nullptr;
     // The graph page's strip, overview and profile.
-    TSeqGraphPanel* graphPanel_ = nullptr;
+    zv::seqview::TSeqGraphPanel* graphPanel_ = nullptr;
     TFramePrimerList* FramePrimerList = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* Panel1 = nullptr;

@@ -245,7 +245,7 @@ void TChildFormSeq::FileOpenExecute()
         });
         return;
     }
-    if (FileExtension(mol_.FileName) == ".zvx")
+    if (zv::FileExtension(mol_.FileName) == ".zvx")
         RefreshResults();
     ActionStateUpdateUpdate();
     // A project whose stored primers could not be placed says what it left out.
@@ -459,7 +459,7 @@ void TChildFormSeq::BlastSequence(const QString& sequence)
 void TChildFormSeq::ChoosePrimersExecute()
 {
     Action("ChoosePrimers")->setChecked(true);
-    graphPanel_->SetPlaceKind(TSeqGraphPanel::TPlaceKind::Primers);
+    graphPanel_->SetPlaceKind(zv::seqview::TSeqGraphPanel::TPlaceKind::Primers);
     if (host_)
         host_->UpdateStatusBar();
 }
@@ -467,7 +467,7 @@ void TChildFormSeq::ChoosePrimersExecute()
 void TChildFormSeq::ChooseTaqMansExecute()
 {
     Action("ChooseTaqMans")->setChecked(true);
-    graphPanel_->SetPlaceKind(TSeqGraphPanel::TPlaceKind::TaqMans);
+    graphPanel_->SetPlaceKind(zv::seqview::TSeqGraphPanel::TPlaceKind::TaqMans);
     if (host_)
         host_->UpdateStatusBar();
 }
@@ -475,7 +475,7 @@ void TChildFormSeq::ChooseTaqMansExecute()
 void TChildFormSeq::ChooseBeaconsExecute()
 {
     Action("ChooseBeacons")->setChecked(true);
-    graphPanel_->SetPlaceKind(TSeqGraphPanel::TPlaceKind::Beacons);
+    graphPanel_->SetPlaceKind(zv::seqview::TSeqGraphPanel::TPlaceKind::Beacons);
     if (host_)
         host_->UpdateStatusBar();
 }

@@ -31,6 +31,8 @@ Qt::Alignment AlignmentOf(zv::TListAlign a)
 // ---------------------------------------------------------------------------
 // TPrimerListModel
 
+namespace zv::seqview {
+
 TPrimerListModel::TPrimerListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TPrimerListModel::SetPairList(TPrimerPairList* list)
@@ -112,11 +114,13 @@ QVariant TPrimerListModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
+} // namespace zv::seqview
+
 // ---------------------------------------------------------------------------
 // TFramePrimerList
 
 TFramePrimerList::TFramePrimerList(QWidget* parent)
-    : QWidget(parent), model_(new TPrimerListModel(this)), view_(new QTableView(this)), popup_(new QMenu(this))
+    : QWidget(parent), model_(new zv::seqview::TPrimerListModel(this)), view_(new QTableView(this)), popup_(new QMenu(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,8 @@ class QAction;
 class QMenu;
 class QTableView;
 
+namespace zv::seqview {
+
 // The table model over the pair list. Its row count is the one the list
 // had at the last refresh (or lowered by a delete); a row at or past the
 // list's end shows nothing.
@@ -50,6 +52,8 @@ private:
     mutable long long cellsBuilt_ = 0;
 };
 
+} // namespace zv::seqview
+
 class TFramePrimerList : public QWidget {
     Q_OBJECT
 
@@ -77,7 +81,7 @@ public:
     void ListViewColumnClick(int column);
 
     QTableView* ListView() const { return view_; }
-    TPrimerListModel* Model() const { return model_; }
+    zv::seqview::TPrimerListModel* Model() const { return model_; }
     QMenu* PopupPPResults() const { return popup_; }
     // Every action by its name ("PPDeletePrimerPair", ...).
     QAction* Action(const QString& name) const;
@@ -118,7 +122,7 @@ private:
     void SortFromAction(int column);
     const TPrimerPairsRecord* SelectedRecord() const;
 
-    TPrimerListModel* model_;
+    zv::seqview::TPrimerListModel* model_;
     QTableView* view_;
     QMenu* popup_;
     QList<QAction*> actions_;

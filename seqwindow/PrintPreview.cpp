@@ -250,8 +250,8 @@ void TFormPrintPreview::FormCreate()
 
 int TFormPrintPreview::FontSize() const
 {
-    const QVariant data = fontSize_->currentData();
-    return data.isValid() ? data.toInt() : DefaultPreviewFontSize;
+    const QVariant size = fontSize_->currentData();
+    return size.isValid() ? size.toInt() : DefaultPreviewFontSize;
 }
 
 QString TFormPrintPreview::StatusText() const { return linePanel_->text(); }

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPen>
 
-using namespace zv::seqview;
+namespace zv::seqview {
 
 namespace {
 
@@ -80,3 +80,5 @@ void TQtCanvas::TextOut(int x, int y, const std::string& text)
     painter_.setPen(fontColor_);
     painter_.drawText(QPoint(x, y + fm.ascent()), s);
 }
+
+} // namespace zv::seqview

@@ -9,13 +9,15 @@
 
 class QPainter;
 
-inline QColor ToQColor(zv::seqview::TColor c) { return QColor(c.R, c.G, c.B); }
-inline zv::seqview::TColor FromQColor(const QColor& c)
+namespace zv::seqview {
+
+inline QColor ToQColor(TColor c) { return QColor(c.R, c.G, c.B); }
+inline TColor FromQColor(const QColor& c)
 {
     return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
 }
 
-class TQtCanvas : public zv::seqview::TCanvas {
+class TQtCanvas : public TCanvas {
 public:
     // Draws on `painter` over a surface of width x height; `baseFont` is the
     // font of texts whose font names no family.
@@ -23,12 +25,12 @@ public:
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    void SetPen(zv::seqview::TColor color, zv::seqview::TPenStyle style) override;
-    void SetBrush(zv::seqview::TColor color) override;
-    void SetFont(const zv::seqview::TFontSpec& font, zv::seqview::TColor color) override;
-    void FillRect(const zv::seqview::TRect& r) override;
-    void Rectangle(const zv::seqview::TRect& r) override;
-    void Ellipse(const zv::seqview::TRect& r) override;
+    void SetPen(TColor color, TPenStyle style) override;
+    void SetBrush(TColor color) override;
+    void SetFont(const TFontSpec& font, TColor color) override;
+    void FillRect(const TRect& r) override;
+    void Rectangle(const TRect& r) override;
+    void Ellipse(const TRect& r) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, const std::string& text) override;
@@ -43,3 +45,5 @@ private:
     QColor fontColor_ = Qt::black;
     QPoint at_;
 };
+
+} // namespace zv::seqview

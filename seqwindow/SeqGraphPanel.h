@@ -25,6 +25,8 @@ class QPainter;
 class QScrollBar;
 class TPBMouseOver;
 
+namespace zv::seqview {
+
 class TSeqGraphPanel : public QWidget {
     Q_OBJECT
 
@@ -125,3 +127,5 @@ private:
     QPixmap leftPicture_;
     QPixmap rightPicture_;
 };
+
+} // namespace zv::seqview

@@ -8,6 +8,13 @@
 #include <climits>
 #include <cmath>
 
+using zv::thermo::ModeCenterFold;
+using zv::thermo::ModeDimer;
+using zv::thermo::ModeLoop;
+using zv::thermo::TAnalyzeList;
+using zv::thermo::TAnnealStyle;
+using zv::thermo::TTestColumn;
+
 namespace {
 
 using ext = long double;
@@ -238,7 +245,7 @@ void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std:
     compl_ = std::move(outCompl);
 }
 
-bool IsIUPACBase(char c)
+bool zv::thermo::IsIUPACBase(char c)
 {
     return kIupacComplOf[static_cast<unsigned char>(zv::AsciiUpper(c))] != 0;
 }
@@ -296,14 +303,14 @@ float CalcNNTm(std::string_view seq, int32_t NaMM, int32_t DnaNM)
     return NNTm(seq, NaMM, DnaNM, kInitDS, 4000000000.0L);
 }
 
-TNNTmScanner::TNNTmScanner(int32_t NaMM, int32_t DnaNM)
+zv::thermo::TNNTmScanner::TNNTmScanner(int32_t NaMM, int32_t DnaNM)
     : valid_(NaMM > 0 && DnaNM > 0), entropyTerm_(valid_ ? EntropyTerm(DnaNM, 4000000000.0L) : 0),
       saltTerm_(valid_ ? SaltTerm(NaMM) : 0), entropyEstimate_(static_cast<double>(entropyTerm_)),
       saltEstimate_(static_cast<double>(saltTerm_))
 {
 }
 
-TNNTmScanner::Sums TNNTmScanner::Start()
+zv::thermo::TNNTmScanner::Sums zv::thermo::TNNTmScanner::Start()
 {
     return Sums{kInitDH, kInitDS};
 }
@@ -326,20 +333,20 @@ constexpr StackField<&NNEntry::dS> kStackFieldDS;
 
 } // namespace
 
-const float TNNTmScanner::kStackDH[4][4] = {
+const float zv::thermo::TNNTmScanner::kStackDH[4][4] = {
     {kStackFieldDH.v[0][0], kStackFieldDH.v[0][1], kStackFieldDH.v[0][2], kStackFieldDH.v[0][3]},
     {kStackFieldDH.v[1][0], kStackFieldDH.v[1][1], kStackFieldDH.v[1][2], kStackFieldDH.v[1][3]},
     {kStackFieldDH.v[2][0], kStackFieldDH.v[2][1], kStackFieldDH.v[2][2], kStackFieldDH.v[2][3]},
     {kStackFieldDH.v[3][0], kStackFieldDH.v[3][1], kStackFieldDH.v[3][2], kStackFieldDH.v[3][3]},
 };
-const float TNNTmScanner::kStackDS[4][4] = {
+const float zv::thermo::TNNTmScanner::kStackDS[4][4] = {
     {kStackFieldDS.v[0][0], kStackFieldDS.v[0][1], kStackFieldDS.v[0][2], kStackFieldDS.v[0][3]},
     {kStackFieldDS.v[1][0], kStackFieldDS.v[1][1], kStackFieldDS.v[1][2], kStackFieldDS.v[1][3]},
     {kStackFieldDS.v[2][0], kStackFieldDS.v[2][1], kStackFieldDS.v[2][2], kStackFieldDS.v[2][3]},
     {kStackFieldDS.v[3][0], kStackFieldDS.v[3][1], kStackFieldDS.v[3][2], kStackFieldDS.v[3][3]},
 };
 
-float TNNTmScanner::Tm(const Sums& sums) const
+float zv::thermo::TNNTmScanner::Tm(const Sums& sums) const
 {
     if (!valid_)
         return 0.0f;
@@ -690,7 +697,7 @@ bool PackedRunBelow(uint64_t c1, uint64_t v1, int L1, uint64_t c2, uint64_t v2, 
 
 } // namespace
 
-bool DimerBelow(std::string_view S1, std::string_view S2, int32_t TempC, float Limit)
+bool zv::thermo::DimerBelow(std::string_view S1, std::string_view S2, int32_t TempC, float Limit)
 {
     const StackDG& table = StackTable(TempC);
     if (S1.size() > kMaxPackedBases || S2.size() > kMaxPackedBases)
@@ -720,7 +727,7 @@ bool DimerBelow(std::string_view S1, std::string_view S2, int32_t TempC, float L
                           minRun);
 }
 
-TPackedStrand PackStrand(std::string_view s)
+zv::thermo::TPackedStrand zv::thermo::PackStrand(std::string_view s)
 {
     TPackedStrand p;
     s = s.substr(0, std::min<size_t>(s.size(), kMaxPackedBases));
@@ -729,21 +736,21 @@ TPackedStrand PackStrand(std::string_view s)
     return p;
 }
 
-struct TDimerScreen::Table {
+struct zv::thermo::TDimerScreen::Table {
     StackDG stacks;
 };
 
-TDimerScreen::TDimerScreen(int32_t TempC, float Limit)
+zv::thermo::TDimerScreen::TDimerScreen(int32_t TempC, float Limit)
     : table_(std::make_unique<Table>(Table{StackDG(TempC)})), limit_(Limit),
       minRun_(ShortestRunBelow(table_->stacks, Limit))
 {
 }
 
-TDimerScreen::~TDimerScreen() = default;
-TDimerScreen::TDimerScreen(TDimerScreen&&) noexcept = default;
-TDimerScreen& TDimerScreen::operator=(TDimerScreen&&) noexcept = default;
+zv::thermo::TDimerScreen::~TDimerScreen() = default;
+zv::thermo::TDimerScreen::TDimerScreen(TDimerScreen&&) noexcept = default;
+zv::thermo::TDimerScreen& zv::thermo::TDimerScreen::operator=(TDimerScreen&&) noexcept = default;
 
-bool TDimerScreen::Below(std::string_view S1, std::string_view S2) const
+bool zv::thermo::TDimerScreen::Below(std::string_view S1, std::string_view S2) const
 {
     if (S1.size() > kMaxPackedBases || S2.size() > kMaxPackedBases)
         return MinDimerScalar(S1, S2, table_->stacks, limit_) < limit_;
@@ -754,7 +761,7 @@ bool TDimerScreen::Below(std::string_view S1, std::string_view S2) const
                           limit_, minRun_);
 }
 
-bool TDimerScreen::Below(const TPackedStrand& S1, const TPackedStrand& S2) const
+bool zv::thermo::TDimerScreen::Below(const TPackedStrand& S1, const TPackedStrand& S2) const
 {
     return PackedRunBelow(S1.codes, S1.valid, S1.length, S2.codes, S2.valid, S2.length, table_->stacks, limit_,
                           minRun_);

@@ -36,8 +36,10 @@ int32_t CountUnresolved(std::string_view seq);
 // Keeps the letters "ATCGNMRWSYKVHDB" (after upper-casing and trimming) and
 // builds the per-position complement; both outputs are replaced.
 void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std::string& filtered);
+namespace zv::thermo {
 // True for a letter that FilterIUPAC keeps, in either case.
 bool IsIUPACBase(char c);
+} // namespace zv::thermo
 // Base-by-base complement (not reversed), case kept; other characters give N.
 void ComplementSeq(std::string_view seq, std::string& result);
 
@@ -51,10 +53,12 @@ float CalcNNTmSelfCompl(std::string_view seq, int32_t NaMM, int32_t DnaNM);
 float CalcGCTm(std::string_view seq, int32_t NaMM);
 
 // ---- free energies (kcal/mol) ----------------------------------------------
+namespace zv::thermo {
 // Structure kinds (TAnalyzeRecord::Mode).
 inline constexpr uint8_t ModeDimer = 0;
 inline constexpr uint8_t ModeLoop = 1;
 inline constexpr uint8_t ModeCenterFold = 2;
+} // namespace zv::thermo
 
 float CalcDG(std::string_view run, int32_t TempC, uint8_t Mode);
 float CalcEndDG(std::string_view oligo, int32_t Count, int32_t TempC);
@@ -62,12 +66,14 @@ float CalcEndDG(std::string_view oligo, int32_t Count, int32_t TempC);
 // (5'->3') and S2 (as written, read 3'->5'); 100 when none. Returns at once
 // with the first value found below StopBelow.
 float CalcMinDimerDG(std::string_view S1, std::string_view S2, int32_t TempC, float StopBelow);
+bool IsComplementary(char a, char b);
+
+namespace zv::thermo {
 // Whether some run lies below Limit: the same as
 // CalcMinDimerDG(S1, S2, TempC, Limit) < Limit, but overlaps and runs too
 // short to reach the limit (by the lowest stack of the table at TempC) are
 // skipped unscored.
 bool DimerBelow(std::string_view S1, std::string_view S2, int32_t TempC, float Limit);
-bool IsComplementary(char a, char b);
 
 // A strand of at most 32 bases packed two bits a base (A 0, C 1, G 2, T 3),
 // with the low bit of each base's pair set in `valid` for A, C, G and T
@@ -156,16 +162,19 @@ private:
     double entropyEstimate_;
     double saltEstimate_;
 };
+} // namespace zv::thermo
 
 // ---- annealing structures ----------------------------------------------------
 // One column of an alignment: [0] top base, [1] marker, [2] bottom base;
 // NUL is an empty cell. Markers: ':' paired, '|' best run, ')' turn of a
 // loop of four, a base letter for the apex of a loop.
+namespace zv::thermo {
 using TTestColumn = std::array<char, 3>;
-using TTestArray = std::vector<TTestColumn>;
+} // namespace zv::thermo
+using TTestArray = std::vector<zv::thermo::TTestColumn>;
 
 struct TAnalyzeRecord {
-    uint8_t Mode = ModeDimer;
+    uint8_t Mode = zv::thermo::ModeDimer;
     std::string Seq1;   // decorated top strand as searched
     std::string Seq2;   // decorated bottom strand of a dimer, else empty
     TTestArray Cols;
@@ -173,26 +182,30 @@ struct TAnalyzeRecord {
     float Tm = -1.0f;   // best run's Tm; -1 when there is none
 };
 
+namespace zv::thermo {
 using TAnalyzeList = std::vector<TAnalyzeRecord>;
+} // namespace zv::thermo
 
 // The design program scores and renders with the basic Tm of the best run;
 // the analysis program scores without it and renders the dG only.
+namespace zv::thermo {
 enum class TAnnealStyle { Design, Analyzer };
+} // namespace zv::thermo
 
 int CompareByDG(const TAnalyzeRecord& a, const TAnalyzeRecord& b);
 void ScanBestRun(TAnalyzeRecord& rec, int32_t TempC, int32_t NaMM, int32_t DnaNM);
 void ScanBestRunDG(TAnalyzeRecord& rec, int32_t TempC, int32_t NaMM, int32_t DnaNM);
-void SearchDimers(std::string_view A, std::string_view B, int32_t TempC, TAnalyzeList& list, float MaxDG,
-                  TAnnealStyle style = TAnnealStyle::Design);
-void SearchLoops(std::string_view D, int32_t TempC, TAnalyzeList& list, float MaxDG,
-                 TAnnealStyle style = TAnnealStyle::Design);
-void SearchCenterFold(std::string_view D, int32_t TempC, int32_t NaMM, TAnalyzeList& list, int32_t DnaNM);
+void SearchDimers(std::string_view A, std::string_view B, int32_t TempC, zv::thermo::TAnalyzeList& list, float MaxDG,
+                  zv::thermo::TAnnealStyle style = zv::thermo::TAnnealStyle::Design);
+void SearchLoops(std::string_view D, int32_t TempC, zv::thermo::TAnalyzeList& list, float MaxDG,
+                 zv::thermo::TAnnealStyle style = zv::thermo::TAnnealStyle::Design);
+void SearchCenterFold(std::string_view D, int32_t TempC, int32_t NaMM, zv::thermo::TAnalyzeList& list, int32_t DnaNM);
 
 // ---- annealing texts (CR LF line ends) ---------------------------------------
-void AnnealingToText(const TAnalyzeList& list, std::string& text);
-void AnnealingToTextDG(const TAnalyzeList& list, std::string& text);
+void AnnealingToText(const zv::thermo::TAnalyzeList& list, std::string& text);
+void AnnealingToTextDG(const zv::thermo::TAnalyzeList& list, std::string& text);
 void GetDimersText(std::string_view oligo1, std::string_view oligo2, int32_t TempC, std::string& text, float MaxDG,
-                   TAnnealStyle style = TAnnealStyle::Design);
+                   zv::thermo::TAnnealStyle style = zv::thermo::TAnnealStyle::Design);
 void GetLoopsText(std::string_view oligo, int32_t TempC, std::string& text, float MaxDG,
-                  TAnnealStyle style = TAnnealStyle::Design);
+                  zv::thermo::TAnnealStyle style = zv::thermo::TAnnealStyle::Design);
 void GetCenterFoldText(std::string_view oligo, int32_t TempC, int32_t NaMM, std::string& text, int32_t DnaNM);

@@ -206,7 +206,7 @@ void TReportWriter::WriteSelfAnnealing(std::string_view Seq, std::string_view Na
         return;
     Add(Cat({Name, " self annealing:\r\n"}), ReportHeadingStyle());
     std::string text;
-    GetDimersText(Seq, Seq, Settings.Temp, text, Settings.dGLimit, TAnnealStyle::Analyzer);
+    GetDimersText(Seq, Seq, Settings.Temp, text, Settings.dGLimit, thermo::TAnnealStyle::Analyzer);
     Add(text);
 }
 
@@ -217,7 +217,7 @@ void TReportWriter::WriteLoops(std::string_view Seq, std::string_view Name)
     Add(Cat({Name, " loops:\r\n"}), ReportHeadingStyle());
     // An oligo too short to fold (below 9 bases) yields "  None!".
     std::string text;
-    GetLoopsText(Seq, Settings.Temp, text, Settings.dGLimit, TAnnealStyle::Analyzer);
+    GetLoopsText(Seq, Settings.Temp, text, Settings.dGLimit, thermo::TAnnealStyle::Analyzer);
     Add(text);
 }
 
@@ -230,7 +230,7 @@ void TReportWriter::WriteDimer(std::string_view Seq1, std::string_view Seq2, std
         return;
     Add(Cat({TrimText(Name1), " - ", TrimText(Name2), " annealing:\r\n"}), ReportHeadingStyle());
     std::string text;
-    GetDimersText(s1, s2, Settings.Temp, text, Settings.dGLimit, TAnnealStyle::Analyzer);
+    GetDimersText(s1, s2, Settings.Temp, text, Settings.dGLimit, thermo::TAnnealStyle::Analyzer);
     Add(text);
 }
 
@@ -287,7 +287,7 @@ void TReportWriter::WriteBeaconLoops(std::string_view Seq, std::string_view Name
     GetCenterFoldText(Seq, Settings.Temp, Settings.SaltConc, text, Settings.DNAConc);
     Add(text);
     Add(Cat({Name, " - All loops:\r\n"}), ReportHeadingStyle());
-    GetLoopsText(Seq, Settings.Temp, text, Settings.dGLimit, TAnnealStyle::Analyzer);
+    GetLoopsText(Seq, Settings.Temp, text, Settings.dGLimit, thermo::TAnnealStyle::Analyzer);
     Add(text);
 }
 

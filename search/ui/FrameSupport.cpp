@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace zv::search;
+
 namespace zv::searchui {
 
 TRowPanel::TRowPanel(QWidget* parent, const QString& name) : QFrame(parent), lines_(new QVBoxLayout(this))

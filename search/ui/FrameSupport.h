@@ -98,7 +98,7 @@ public:
     void SaveToIni(IniFile& ini, const QString& section) const;
     // Sets the snapshot members of the page's rows from the controls.
     // Throws std::range_error when a spin value does not fit in 32 bits.
-    void ReadParams(TSearchParams& params) const;
+    void ReadParams(zv::search::TSearchParams& params) const;
 
     // The control of a row of this page (null when the frame lacks it) and
     // its value: a spin's value, 1 or 0 for a button.

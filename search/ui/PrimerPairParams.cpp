@@ -12,12 +12,6 @@
 
 using namespace zv::searchui;
 
-namespace {
-
-constexpr long double kRegionMax = 99999999;
-
-} // namespace
-
 TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(zv::search::TParamPage::Pair, parent)
 {
     setObjectName(QStringLiteral("FramePrimerPairParams"));

@@ -11,6 +11,8 @@
 #include <exception>
 #include <utility>
 
+using namespace zv::search;
+
 // Receives the engine's calls on the worker and hands them to the
 // user-interface thread; once the search is cancelled it hands on nothing.
 // Log lines are collected and handed on together at the next progress call

@@ -48,7 +48,7 @@ public:
     // PairList: the window's result list (not owned; the search appends to
     // it); ProgressForm and LogEdit: where the progress and log lines go
     // (either may be null). Must run on the user-interface thread.
-    TPrimerWizard(TSearchParams Params, TPrimerPairList& PairList, TSearchProgressForm* ProgressForm,
+    TPrimerWizard(zv::search::TSearchParams Params, TPrimerPairList& PairList, TSearchProgressForm* ProgressForm,
                   QTextEdit* LogEdit);
     // The same with the snapshot built here by the dialog:
     // Mol: the searching window's document; PairList: its result list (not
@@ -65,10 +65,11 @@ public:
     ~TPrimerWizard() override;
 
     // The parameters of the three frames (TSearchOptionsDlg::SearchParams).
-    static TSearchParams ReadSearchParams(const TSearchOptionsDlg& SearchOptions);
+    static zv::search::TSearchParams ReadSearchParams(const TSearchOptionsDlg& SearchOptions);
     // The document's strings and concentrations from Mol, the Tm method and
     // the fixed primer from Active (TSearchOptionsDlg::ReadDocumentParams).
-    static void ReadDocumentParams(TSearchParams& params, const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active);
+    static void ReadDocumentParams(zv::search::TSearchParams& params, const TPrimerMolInfo& Mol,
+                                   const TPrimerMolInfo& Active);
 
     // Starts the worker one step below normal priority. Call once.
     void Start();
@@ -77,20 +78,20 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_.load(); }
 
-    const TSearchParams& Params() const { return params_; }
+    const zv::search::TSearchParams& Params() const { return params_; }
     // What the engine reported; complete when OnTerminate runs.
-    const TSearchResult& Result() const { return result_; }
+    const zv::search::TSearchResult& Result() const { return result_; }
     // Text of an error that ended the worker, or empty.
     const QString& ErrorText() const { return errorText_; }
 
     // Options of the engine run (progress rate). Set before Start.
-    TSearchRunOptions RunOptions;
+    zv::search::TSearchRunOptions RunOptions;
     // Test seam: called on the worker with every progress report before it
     // is handed on.
-    std::function<void(const TSearchProgress&)> WorkerProgressHook;
+    std::function<void(const zv::search::TSearchProgress&)> WorkerProgressHook;
     // Test seam: called on the worker with every log line before it is
     // handed on.
-    std::function<void(const TLogStyle&, std::string_view)> WorkerLogHook;
+    std::function<void(const zv::search::TLogStyle&, std::string_view)> WorkerLogHook;
 
 signals:
     // The end handler: the worker has ended without being cancelled.
@@ -105,16 +106,16 @@ private:
 
     void HandleFinished();
     // UI-thread halves of the forwarded calls.
-    void ShowAddLine(const TSearchProgress& p, const QString& line);
-    void ShowFound(const TSearchProgress& p, const QString& line, bool final);
-    using LogLines = std::vector<std::pair<TLogStyle, std::string>>;
+    void ShowAddLine(const zv::search::TSearchProgress& p, const QString& line);
+    void ShowFound(const zv::search::TSearchProgress& p, const QString& line, bool final);
+    using LogLines = std::vector<std::pair<zv::search::TLogStyle, std::string>>;
     void ShowLogLines(const LogLines& lines);
 
-    TSearchParams params_;
+    zv::search::TSearchParams params_;
     TPrimerPairList& pairList_;
     QPointer<TSearchProgressForm> progressForm_;
     QPointer<QTextEdit> logEdit_;
     std::atomic<bool> terminated_{false};
-    TSearchResult result_;
+    zv::search::TSearchResult result_;
     QString errorText_;
 };

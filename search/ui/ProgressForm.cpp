@@ -39,7 +39,7 @@ QStringList SplitLines(const QString& text)
 
 } // namespace
 
-QEvent::Type TSearchCancelEvent::EventType()
+QEvent::Type zv::search::TSearchCancelEvent::EventType()
 {
     // Asked for at a fixed offset in the user range so that it stays the
     // same in every run; Qt hands out another free type if that one is taken.
@@ -137,7 +137,7 @@ void TSearchProgressForm::ShowLines()
 void TSearchProgressForm::BtnCancelClick()
 {
     if (owner_)
-        QCoreApplication::postEvent(owner_, new TSearchCancelEvent(id_));
+        QCoreApplication::postEvent(owner_, new zv::search::TSearchCancelEvent(id_));
 }
 
 bool TSearchProgressForm::FocusRunning()
@@ -165,7 +165,7 @@ void TSearchProgressForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-bool IsCurrentSearchCancel(const QEvent* event)
+bool zv::search::IsCurrentSearchCancel(const QEvent* event)
 {
     if (event->type() != TSearchCancelEvent::EventType())
         return false;

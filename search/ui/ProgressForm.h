@@ -14,6 +14,8 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace zv::search {
+
 // The cancel request posted to the owner of a progress window. It carries
 // the identity of the progress window that sent it; the owner acts on it only
 // while that window is the current SearchProgressForm.
@@ -28,6 +30,8 @@ public:
 private:
     quint64 progressId_;
 };
+
+} // namespace zv::search
 
 class TSearchProgressForm : public QWidget {
     Q_OBJECT
@@ -89,5 +93,7 @@ private:
 // The progress window of the running search, or null.
 inline QPointer<TSearchProgressForm> SearchProgressForm;
 
+namespace zv::search {
 // Whether the event is a cancel request from the current progress window.
 bool IsCurrentSearchCancel(const QEvent* event);
+} // namespace zv::search

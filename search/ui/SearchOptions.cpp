@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <array>
 
+using namespace zv::search;
+
 namespace {
 
 const QString kSection = QString::fromLatin1(zv::searchui::kPCRWizardSection);
@@ -179,7 +181,7 @@ TSearchParams TSearchOptionsDlg::SearchParams(const TPrimerMolInfo& Mol, const T
     if (!title.isEmpty())
         p.AppTitle = title.toStdString();
     p.AppVersion = QCoreApplication::applicationVersion().toStdString();
-    p.LogDateTime = [] { return LogDateTimeText(QLocale::system(), QDateTime::currentDateTime()).toStdString(); };
+    p.LogDateTime = [] { return zv::search::LogDateTimeText(QLocale::system(), QDateTime::currentDateTime()).toStdString(); };
     return p;
 }
 
@@ -207,7 +209,7 @@ void TSearchOptionsDlg::ReadDocumentParams(TSearchParams& p, const TPrimerMolInf
     p.DNAConc = Mol.DNAConc;
 }
 
-QString LogDateTimeText(const QLocale& locale, const QDateTime& when)
+QString zv::search::LogDateTimeText(const QLocale& locale, const QDateTime& when)
 {
     // The long time form without its time-zone fields ('t' outside quotes)
     // and the blanks that set them apart.

@@ -65,15 +65,16 @@ public:
     // truncated, dG limits and differences as singles, and with both probe
     // kinds checked TaqMan probes only. Throws std::range_error when a spin
     // value does not fit in 32 bits.
-    TSearchParams SearchParams() const;
+    zv::search::TSearchParams SearchParams() const;
     // The whole snapshot of a search: the frames' parameters, the document's
     // strings and concentrations from Mol, the Tm method and the fixed primer
     // from Active (the document of the active sequence window), FileName for
     // the log, and the program's title, version and clock for the log header.
-    TSearchParams SearchParams(const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active,
+    zv::search::TSearchParams SearchParams(const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active,
                                const QString& FileName) const;
     // The document part of the snapshot alone.
-    static void ReadDocumentParams(TSearchParams& params, const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active);
+    static void ReadDocumentParams(zv::search::TSearchParams& params, const TPrimerMolInfo& Mol,
+                                   const TPrimerMolInfo& Active);
 
     // Button handlers.
     void OKBtnClick();
@@ -102,6 +103,8 @@ private:
     QString programDir_;
 };
 
+namespace zv::search {
 // The date and time of the search log's header: "<short date> - <long time>"
 // in the locale's forms, the long time without its time zone.
 QString LogDateTimeText(const QLocale& locale, const QDateTime& when);
+} // namespace zv::search

@@ -350,8 +350,9 @@ TEST(WindowLabels, EveryPageFitsFromTheSmallestWindowOn)
             EXPECT_TRUE(within(current)) << page;
             for (QAbstractButton* b : current->findChildren<QAbstractButton*>()) {
                 if (b->isVisibleTo(current) && !b->parentWidget()->inherits("TPrimerInsert") &&
-                    !b->parentWidget()->inherits("TPrimerPanel"))
+                    !b->parentWidget()->inherits("TPrimerPanel")) {
                     EXPECT_TRUE(within(b)) << b->objectName().toStdString() << " " << b->text().toStdString();
+                }
             }
         }
         w.PageControl()->setCurrentIndex(0);

@@ -195,8 +195,9 @@ TEST(ProjectFile, NewAndOpenAskBeforeAChangedProjectGoes)
         else
             w.FileOpenProjectAccept(other);
         EXPECT_EQ(rig.prompter.requests.size(), c.changed ? 1 : 0);
-        if (c.changed)
+        if (c.changed) {
             EXPECT_EQ(rig.prompter.requests[0].text, QString::fromLatin1(kProjectChangedQuestion));
+        }
         const QString first = w.PrimerPanels()[0]->Sequence();
         if (!c.replaced)
             EXPECT_EQ(first, QStringLiteral("ACGTACGTAC"));

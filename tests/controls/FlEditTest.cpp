@@ -281,14 +281,14 @@ TEST_F(FloatEditTest, LimitsMoveTheValueSilentlyAndMustNotCross)
     try {
         edit.ChangeMin(70);
         ADD_FAILURE() << "no exception";
-    } catch (const EFloatEditLimits& e) {
+    } catch (const zv::controls::EFloatEditLimits& e) {
         EXPECT_STREQ(e.what(), "Minimum value must not be greater than maximum value !");
     }
     try {
         edit.ChangeMin(10);
         edit.ChangeMax(5);
         ADD_FAILURE() << "no exception";
-    } catch (const EFloatEditLimits& e) {
+    } catch (const zv::controls::EFloatEditLimits& e) {
         EXPECT_STREQ(e.what(), "Maximum value must not be less than minimum value !");
     }
     EXPECT_EQ(edit.Min(), 10);

@@ -112,7 +112,7 @@ TEST(PaintBoxMouseOver, RestingPointerFiresRepeatedlyUntilItLeaves)
     ASSERT_TRUE(ticks.wait(3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, 3000)) << "the tick repeats while resting";
     h.Leave();
-    const int count = ticks.count();
+    const int count = static_cast<int>(ticks.count());
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks.count(), count);
     EXPECT_FALSE(h.box->HoverTimer()->isActive());

@@ -37,7 +37,7 @@ TEST(PrimerPanel, TitleBarLooksAsMadeAndChildrenLieBelowIt)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    const TPrimerPanelTitle* bar = panel->TitleBar();
+    const zv::controls::TPrimerPanelTitle* bar = panel->TitleBar();
     EXPECT_EQ(bar->parentWidget(), panel);
     EXPECT_EQ(bar->height(), TPrimerPanel::TitleHeight);
     EXPECT_EQ(bar->y(), panel->frameWidth());

@@ -153,7 +153,7 @@ TEST(Robustness, ParsersOnRandomText)
     for (int i = 0; i < 500; ++i) {
         const std::string text = m.Mutate(m.RandomBytes(300) + "\nSQ\nORIGIN\nLength:\n>x\n" + m.RandomBytes(300));
         TSeqRecord rec;
-        for (auto parse : {ParseFastaText, ParseEmblText, ParseGenBankText, ParseGcgText}) {
+        for (auto parse : {zv::ParseFastaText, zv::ParseEmblText, zv::ParseGenBankText, zv::ParseGcgText}) {
             parse(text, rec);
             EXPECT_LE(rec.Sequence.size(), text.size());
         }

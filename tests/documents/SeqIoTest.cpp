@@ -92,9 +92,9 @@ TEST(SeqIoReaders, OneLineTextsAreRead)
     TSeqRecord rec;
     ReadFastaFile(DataFile("one_line.txt"), rec);
     EXPECT_EQ(rec.Sequence, Repeat("ACGTTGCA", 60));
-    ParseFastaText("  ACGT  \n\n", rec);
+    zv::ParseFastaText("  ACGT  \n\n", rec);
     EXPECT_EQ(rec.Sequence, "ACGT");
-    ParseFastaText(">only a name", rec);
+    zv::ParseFastaText(">only a name", rec);
     EXPECT_EQ(rec.Name, "only a name");
     EXPECT_EQ(rec.Sequence, "");
 }
@@ -167,8 +167,8 @@ TEST(SeqIoReaders, EntryNamesStartOnACharacter)
         void (*parse)(std::string_view, TSeqRecord&);
         const char* name;
     } cases[] = {
-        {gb, ParseGenBankText, "\xC3\xA9 name"},
-        {embl, ParseEmblText, "\xC3\xA9 name"},
+        {gb, zv::ParseGenBankText, "\xC3\xA9 name"},
+        {embl, zv::ParseEmblText, "\xC3\xA9 name"},
     };
     for (const auto& c : cases) {
         TSeqRecord rec;
@@ -186,20 +186,20 @@ TEST(SeqIoReaders, EntryNamesStartOnACharacter)
 TEST(SeqIoReaders, FirstEntryEndsAtDoubleSlash)
 {
     TSeqRecord rec;
-    ParseEmblText("DE   one\nSQ   x\nAAAA\n//\nDE   two\nSQ   y\nCCCC\n//\n", rec);
+    zv::ParseEmblText("DE   one\nSQ   x\nAAAA\n//\nDE   two\nSQ   y\nCCCC\n//\n", rec);
     EXPECT_EQ(rec.Name, " one");
     EXPECT_EQ(rec.Sequence, "AAAA");
-    ParseGenBankText("DEFINITION  one\nORIGIN\n 1 gggg\n// end\nORIGIN\n 1 tttt\n", rec);
+    zv::ParseGenBankText("DEFINITION  one\nORIGIN\n 1 gggg\n// end\nORIGIN\n 1 tttt\n", rec);
     EXPECT_EQ(rec.Name, "one");
     EXPECT_EQ(rec.Sequence, " 1 gggg");
 
     // A first entry without a sequence: nothing of the next entry is read.
     rec.Name.clear();
-    ParseEmblText("ID   a\nDE   one\n//\nID   b\nSQ   y\nCCCC\n//\n", rec);
+    zv::ParseEmblText("ID   a\nDE   one\n//\nID   b\nSQ   y\nCCCC\n//\n", rec);
     EXPECT_EQ(rec.Name, " one");
     EXPECT_EQ(rec.Sequence, "");
     rec.Name.clear();
-    ParseGenBankText("LOCUS a\nDEFINITION  one\n//\nLOCUS b\nORIGIN\n 1 tttt\n//\n", rec);
+    zv::ParseGenBankText("LOCUS a\nDEFINITION  one\n//\nLOCUS b\nORIGIN\n 1 tttt\n//\n", rec);
     EXPECT_EQ(rec.Name, "one");
     EXPECT_EQ(rec.Sequence, "");
 }
@@ -248,7 +248,7 @@ TEST(SeqIoWriters, WritesLengthBasesAndNothingForEmpty)
 TEST(SeqIoWriters, GcgLayout)
 {
     const std::string seq = Repeat("ACGTTGCAAC", 123);
-    const std::string text = GcgText(Record(seq), "x.seq", "01/02/24");
+    const std::string text = zv::GcgText(Record(seq), "x.seq", "01/02/24");
     const std::string expected =
         "File: x.seq\n"
         "Analysed by: \n"
@@ -266,10 +266,10 @@ TEST(SeqIoWriters, GcgLayout)
     EXPECT_EQ(text, expected);
 
     // 23 bases: one line; 100 bases: the last line holds "101" and 8 blanks.
-    EXPECT_TRUE(GcgText(Record(Repeat("A", 23)), "n", "d")
+    EXPECT_TRUE(zv::GcgText(Record(Repeat("A", 23)), "n", "d")
                     .ends_with("\n\n1          AAAAAAAAAA AAAAAAAAAA AAA\n"));
-    EXPECT_TRUE(GcgText(Record(Repeat("A", 100)), "n", "d").ends_with(" \n\n101        \n"));
-    EXPECT_TRUE(GcgText(Record(Repeat("A", 10)), "n", "d").ends_with("\n1          AAAAAAAAAA \n"));
+    EXPECT_TRUE(zv::GcgText(Record(Repeat("A", 100)), "n", "d").ends_with(" \n\n101        \n"));
+    EXPECT_TRUE(zv::GcgText(Record(Repeat("A", 10)), "n", "d").ends_with("\n1          AAAAAAAAAA \n"));
 }
 
 TEST(SeqIoWriters, GcgFileUsesTheClockAndTheBareFileName)
@@ -278,7 +278,7 @@ TEST(SeqIoWriters, GcgFileUsesTheClockAndTheBareFileName)
     const std::time_t fixed = 1704196800;  // 2 January 2024, noon UTC
     WriteGcgFile(dir.File("clone.seq"), Record("ACGT"), [&] { return fixed; });
     const std::string text = ReadBytes(dir.File("clone.seq"));
-    const std::string date = ShortDateText(fixed);
+    const std::string date = zv::ShortDateText(fixed);
     EXPECT_FALSE(date.empty());
     EXPECT_TRUE(text.starts_with("File: clone.seq\nAnalysed by: \nMethod: \nDate: " + date + "\n"));
     EXPECT_NE(text.find("clone.seq  Length: 4  " + date + "  Type: N  Check: 748  ..\n"), std::string::npos);
@@ -302,15 +302,15 @@ TEST(SeqIoWriters, GcgChecksumAsOtherGcgReadersCheckIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bases);
-        EXPECT_EQ(GcgChecksum(c.bases), c.check);
+        EXPECT_EQ(zv::GcgChecksum(c.bases), c.check);
         // The header line ends as a GCG reader expects: "Check: N  ..".
-        const std::string text = GcgText(Record(c.bases.empty() ? "" : c.bases), "n", "d");
+        const std::string text = zv::GcgText(Record(c.bases.empty() ? "" : c.bases), "n", "d");
         EXPECT_NE(text.find("  Type: N  Check: " + std::to_string(c.check) + "  ..\n"), std::string::npos);
     }
     // Our reader takes files with and without the checksum.
     for (const char* header : {"x  Length: 4  d  Type: N  Check: 748  ..\n", "x  Length: 4  d  Type: N  Check: \n"}) {
         TSeqRecord rec;
-        ParseGcgText(std::string(header) + "\n1  ACGT\n", rec);
+        zv::ParseGcgText(std::string(header) + "\n1  ACGT\n", rec);
         EXPECT_EQ(Bases(rec.Sequence), "ACGT");
     }
 }
@@ -345,11 +345,11 @@ TEST(SeqIoRoundTrip, EveryFormatReadsBackItsBases)
 
 TEST(SeqIoFileExtension, FromTheLastDotOfTheName)
 {
-    EXPECT_EQ(FileExtension("/a/b/c.fst"), ".fst");
-    EXPECT_EQ(FileExtension("/a/b/c.tar.gb"), ".gb");
-    EXPECT_EQ(FileExtension("/a.b/c"), "");
-    EXPECT_EQ(FileExtension("c."), ".");
-    EXPECT_EQ(FileExtension("C.FST"), ".FST");
+    EXPECT_EQ(zv::FileExtension("/a/b/c.fst"), ".fst");
+    EXPECT_EQ(zv::FileExtension("/a/b/c.tar.gb"), ".gb");
+    EXPECT_EQ(zv::FileExtension("/a.b/c"), "");
+    EXPECT_EQ(zv::FileExtension("c."), ".");
+    EXPECT_EQ(zv::FileExtension("C.FST"), ".FST");
 }
 
 // ---- project file -------------------------------------------------------------------

@@ -18,8 +18,8 @@ namespace zvtest {
 
 struct Response {
     int status = 200;
-    QByteArray body;
-    QByteArray location;     // a redirect's target
+    QByteArray body{};
+    QByteArray location{};   // a redirect's target
     qint64 announced = -1;   // a Content-Length larger than the body: the rest never comes
 };
 

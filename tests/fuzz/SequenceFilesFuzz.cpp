@@ -17,7 +17,7 @@ std::string Filtered(std::string_view raw)
 {
     std::string out;
     for (char c : raw)
-        if (IsIUPACBase(c))
+        if (zv::thermo::IsIUPACBase(c))
             out += zv::AsciiUpper(c);
     return out;
 }
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     ZV_FUZZ_CHECK(!doc.Sequence.empty(), "an opened file holds bases");
-    ZV_FUZZ_CHECK(std::all_of(doc.Sequence.begin(), doc.Sequence.end(), IsIUPACBase), doc.Sequence);
+    ZV_FUZZ_CHECK(std::all_of(doc.Sequence.begin(), doc.Sequence.end(), zv::thermo::IsIUPACBase), doc.Sequence);
     ZV_FUZZ_CHECK(doc.SeqLength == static_cast<int32_t>(doc.Sequence.size()), doc.Sequence);
     ZV_FUZZ_CHECK(doc.Complement.size() == doc.Sequence.size(), doc.Complement);
     ZV_FUZZ_CHECK(doc.GCCount >= 0 && doc.GCCount <= doc.SeqLength, doc.Sequence);
@@ -52,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rec.Sequence = doc.Sequence;
     rec.Length = doc.SeqLength;
     TSeqRecord back;
-    ParseFastaText(FastaText(rec), back);
+    zv::ParseFastaText(zv::FastaText(rec), back);
     ZV_FUZZ_CHECK(Filtered(back.Sequence) == doc.Sequence, back.Sequence);
     ZV_FUZZ_CHECK(back.Name == rec.Name, back.Name);
-    ParseFastaText(PlainText(rec), back);
+    zv::ParseFastaText(PlainText(rec), back);
     ZV_FUZZ_CHECK(Filtered(back.Sequence) == doc.Sequence, back.Sequence);
-    ParseGcgText(GcgText(rec, "x.seq", "01/02/24"), back);
+    zv::ParseGcgText(zv::GcgText(rec, "x.seq", "01/02/24"), back);
     ZV_FUZZ_CHECK(Filtered(back.Sequence) == doc.Sequence, back.Sequence);
     return 0;
 }

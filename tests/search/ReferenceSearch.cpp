@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace zv::search;
+
 namespace {
 
 // Copy(S, index, count) on 1-based positions, cut at the end of S.
@@ -53,8 +55,9 @@ bool OnlyBases(const std::string& p)
 
 class Reference {
 public:
-    Reference(const TSearchParams& params, const std::atomic<bool>& term, TSearchSink& sink, TPrimerPairList& pairs)
-        : p(EffectiveSearchParams(params)), term(term), sink(sink), pairs(pairs), log(p, sink)
+    Reference(const TSearchParams& params, const std::atomic<bool>& terminated, TSearchSink& out,
+              TPrimerPairList& pairList)
+        : p(EffectiveSearchParams(params)), term(terminated), sink(out), pairs(pairList), log(p, sink)
     {
     }
 
@@ -191,7 +194,7 @@ private:
                         continue;
                     }
                     const float Tm = upper ? CalcTm(P) : CalcTm(R);
-                    if (Tm < p.PrimerLowestTm || Tm > p.PrimerHighestTm) {
+                    if (Tm < static_cast<float>(p.PrimerLowestTm) || Tm > static_cast<float>(p.PrimerHighestTm)) {
                         ++st.Rej[RejTm];
                         continue;
                     }
@@ -201,12 +204,12 @@ private:
                     // 3 of 5 is exactly 60, inside a bound of 60.
                     const float TailGC =
                         tl > 0 ? static_cast<float>(static_cast<long double>(CountGC(tail)) / tl * 100) : 0.0f;
-                    if (p.CB3tailGCChecked && (TailGC < p.PrimerLowestTailGC || TailGC > p.PrimerHigestTailGC)) {
+                    if (p.CB3tailGCChecked && (TailGC < static_cast<float>(p.PrimerLowestTailGC) || TailGC > static_cast<float>(p.PrimerHigestTailGC))) {
                         ++st.Rej[RejTailGC];
                         continue;
                     }
                     const float GC = static_cast<float>(static_cast<long double>(CountGC(P)) / len * 100);
-                    if (GC < p.PrimerLowestGC || GC > p.PrimerHighestGC) {
+                    if (GC < static_cast<float>(p.PrimerLowestGC) || GC > static_cast<float>(p.PrimerHighestGC)) {
                         ++st.Rej[RejGC];
                         continue;
                     }
@@ -304,12 +307,13 @@ private:
                             continue;
                         }
                         const float Tm = CalcTm(Q);
-                        if (Tm < p.PrimerLowestTm + p.TProbeLowestTm || Tm > p.PrimerHighestTm + p.TProbeHighestTm) {
+                        if (Tm < static_cast<float>(p.PrimerLowestTm + p.TProbeLowestTm) ||
+                            Tm > static_cast<float>(p.PrimerHighestTm + p.TProbeHighestTm)) {
                             ++st.Rej[RejTm];
                             continue;
                         }
                         const float GC = static_cast<float>(static_cast<long double>(CountGC(Q)) / s * 100);
-                        if (GC < p.TProbeLowestGC || GC > p.TProbeHighestGC) {
+                        if (GC < static_cast<float>(p.TProbeLowestGC) || GC > static_cast<float>(p.TProbeHighestGC)) {
                             ++st.Rej[RejGC];
                             continue;
                         }

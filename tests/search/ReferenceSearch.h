@@ -5,5 +5,6 @@
 
 #include "search/PrimerWizThread.h"
 
-TSearchResult RunReferenceSearch(const TSearchParams& params, const std::atomic<bool>& terminated, TSearchSink& sink,
-                                 TPrimerPairList& pairs);
+zv::search::TSearchResult RunReferenceSearch(const zv::search::TSearchParams& params,
+                                             const std::atomic<bool>& terminated, zv::search::TSearchSink& sink,
+                                             TPrimerPairList& pairs);

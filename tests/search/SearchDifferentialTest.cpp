@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace zv::search;
+
 namespace {
 
 // Runs `compareAt` for every index of two lists of the same length, with the

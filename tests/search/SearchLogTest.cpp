@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace zv::search;
+
 namespace {
 
 // Thirty A: every candidate of both primer stages fails the repeat filter,

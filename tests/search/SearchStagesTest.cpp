@@ -9,6 +9,8 @@
 
 #include <numeric>
 
+using namespace zv::search;
+
 namespace {
 
 struct SearchRun {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-struct RecordingSink : TSearchSink {
+struct RecordingSink : zv::search::TSearchSink {
     std::vector<std::string> calls;     // progress calls in order
     std::vector<std::string> logLines;  // "<style>|<text>"
 
-    static std::string Style(const TLogStyle& s)
+    static std::string Style(const zv::search::TLogStyle& s)
     {
         std::string r;
         r += s.Bold ? 'B' : '-';
@@ -21,24 +21,24 @@ struct RecordingSink : TSearchSink {
         r += s.Grey ? 'G' : '-';
         return r;
     }
-    static std::string P(const TSearchProgress& p)
+    static std::string P(const zv::search::TSearchProgress& p)
     {
         return std::to_string(static_cast<int>(p.Stage)) + "|" + std::to_string(p.Maximum) + "|" +
                std::to_string(p.Position) + "|" + std::to_string(p.Found);
     }
-    void ProgressAddLine(const TSearchProgress& p, std::string_view line) override
+    void ProgressAddLine(const zv::search::TSearchProgress& p, std::string_view line) override
     {
         calls.push_back("add|" + P(p) + "|" + std::string(line));
     }
-    void ProgressShowFound(const TSearchProgress& p, std::string_view line) override
+    void ProgressShowFound(const zv::search::TSearchProgress& p, std::string_view line) override
     {
         calls.push_back("show|" + P(p) + "|" + std::string(line));
     }
-    void ProgressShowFoundFinal(const TSearchProgress& p, std::string_view line) override
+    void ProgressShowFoundFinal(const zv::search::TSearchProgress& p, std::string_view line) override
     {
         calls.push_back("final|" + P(p) + "|" + std::string(line));
     }
-    void LogLine(const TLogStyle& style, std::string_view text) override
+    void LogLine(const zv::search::TLogStyle& style, std::string_view text) override
     {
         logLines.push_back(Style(style) + "|" + std::string(text));
     }
@@ -71,9 +71,9 @@ inline std::string RandomDna(std::mt19937& rng, std::size_t n)
 }
 
 // Snapshot with the sequence and its complement and a fixed date for the log.
-inline TSearchParams MakeParams(const std::string& seq)
+inline zv::search::TSearchParams MakeParams(const std::string& seq)
 {
-    TSearchParams p;
+    zv::search::TSearchParams p;
     p.SeqText = seq;
     p.ComplText = ComplementText(seq);
     p.FileName = "/data/seqs/test.fasta";

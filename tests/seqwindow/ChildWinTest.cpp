@@ -46,6 +46,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace zv::search;
+
 namespace {
 
 using namespace childwintest;
@@ -215,9 +217,9 @@ TEST_F(ChildWin, MenusActionsAndKeys)
     w->Action("ChooseBeacons")->trigger();
     EXPECT_TRUE(w->Action("ChooseBeacons")->isChecked());
     EXPECT_FALSE(w->Action("ChoosePrimers")->isChecked());
-    EXPECT_EQ(w->GraphPanel()->PlaceKind(), TSeqGraphPanel::TPlaceKind::Beacons);
+    EXPECT_EQ(w->GraphPanel()->PlaceKind(), zv::seqview::TSeqGraphPanel::TPlaceKind::Beacons);
     w->Action("ChooseTaqMans")->trigger();
-    EXPECT_EQ(w->GraphPanel()->PlaceKind(), TSeqGraphPanel::TPlaceKind::TaqMans);
+    EXPECT_EQ(w->GraphPanel()->PlaceKind(), zv::seqview::TSeqGraphPanel::TPlaceKind::TaqMans);
 
     w->Action("ExportLowerToQuorin")->trigger();
     ASSERT_EQ(host.exports.size(), 1);
@@ -369,7 +371,7 @@ TEST_F(ChildWin, NavigationMovesTheVisibleStretch)
     TChildFormSeq* w = NewWindow(RandomSequence(1000, 21));
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    TSeqGraphPanel* g = w->GraphPanel();
+    zv::seqview::TSeqGraphPanel* g = w->GraphPanel();
     ASSERT_NE(g, nullptr);
     TPrimerMolInfo& m = w->Mol();
     m.SetUpperPrimer(false, 400, "", 20);
@@ -869,8 +871,9 @@ TEST_F(ChildWin, PickingAResultPlacesItsOligosByThePlacementRules)
         EXPECT_EQ(m.TaqManLength, c.taqManLength) << c.what;
         EXPECT_EQ(m.TaqManStrand, c.taqManStrand) << c.what;
         EXPECT_EQ(m.BeaconPos, c.beaconPos) << c.what;
-        if (c.upperPos > 0)
+        if (c.upperPos > 0) {
             EXPECT_EQ(m.UpperPrimer, seq.substr(static_cast<std::size_t>(c.upperPos - 1), 20)) << c.what;
+        }
     }
 }
 

@@ -81,7 +81,7 @@ inline std::string RandomSequence(std::size_t n, unsigned seed)
 }
 
 // The main window as far as the sequence window sees it.
-class TestHost : public TChildHost {
+class TestHost : public zv::seqwin::TChildHost {
 public:
     TestHost()
     {

@@ -34,7 +34,7 @@ struct ListFixture {
     explicit ListFixture(int n = 3)
     {
         for (int i = 0; i < n; ++i)
-            pairs.Add(Pair(i, 100 + 37 * ((i * 7) % n), 0.5f * ((i * 5) % n), 500 + 11 * ((i * 3) % n)));
+            pairs.Add(Pair(i, 100 + 37 * ((i * 7) % n), 0.5f * static_cast<float>((i * 5) % n), 500 + 11 * ((i * 3) % n)));
         frame.SetPairList(&pairs);
         frame.RefreshList();
     }

@@ -37,7 +37,7 @@ protected:
 class SeqGraphPanelTest : public ::testing::Test {
 protected:
     TPrimerMolInfo mol;
-    TSeqGraphPanel panel;
+    zv::seqview::TSeqGraphPanel panel;
 
     void Show(int n, int width = 900)
     {

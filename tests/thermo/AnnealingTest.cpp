@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+using zv::thermo::ModeCenterFold;
+using zv::thermo::ModeLoop;
+using zv::thermo::TAnalyzeList;
+using zv::thermo::TAnnealStyle;
+
 namespace {
 
 std::string Reversed(std::string_view s) { return {s.rbegin(), s.rend()}; }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+using zv::thermo::IsIUPACBase;
+
 namespace {
 
 TEST(Composition, WeightExtinctionAndCounts)

@@ -7,6 +7,11 @@
 #include <cmath>
 #include <string>
 
+using zv::thermo::DimerBelow;
+using zv::thermo::PackStrand;
+using zv::thermo::TDimerScreen;
+using zv::thermo::TNNTmScanner;
+
 namespace {
 
 std::string Reversed(std::string s) { return {s.rbegin(), s.rend()}; }

@@ -406,7 +406,7 @@ TEST_F(InstanceChannelTest, ListensAgainAfterAnError)
         clients.back()->connectToServer(path);
         clients.back()->waitForConnected(1000);
         QTest::qWait(0);
-        QTest::qWaitFor([&] { return !QFileInfo::exists(path); }, 200);
+        (void)QTest::qWaitFor([&] { return !QFileInfo::exists(path); }, 200);
     }
     ASSERT_FALSE(QFileInfo::exists(path)) << "the receiver never ran out of descriptors";
     clients.clear();

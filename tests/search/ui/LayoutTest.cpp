@@ -44,7 +44,7 @@ QList<QWidget*> Containers(QWidget* root)
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (w->isVisible() && w->layout() && !qobject_cast<TCustomFloatEdit*>(w) &&
             !qobject_cast<QTabWidget*>(w->parentWidget()) && !w->inherits("QStackedWidget") &&
-            !w->inherits("QAbstractScrollArea") && !w->inherits("TSpinButton"))
+            !w->inherits("QAbstractScrollArea") && !w->inherits("zv::controls::TSpinButton"))
             out.append(w);
     }
     return out;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using zv::search::LogDateTimeText;
+
 namespace {
 
 using Keys = std::vector<std::string>;

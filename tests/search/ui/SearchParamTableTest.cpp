@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+using namespace zv::search;
+
 namespace {
 
 using zv::search::TParamKind;
@@ -196,8 +198,9 @@ void RoundTrip(const std::map<std::string, long double>& fileValues,
     for (const KeyCase& c : Cases()) {
         const long double v = expected.at(c.Key);
         EXPECT_EQ(ValueOf(c.Control(dlg)), v) << "control of " << c.Key;
-        if (c.Member)
+        if (c.Member) {
             EXPECT_EQ(c.Member(snapshot), v) << "snapshot member " << c.Key;
+        }
         EXPECT_EQ(SavedValue(out, Def(c.Key)), v) << "saved " << c.Key;
     }
 }

@@ -31,6 +31,9 @@
 #include <set>
 #include <thread>
 
+using namespace zv::search;
+
+
 namespace {
 
 constexpr int kWaitMs = 60000;

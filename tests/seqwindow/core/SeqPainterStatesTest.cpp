@@ -23,8 +23,8 @@ constexpr TColor kInfo{255, 255, 225};
 struct TWant {
     TOpKind Kind;
     int A = 0, B = 0, C = 0, D = 0;  // Rect (left, top, right, bottom); Line from (A, B) to (C, D); MoveTo/Text at (A, B)
-    std::string Text;
-    TColor Color;                    // Text: font colour; Line: pen; Fill/Ellipse: brush; Rectangle: pen
+    std::string Text{};
+    TColor Color{};                  // Text: font colour; Line: pen; Fill/Ellipse: brush; Rectangle: pen
     TColor Back{};                   // Text: brush
     int Size = 0;                    // Text: font size; 0 = not checked
 };
