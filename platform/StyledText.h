@@ -71,4 +71,28 @@ private:
     std::vector<Paragraph> paragraphs_;
 };
 
+// Character attributes of the report lines of both programs ("Courier New",
+// 10 points unless a report sets its own size).
+inline TextStyle ReportRegularStyle() { return TextStyle{}; }  // black, regular
+inline TextStyle ReportHeaderStyle()                            // grey (128, 128, 128), bold
+{
+    TextStyle s;
+    s.bold = true;
+    s.color = 0x808080;
+    return s;
+}
+inline TextStyle ReportHeadingStyle()  // bold and underlined
+{
+    TextStyle s;
+    s.bold = true;
+    s.underline = true;
+    return s;
+}
+inline TextStyle ReportSubheadingStyle()  // underlined
+{
+    TextStyle s;
+    s.underline = true;
+    return s;
+}
+
 } // namespace zv

@@ -78,31 +78,6 @@ std::string DefaultToday()
 
 } // namespace
 
-TextStyle ReportRegularStyle() { return TextStyle{}; }
-
-TextStyle ReportHeaderStyle()
-{
-    TextStyle s;
-    s.bold = true;
-    s.color = 0x808080;
-    return s;
-}
-
-TextStyle ReportHeadingStyle()
-{
-    TextStyle s;
-    s.bold = true;
-    s.underline = true;
-    return s;
-}
-
-TextStyle ReportSubheadingStyle()
-{
-    TextStyle s;
-    s.underline = true;
-    return s;
-}
-
 TReportWriter::TReportWriter(StyledText& pane) : pane_(pane) {}
 
 void TReportWriter::Add(std::string_view text, const TextStyle& style) { pane_.appendLine(text, style); }

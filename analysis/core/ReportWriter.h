@@ -32,12 +32,6 @@ struct TOptionSpins {
     long double DNAConc = 250;
 };
 
-// Character attributes of the report lines.
-TextStyle ReportRegularStyle();    // Courier New 10, black
-TextStyle ReportHeaderStyle();     // gray (128, 128, 128), bold
-TextStyle ReportHeadingStyle();    // bold and underlined
-TextStyle ReportSubheadingStyle(); // underlined
-
 inline constexpr std::string_view ApplicationTitle = "Brellicor";
 // First-line indent of the report paragraphs: 10 points.
 inline constexpr int ReportFirstIndentTwips = 200;

@@ -93,7 +93,7 @@ public:
     TReport(StyledText& text, int sizePt)
         : text_(text),
           header_(WithSize(ReportHeaderStyle(), sizePt)),
-          body_(WithSize(ReportBodyStyle(), sizePt)),
+          body_(WithSize(ReportRegularStyle(), sizePt)),
           heading_(WithSize(ReportHeadingStyle(), sizePt)),
           subheading_(WithSize(ReportSubheadingStyle(), sizePt))
     {
@@ -205,31 +205,6 @@ std::string TaqManFivePrime(const TPrimerMolInfo& m)
 }
 
 } // namespace
-
-TextStyle ReportBodyStyle() { return TextStyle{}; }
-
-TextStyle ReportHeaderStyle()
-{
-    TextStyle s;
-    s.bold = true;
-    s.color = 0x808080;
-    return s;
-}
-
-TextStyle ReportHeadingStyle()
-{
-    TextStyle s;
-    s.bold = true;
-    s.underline = true;
-    return s;
-}
-
-TextStyle ReportSubheadingStyle()
-{
-    TextStyle s;
-    s.underline = true;
-    return s;
-}
 
 std::string_view FileNameOnly(std::string_view path)
 {

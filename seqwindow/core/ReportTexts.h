@@ -25,12 +25,6 @@ struct TReportHeader {
     std::string Date;  // today in the user's short date format
 };
 
-// Character attributes of the report lines ("Courier New", 10 points).
-TextStyle ReportBodyStyle();       // black, regular
-TextStyle ReportHeaderStyle();     // grey (128, 128, 128), bold
-TextStyle ReportHeadingStyle();    // bold and underlined
-TextStyle ReportSubheadingStyle(); // underlined
-
 // Paragraph indent of the reports: 10 points.
 inline constexpr int ReportIndentTwips = 200;
 

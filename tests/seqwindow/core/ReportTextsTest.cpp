@@ -70,7 +70,7 @@ std::vector<std::string> Lines(const StyledText& text, int sizePt = 10)
         if (!p.runs.empty()) {
             const TextStyle& s = p.runs.front().style;
             code = s == Sized(ReportHeaderStyle(), sizePt) ? 'H' : s == Sized(ReportHeadingStyle(), sizePt) ? 'T'
-                 : s == Sized(ReportSubheadingStyle(), sizePt) ? 'U' : s == Sized(ReportBodyStyle(), sizePt) ? '-' : '?';
+                 : s == Sized(ReportSubheadingStyle(), sizePt) ? 'U' : s == Sized(ReportRegularStyle(), sizePt) ? '-' : '?';
             for (const TextRun& r : p.runs)
                 if (!(r.style == s))
                     code = '?';
