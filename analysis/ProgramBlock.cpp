@@ -45,12 +45,7 @@ int RunAnalysisProgram(int argc, char** argv, const TProgramHooks& hooks)
         if (hooks.afterHandOver)
             hooks.afterHandOver(window);
     });
-    QObject::connect(&server, &InstanceServer::activationRequested, &window, [&window] {
-        if (window.isMinimized())
-            window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
+    raiseOnActivation(server, window);
     server.listen();
     window.AttachInstanceServer(&server);
 

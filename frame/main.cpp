@@ -61,12 +61,7 @@ int main(int argc, char** argv)
 
     zv::InstanceServer server(QString::fromLatin1(zv::kDesignProgram));
     server.setHandler([&window](const zv::HandOverMessage& message) { window.HandleHandOver(message); });
-    QObject::connect(&server, &zv::InstanceServer::activationRequested, &window, [&window] {
-        if (window.isMinimized())
-            window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
+    zv::raiseOnActivation(server, window);
     server.listen();
     window.AttachInstanceServer(&server);
 

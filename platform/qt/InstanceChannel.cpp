@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <QtEndian>
 
 #include <algorithm>
@@ -358,6 +359,16 @@ quint32 InstanceServer::handle(const Pending& item)
     }
     }
     return kStatusRefused;
+}
+
+void raiseOnActivation(InstanceServer& server, QWidget& window)
+{
+    QObject::connect(&server, &InstanceServer::activationRequested, &window, [&window] {
+        if (window.isMinimized())
+            window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
 }
 
 }  // namespace zv

@@ -35,6 +35,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 #include "platform/HandOver.h"
 
 #include <functional>
@@ -179,5 +181,9 @@ private:
     int openConnections_ = 0;
     QTimer* relisten_ = nullptr;  // runs while the server is meant to listen
 };
+
+// Brings a program's main window to the front whenever another start of the
+// program asks for it.
+void raiseOnActivation(InstanceServer& server, QWidget& window);
 
 }  // namespace zv
