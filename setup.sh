@@ -48,15 +48,33 @@ case "$mode" in
     # Core libraries once more under AddressSanitizer and UBSan.
     configure_build build-asan -DZV_CORE_ONLY=ON -DZV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+      ctest --test-dir build-asan --output-on-failure -j "$jobs" 2>&1 | tee build-asan/ctest.log || status=1
     # Everything, as shipped.
     configure_build build
-    ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+    ctest --test-dir build --output-on-failure -j "$jobs" 2>&1 | tee build/ctest.log || status=1
     # Every fuzz target for a bounded time, with AddressSanitizer and UBSan.
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZV_CORE_ONLY=ON -DZV_SANITIZE=ON -DZV_FUZZ=ON \
       -DZV_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build-fuzz -j "$jobs" --target fuzz_targets
-    tests/fuzz/run.sh build-fuzz 30 || status=1
+    tests/fuzz/run.sh build-fuzz 30 2>&1 | tee build-fuzz/fuzz.log || status=1
+    # One closing line over the three runs: the unit tests of both builds and
+    # the fuzz targets.
+    passed=0 failed=0
+    for log in build-asan/ctest.log build/ctest.log; do
+      line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1) || true
+      if [ -z "$line" ]; then status=1; continue; fi
+      f=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<< "$line")
+      t=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<< "$line")
+      passed=$((passed + t - f)) failed=$((failed + f))
+    done
+    line=$(grep -E '^fuzz targets passed: [0-9]+, failed: [0-9]+' build-fuzz/fuzz.log | tail -1) || true
+    if [ -n "$line" ]; then
+      passed=$((passed + $(sed -E 's/.*passed: ([0-9]+),.*/\1/' <<< "$line")))
+      failed=$((failed + $(sed -E 's/.*failed: ([0-9]+).*/\1/' <<< "$line")))
+    else
+      status=1
+    fi
+    echo "tests: $passed passed, $failed failed"
     exit $status
     ;;
   *)

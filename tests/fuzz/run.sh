@@ -55,11 +55,14 @@ seed() { # target
 }
 
 status=0
+passed=0
+failed=0
 mkdir -p "$bin/artifacts"
 for t in "${targets[@]}"; do
   if [ ! -x "$bin/$t" ]; then
     echo "fuzz: $t is not built" >&2
     status=1
+    failed=$((failed + 1))
     continue
   fi
   seed "$t"
@@ -74,6 +77,11 @@ for t in "${targets[@]}"; do
     echo "fuzz: $t FAILED (see $bin/$t.log and $bin/artifacts/)" >&2
     tail -40 "$bin/$t.log" >&2
     status=1
+    failed=$((failed + 1))
+  else
+    passed=$((passed + 1))
   fi
 done
+# Read by the set-up script's closing line.
+echo "fuzz targets passed: $passed, failed: $failed"
 exit $status
