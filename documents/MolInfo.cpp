@@ -56,10 +56,6 @@ bool Fits(int64_t pos, int64_t len, int64_t seqLength)
     return pos >= 1 && seqLength > 0 && len >= 1 && pos + len - 1 <= seqLength;
 }
 
-std::string Reversed(std::string_view s)
-{
-    return std::string(s.rbegin(), s.rend());
-}
 
 // A primer of the project file before it goes to the setters, checked by
 // the rules primers are placed by: a placed primer (fixed or not) has a
@@ -424,7 +420,7 @@ void TPrimerMolInfo::SetPrimer(bool upper, bool fixed, int32_t pos, std::string_
         if (!f.primer.empty())
             f.length = static_cast<int32_t>(f.primer.size());
         f.gc = CountGC(f.primer);
-        f.rev = Reversed(f.primer);
+        f.rev = zv::Reversed(f.primer);
         if (f.fixed) {
             // Only one primer may be fixed.
             const PrimerFields other = FieldsOf(*this, !upper);
@@ -452,7 +448,7 @@ void TPrimerMolInfo::SetPrimer(bool upper, bool fixed, int32_t pos, std::string_
         f.pos = pos;
         f.gc = CountGC(f.primer);
         f.fixed = false;
-        f.rev = Reversed(f.primer);
+        f.rev = zv::Reversed(f.primer);
     }
     UpdatePrimerTexts(upper);
     CalcProduct();
@@ -633,7 +629,7 @@ float TPrimerMolInfo::ProfileAt(std::vector<float>& cache, int32_t length, int32
     } else {
         if (!Fits(pos, length, SeqLength))
             return -1.0f;
-        oligo = Reversed(std::string_view(Complement).substr(static_cast<std::size_t>(pos - 1),
+        oligo = zv::Reversed(std::string_view(Complement).substr(static_cast<std::size_t>(pos - 1),
                                                              static_cast<std::size_t>(length)));
     }
     entry = tm ? CalcTm(oligo) : CalcDG(oligo);
@@ -770,4 +766,14 @@ void TPrimerMolInfo::DoPrimerChange()
     OnPrimerChange(*this);
     CalcProduct();
     DoChange();
+}
+
+std::string zv::Reversed(std::string_view s)
+{
+    return std::string(s.rbegin(), s.rend());
+}
+
+std::string zv::TaqManProbe5To3(const TPrimerMolInfo& mol)
+{
+    return mol.TaqManStrand < 0 ? Reversed(mol.TaqManProbe) : mol.TaqManProbe;
 }

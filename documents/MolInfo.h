@@ -234,3 +234,14 @@ private:
     void OpenProject(const std::string& fileName);
     float ProfileAt(std::vector<float>& cache, int32_t length, int32_t pos, bool upper, bool tm);
 };
+
+namespace zv {
+
+// The text read backwards.
+std::string Reversed(std::string_view s);
+
+// The TaqMan probe 5' to 3': an antisense probe is kept as its complement
+// strand read along the sequence, so it is reversed.
+std::string TaqManProbe5To3(const TPrimerMolInfo& mol);
+
+} // namespace zv

@@ -1,10 +1,8 @@
 #include "search/ui/PrimerWizard.h"
 
-#include "documents/MolInfo.h"
 #include "platform/StyledText.h"
 #include "platform/qt/StyledTextDocument.h"
 #include "search/ui/ProgressForm.h"
-#include "search/ui/SearchOptions.h"
 
 #include <QTextEdit>
 
@@ -84,30 +82,12 @@ TPrimerWizard::TPrimerWizard(TSearchParams Params, TPrimerPairList& PairList, TS
     connect(this, &QThread::finished, this, &TPrimerWizard::HandleFinished);
 }
 
-TPrimerWizard::TPrimerWizard(const TPrimerMolInfo& Mol, TPrimerPairList& PairList, TSearchProgressForm* ProgressForm,
-                             const QString& FileName, QTextEdit* LogEdit, const TSearchOptionsDlg& SearchOptions,
-                             const TPrimerMolInfo* ActiveMol)
-    : TPrimerWizard(SearchOptions.SearchParams(Mol, ActiveMol ? *ActiveMol : Mol, FileName), PairList, ProgressForm,
-                    LogEdit)
-{
-}
-
 TPrimerWizard::~TPrimerWizard()
 {
     if (isRunning()) {
         terminated_ = true;
         wait();
     }
-}
-
-TSearchParams TPrimerWizard::ReadSearchParams(const TSearchOptionsDlg& SearchOptions)
-{
-    return SearchOptions.SearchParams();
-}
-
-void TPrimerWizard::ReadDocumentParams(TSearchParams& params, const TPrimerMolInfo& Mol, const TPrimerMolInfo& Active)
-{
-    TSearchOptionsDlg::ReadDocumentParams(params, Mol, Active);
 }
 
 void TPrimerWizard::Start()

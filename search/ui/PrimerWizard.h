@@ -5,11 +5,9 @@
 // writes them into the progress window and the log editor.
 //
 // Use from the sequence window, in this order:
-//   1. auto* w = new TPrimerWizard(mol, pairs, SearchProgressForm, file, log, dlg);
-//      (or, with a snapshot already built:
-//       new TPrimerWizard(dlg.SearchParams(mol, activeMol, file), pairs, SearchProgressForm, log))
-//      A constructor that throws (a spin value outside 32 bits) leaves no
-//      thread: treat the search as ended.
+//   1. auto* w = new TPrimerWizard(dlg.SearchParams(mol, activeMol, file), pairs, SearchProgressForm, log);
+//      The snapshot throws std::range_error when a spin value does not fit
+//      in 32 bits; there is no thread then: treat the search as ended.
 //   2. connect(w, &TPrimerWizard::OnTerminate, window, &Window::SearchDone);
 //   3. optionally set RunOptions;
 //   4. w->Start();
@@ -35,9 +33,6 @@
 #include <vector>
 
 class QTextEdit;
-class TMolInfo;
-class TPrimerMolInfo;
-class TSearchOptionsDlg;
 class TSearchProgressForm;
 
 class TPrimerWizard : public QThread {
@@ -50,26 +45,8 @@ public:
     // (either may be null). Must run on the user-interface thread.
     TPrimerWizard(zv::search::TSearchParams Params, TPrimerPairList& PairList, TSearchProgressForm* ProgressForm,
                   QTextEdit* LogEdit);
-    // The same with the snapshot built here by the dialog:
-    // Mol: the searching window's document; PairList: its result list (not
-    // owned; the search appends to it); ProgressForm and LogEdit: where the
-    // progress and log lines go (either may be null); SearchOptions: the
-    // window's dialog whose frames are read. ActiveMol is the document of the
-    // program's active sequence window, from which the Tm method and the
-    // fixed primer are taken (null: Mol). Must run on the user-interface
-    // thread. Throws std::range_error when a spin value does not fit in 32
-    // bits; the caller then treats the search as ended.
-    TPrimerWizard(const TPrimerMolInfo& Mol, TPrimerPairList& PairList, TSearchProgressForm* ProgressForm,
-                  const QString& FileName, QTextEdit* LogEdit, const TSearchOptionsDlg& SearchOptions,
-                  const TPrimerMolInfo* ActiveMol = nullptr);
     ~TPrimerWizard() override;
 
-    // The parameters of the three frames (TSearchOptionsDlg::SearchParams).
-    static zv::search::TSearchParams ReadSearchParams(const TSearchOptionsDlg& SearchOptions);
-    // The document's strings and concentrations from Mol, the Tm method and
-    // the fixed primer from Active (TSearchOptionsDlg::ReadDocumentParams).
-    static void ReadDocumentParams(zv::search::TSearchParams& params, const TPrimerMolInfo& Mol,
-                                   const TPrimerMolInfo& Active);
 
     // Starts the worker one step below normal priority. Call once.
     void Start();

@@ -31,14 +31,12 @@ std::string CheckFixedPrimer(bool enabled, std::string_view text)
 void ApplyFixedPrimer(TPrimerMolInfo& mol, bool enabled, bool upper, std::string_view text)
 {
     if (enabled) {
-        std::string p(TrimText(text));
-        std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        const std::string p = AsciiUpperText(TrimText(text));
         const auto length = static_cast<int32_t>(p.size());
         if (upper) {
             mol.SetUpperPrimer(true, -1, p, length);
         } else {
-            const std::string reversed(p.rbegin(), p.rend());
-            mol.SetLowerPrimer(true, -1, reversed, length);
+            mol.SetLowerPrimer(true, -1, Reversed(p), length);
         }
         return;
     }

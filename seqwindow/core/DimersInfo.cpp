@@ -77,13 +77,6 @@ double TailGCPercent(std::string_view oligo, int basesFromEnd)
     return static_cast<double>(gc) / static_cast<double>(n) * 100.0;
 }
 
-std::string TaqManProbe5To3(const TPrimerMolInfo& mol)
-{
-    if (mol.TaqManStrand < 0)
-        return std::string(mol.TaqManProbe.rbegin(), mol.TaqManProbe.rend());
-    return mol.TaqManProbe;
-}
-
 TDimersPrimerInfo UpperPrimerInfo(const TPrimerMolInfo& mol) { return PrimerInfo(mol, true); }
 TDimersPrimerInfo LowerPrimerInfo(const TPrimerMolInfo& mol) { return PrimerInfo(mol, false); }
 

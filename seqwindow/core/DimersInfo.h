@@ -43,8 +43,4 @@ TDimersInfo DimersInfo(const TPrimerMolInfo& mol);
 // whole oligo when it is shorter than that.
 double TailGCPercent(std::string_view oligo, int basesFromEnd);
 
-// The TaqMan probe 5' to 3': an antisense probe is kept as its complement
-// strand read along the sequence, so it is reversed.
-std::string TaqManProbe5To3(const TPrimerMolInfo& mol);
-
 } // namespace zv

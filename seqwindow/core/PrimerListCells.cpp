@@ -1,5 +1,6 @@
 #include "seqwindow/core/PrimerListCells.h"
 
+#include "documents/MolInfo.h"
 #include "platform/NumberFormat.h"
 
 #include <array>
@@ -32,7 +33,6 @@ std::string PosOrNA(int32_t pos, int64_t shown)
 
 std::string StrandWord(int32_t strand) { return strand == -1 ? "Lower" : "Upper"; }
 
-std::string Reversed(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
 
 std::string ProbeCell(const TPrimerPairsRecord& r, int column)
 {

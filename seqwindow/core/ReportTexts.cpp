@@ -45,7 +45,6 @@ long double Percent(long long count, long long of)
     return static_cast<long double>(count) / static_cast<long double>(of) * 100;
 }
 
-std::string Reversed(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
 
 // The 3'-tail of an oligo: its last `basesFromEnd` bases, or the whole
 // oligo when the tail is set longer than the oligo.
@@ -197,13 +196,6 @@ void ProbeAbsorbance(TReport& r, std::string_view seq)
                 "M\r\nand contains ", F1(a.micrograms), " ", Micro, "g ssDNA\r\n"}));
 }
 
-// The TaqMan probe 5'->3': the stored text on the upper strand, the stored
-// complement-strand text reversed on the lower strand.
-std::string TaqManFivePrime(const TPrimerMolInfo& m)
-{
-    return m.TaqManStrand == 1 ? m.TaqManProbe : Reversed(m.TaqManProbe);
-}
-
 } // namespace
 
 std::string_view FileNameOnly(std::string_view path)
@@ -319,7 +311,7 @@ StyledText TaqManPropertiesReport(const TPrimerMolInfo& m, const TReportHeader& 
 {
     StyledText text = StartPropertyReport(header);
     TReport r(text, PropertyReportSizePt);
-    const std::string probe = TaqManFivePrime(m);
+    const std::string probe = TaqManProbe5To3(m);
     r.Heading("TaqMan probe");
     r.Blank();
     if (m.TaqManStrand == 1) {
@@ -515,7 +507,7 @@ StyledText BuildResultsReport(const TPrimerMolInfo& m, const TReportHeader& head
         r.Blank();
     }
     if (!m.TaqManProbe.empty()) {
-        const std::string probe = TaqManFivePrime(m);
+        const std::string probe = TaqManProbe5To3(m);
         r.Heading("TaqMan probe");
         if (m.TaqManStrand == 1) {
             r.Line(Cat({"5'-position  : ", Int(m.TaqManPos)}));

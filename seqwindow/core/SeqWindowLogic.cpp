@@ -282,18 +282,14 @@ std::string BlastSequenceText(const TPrimerMolInfo& mol, BlastTarget target)
     case BlastTarget::PCRProduct:
         return PCRProductText(mol);
     case BlastTarget::TaqMan:
-        // An antisense probe is kept as the complement strand shows it, 3'
-        // to 5' from left to right.
-        if (mol.TaqManStrand < 0)
-            return std::string(mol.TaqManProbe.rbegin(), mol.TaqManProbe.rend());
-        return mol.TaqManProbe;
+        return TaqManProbe5To3(mol);
     case BlastTarget::Beacon:
         // The beacon's text is the sense strand; on the antisense strand the
         // probe is its reverse complement.
         if (mol.BeaconStrand < 0) {
             std::string rc;
             ComplementSeq(mol.BeaconText, rc);
-            return std::string(rc.rbegin(), rc.rend());
+            return Reversed(rc);
         }
         return mol.BeaconText;
     }

@@ -84,8 +84,8 @@ public:
         SearchProgressForm = new TSearchProgressForm(this);
         SearchProgressForm->show();
         try {
-            auto* thread = new TPrimerWizard(Mol, PairList, SearchProgressForm, QString::fromStdString(Mol.FileName),
-                                             LogEdit, Options);
+            auto* thread = new TPrimerWizard(Options.SearchParams(Mol, Mol, QString::fromStdString(Mol.FileName)),
+                                             PairList, SearchProgressForm, LogEdit);
             Thread = thread;
             connect(thread, &TPrimerWizard::OnTerminate, this, [this] { SearchDone(); });
             if (BeforeStart)
@@ -375,7 +375,7 @@ TEST(SearchSnapshot, TakesTheFramesAndTheDocument)
     dlg.FrameProbeParams->CBSearchBeacons->setChecked(true);  // both: TaqMan only
     dlg.FrameProbeParams->SpinBStemLowestTm->SetValue(61);
 
-    const TSearchParams p = TPrimerWizard::ReadSearchParams(dlg);
+    const TSearchParams p = dlg.SearchParams();
     EXPECT_EQ(p.PrimerLowestTm, 52);
     EXPECT_EQ(p.PrimerLowestAnnealingdG, -4.3f);
     EXPECT_EQ(p.PCRPrimersTmDifference, 2.5f);
@@ -392,7 +392,7 @@ TEST(SearchSnapshot, TakesTheFramesAndTheDocument)
     EXPECT_EQ(p.BStemLowestTm, 61);
     EXPECT_EQ(p.PrimerCountLimit, 100);
     dlg.FrameProbeParams->CBSearchTaqMans->setChecked(false);
-    EXPECT_TRUE(TPrimerWizard::ReadSearchParams(dlg).CBSearchBeacons);
+    EXPECT_TRUE(dlg.SearchParams().CBSearchBeacons);
 
     // Strings and concentrations from the searched document; Tm method and
     // fixed primer from the active one (with both fixed, the lower wins).
@@ -410,7 +410,7 @@ TEST(SearchSnapshot, TakesTheFramesAndTheDocument)
     active.LowerPos = 40;
     active.LowerLength = 20;
     TSearchParams q;
-    TPrimerWizard::ReadDocumentParams(q, mol, active);
+    TSearchOptionsDlg::ReadDocumentParams(q, mol, active);
     EXPECT_EQ(q.SeqText, "ACGTACGTAC");
     EXPECT_EQ(q.ComplText, mol.Complement);
     EXPECT_EQ(q.NaConc, 70);
@@ -422,10 +422,10 @@ TEST(SearchSnapshot, TakesTheFramesAndTheDocument)
     EXPECT_EQ(q.Fixed.FixedSeq, "TTTTGGGGCCCCAAAATTTT");
     EXPECT_EQ(q.Fixed.FixedPos, 40);
     active.LowerFixed = false;
-    TPrimerWizard::ReadDocumentParams(q, mol, active);
+    TSearchOptionsDlg::ReadDocumentParams(q, mol, active);
     EXPECT_EQ(q.Fixed.FixedKind, 1);
     active.UpperFixed = false;
-    TPrimerWizard::ReadDocumentParams(q, mol, active);
+    TSearchOptionsDlg::ReadDocumentParams(q, mol, active);
     EXPECT_FALSE(q.Fixed.HasFixed);
     EXPECT_EQ(q.Fixed.FixedPos, -1);
 }
