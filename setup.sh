@@ -52,6 +52,9 @@ case "$mode" in
     # Everything, as shipped.
     configure_build build
     ctest --test-dir build --output-on-failure -j "$jobs" 2>&1 | tee build/ctest.log || status=1
+    # The Release configuration of the whole tree (the benchmarks' build)
+    # must compile with the default flags as well; compiling is the check.
+    configure_build build-rel -DCMAKE_BUILD_TYPE=Release
     # Every fuzz target for a bounded time, with AddressSanitizer and UBSan.
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZV_CORE_ONLY=ON -DZV_SANITIZE=ON -DZV_FUZZ=ON \
       -DZV_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

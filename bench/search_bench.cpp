@@ -4,6 +4,8 @@
 //               whole sequence (product 300-1000)
 //   TaqMan    - TaqMan probes on, probe Tm offsets 5-10, product 100-300
 //   MaxCounts - 10000 primers per strand and 10000 pairs
+//   WholeScan - no count limit on the primers, so every candidate of the
+//               whole sequence is examined, and the first 5 pairs that pass
 // Reports wall time, candidates examined, pairs found and the process's peak
 // resident memory. Run by hand:  search_bench --benchmark_counters_tabular=true
 //
@@ -25,8 +27,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
+#include <thread>
 
 using namespace zv::search;
 
@@ -43,7 +47,7 @@ std::string RandomSequence(std::size_t n)
     return s;
 }
 
-enum Scenario { Defaults = 0, TaqMan = 1, MaxCounts = 2 };
+enum Scenario { Defaults = 0, TaqMan = 1, MaxCounts = 2, WholeScan = 3 };
 
 TSearchParams Params(std::size_t n, int scenario)
 {
@@ -64,6 +68,10 @@ TSearchParams Params(std::size_t n, int scenario)
     if (scenario == MaxCounts) {
         p.PrimerCountLimit = 10000;
         p.PrimerPairCountLimit = 10000;
+    }
+    if (scenario == WholeScan) {
+        p.PrimerCountLimit = std::numeric_limits<int32_t>::max();
+        p.PrimerPairCountLimit = 5;
     }
     return p;
 }
@@ -98,7 +106,7 @@ void BM_Search(benchmark::State& state)
 
 BENCHMARK(BM_Search)
     ->ArgNames({"bases", "scenario"})
-    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {Defaults, TaqMan, MaxCounts}})
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {Defaults, TaqMan, MaxCounts, WholeScan}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -130,10 +138,11 @@ int main(int argc, char** argv)
         // A stage that met its count limit stopped early; otherwise every
         // candidate of the sequence was examined.
         const bool stopped = r.Stages[0].Found >= p.PrimerCountLimit || r.Stages[1].Found >= p.PrimerCountLimit;
-        std::printf("examined=%lld candidates=%lld upper=%zu lower=%zu probes=%zu pairs=%d search_s=%.3f\n",
+        std::printf("examined=%lld candidates=%lld upper=%zu lower=%zu probes=%zu pairs=%d threads=%d search_s=%.3f\n",
                     static_cast<long long>(stopped ? reach : static_cast<int64_t>(n)),
                     static_cast<long long>(r.CandidatesExamined), r.UpperList.size(), r.LowerList.size(),
-                    r.ProbeList.size(), pairs.Count(), seconds);
+                    r.ProbeList.size(), pairs.Count(), options.Threads > 0 ? options.Threads
+                                                           : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)), seconds);
         return 0;
     }
     if (argc == 3 && std::string(argv[1]) == "--sequence") {

@@ -279,7 +279,9 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
     struct stat st;
     const bool exists = ::lstat(target.c_str(), &st) == 0;
     if (exists && !S_ISLNK(st.st_mode)) {
-        // A read-only file stays as it is, as it would under Windows.
+        // A file the user has made read-only (or may not write) is never
+        // replaced: the rename below would otherwise swap it for a writable
+        // copy behind the user's back.
         if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
             throw FileWriteError(path);
     }

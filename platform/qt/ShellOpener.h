@@ -12,8 +12,10 @@
 
 namespace zv {
 
-// Codes of a failed start, the values the shell of the original platform
-// reports, so messages that show "ErrorCode = %d" keep their meaning.
+// Codes of a failed start, as the messages that show "ErrorCode = %d" give
+// them: 2 when there is no such program, 5 when the file is there but may
+// not be run, 0 for any other failure. The numbers are part of the message
+// texts users see and quote, so they stay fixed.
 inline constexpr int kShellErrorOther = 0;         // the start failed for another reason
 inline constexpr int kShellErrorFileNotFound = 2;  // no such program
 inline constexpr int kShellErrorAccessDenied = 5;  // present but not an executable file
