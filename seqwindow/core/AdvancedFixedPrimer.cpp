@@ -25,12 +25,18 @@ std::string CheckFixedPrimer(bool enabled, std::string_view text)
         return kCheckPrimerText;
     if (s.size() < static_cast<std::size_t>(kMinFixedPrimerLength))
         return kPrimerTooShortText;
+    if (s.size() > static_cast<std::size_t>(kMaxFixedPrimerLength))
+        return kPrimerTooLongText;
     return {};
 }
 
 void ApplyFixedPrimer(TPrimerMolInfo& mol, bool enabled, bool upper, std::string_view text)
 {
     if (enabled) {
+        // An over-long text never reaches the document, whose annealing
+        // texts grow with the square of the primer's length.
+        if (TrimText(text).size() > static_cast<std::size_t>(kMaxFixedPrimerLength))
+            return;
         const std::string p = AsciiUpperText(TrimText(text));
         const auto length = static_cast<int32_t>(p.size());
         if (upper) {

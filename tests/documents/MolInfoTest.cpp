@@ -673,6 +673,9 @@ TEST(PrimerDocumentFiles, HandEditedProjectPositionsAreChecked)
         {"Primer1Fixed=1\nPrimer1Pos=10\n", false, -1, 20, false, -1, 1},
         // fixed primer longer than a primer can be: left out
         {"Primer1Fixed=1\nPrimer1Pos=1\nPrimer1Length=2000000000\n", false, -1, 20, false, -1, 1},
+        // one base longer than the longest primer, yet on the sequence: left
+        // out, not cut to the longest length
+        {"Primer1Pos=1\nPrimer1Length=100\n", false, -1, 20, false, -1, 1},
         // fixed primer running over the end, or shorter than a primer: left out
         {"Primer1Fixed=1\nPrimer1Pos=91\nPrimer1Length=20\n", false, -1, 20, false, -1, 1},
         {"Primer1Fixed=1\nPrimer1Pos=91\nPrimer1Length=9\n", false, -1, 20, false, -1, 1},

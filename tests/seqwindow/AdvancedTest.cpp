@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct Doc {
@@ -47,32 +49,45 @@ TEST(Advanced, KeyFilterTrimAndLengthLabel)
     EXPECT_TRUE(dlg.EditFixedPrimer->isEnabled());
 }
 
+// `n` bases, as a user might paste them.
+std::string Bases(std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += "GATTACACCG"[i % 10];
+    return s;
+}
+
 TEST(Advanced, OkChecksAndMessages)
 {
-    struct Case { const char* text; const char* message; };
+    struct Case { std::string text; const char* message; };
     const Case cases[] = {
         {"", "Primer should be at least 15 bp!"},
         {"ACGTACGTACGTACG", nullptr},
         {"ACGTACGTACGTAC", "Primer should be at least 15 bp!"},
         {"ACGTACGTNACGTACGTAC", "Check primer sequence!"},
+        {Bases(99), nullptr},
+        {Bases(100), "Primer should be at most 99 bp!"},
+        {Bases(10000), "Primer should be at most 99 bp!"},
     };
     for (const Case& c : cases) {
         Doc d;
         zv::RecordingPrompter prompts;
         zv::ScopedPrompter scope(&prompts);
         TChildFormAdvanced dlg(d.mol);
-        dlg.EditFixedPrimer->setText(c.text);
+        dlg.EditFixedPrimer->setText(QString::fromStdString(c.text));  // pasted
         dlg.BtnOK->click();
         if (c.message) {
-            ASSERT_EQ(prompts.requests.size(), 1) << c.text;
+            ASSERT_EQ(prompts.requests.size(), 1) << c.text.size() << " bases";
             EXPECT_EQ(prompts.requests[0].text, c.message);
             EXPECT_EQ(prompts.requests[0].caption, "Information");
             EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Information);
             EXPECT_EQ(prompts.requests[0].buttons, zv::PromptButtons(zv::PromptButton::Ok));
             EXPECT_EQ(dlg.result(), 0) << "the dialog stays open";
             EXPECT_FALSE(d.mol.UpperFixed);
+            EXPECT_EQ(d.mol.UpperPrimer, "");
         } else {
-            EXPECT_TRUE(prompts.requests.isEmpty()) << c.text;
+            EXPECT_TRUE(prompts.requests.isEmpty()) << c.text.size() << " bases";
             EXPECT_EQ(dlg.result(), QDialog::Accepted);
             EXPECT_TRUE(d.mol.UpperFixed);
             EXPECT_EQ(d.mol.UpperPos, -1);

@@ -169,6 +169,19 @@ TEST(ChildWinActions, EnabledAndCheckedStatesFollowTheDocument)
          {},
          {{"MoveToUpperPrimer", false}, {"FixCurrentUpperPrimer", false}},
          {{"FixCustomPrimer", true}, {"FixCurrentUpperPrimer", false}}},
+        // The setters keep only one primer fixed; a document holding two
+        // typed-in primers has no single custom primer to show checked.
+        {"typed-in upper and lower primers",
+         [](TPrimerMolInfo& m) {
+             m.SetSequence(Bases(300));
+             m.SetUpperPrimer(true, -1, "ACGTACGTACGTACGTACGT", 20);
+             m.LowerFixed = true;
+             m.LowerPos = -1;
+             m.LowerPrimer = "TTGCATTGCATTGCATTGCA";
+         },
+         {},
+         {},
+         {{"FixCustomPrimer", false}, {"FixCurrentUpperPrimer", false}, {"FixCurrentLowerPrimer", false}}},
     };
     for (const Case& c : cases) {
         TPrimerMolInfo mol;

@@ -2,6 +2,7 @@
 #include "seqwindow/core/Export.h"
 
 #include "documents/MolInfo.h"
+#include "seqwindow/core/AdvancedFixedPrimer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,19 @@ TEST(Export, TextOfBothPrimers)
 
 TEST(Export, LowerPrimerGoesFiveToThree)
 {
+    // Primers set as the window sets them, so the lower primer's text is
+    // the document's own: on the sequence, bases 21-30 read AAACCGTTTG, the
+    // lower primer 5'-3' is their reverse complement CAAACGGTTT (the
+    // complement strand holds TTTGGCAAAC, the reverse GTTTGCCAAA).
     TPrimerMolInfo mol;
-    mol.SetSequence("AAAAACCCCCGGGGGTTTTTAAAAACCCCCGGGGGTTTTT");
+    mol.SetSequence("GATTACAGGCTTTTTTTTTTAAACCGTTTG");
     mol.ChangeFileName("/data/demo.fst");
-    mol.UpperPrimer = "AAAAACCCCC";
-    mol.LowerPrimerRev = "GGGGGTTTTT";
-    EXPECT_EQ(zv::PrimerExportText(mol, true), "AAAAACCCCC + demo.fst -  Upper primer");
-    EXPECT_EQ(zv::PrimerExportText(mol, false), "GGGGGTTTTT + demo.fst -  Lower primer");
+    mol.SetUpperPrimer(false, 1, "", 10);
+    mol.SetLowerPrimer(false, 21, "", 10);
+    EXPECT_EQ(zv::PrimerExportText(mol, true), "GATTACAGGC + demo.fst -  Upper primer");
+    EXPECT_EQ(zv::PrimerExportText(mol, false), "CAAACGGTTT + demo.fst -  Lower primer");
+
+    // A lower primer typed in the fixed-primer dialog goes out as typed.
+    zv::ApplyFixedPrimer(mol, true, false, "GGATCCAAAGTTTCC");
+    EXPECT_EQ(zv::PrimerExportText(mol, false), "GGATCCAAAGTTTCC + demo.fst -  Lower primer");
 }

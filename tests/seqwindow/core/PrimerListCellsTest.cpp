@@ -45,6 +45,7 @@ TEST(PrimerListCells, TypedInPrimersAndProbes)
         {"typed upper position", [](TPrimerPairsRecord& r) { r.UpperFixed = true; r.UpperPos = -1; }, 2, "N/A"},
         {"typed upper, found lower", [](TPrimerPairsRecord& r) { r.UpperFixed = true; r.UpperPos = -1; }, 9, "N/A"},
         {"found but fixed on the sequence", [](TPrimerPairsRecord& r) { r.UpperFixed = true; }, 9, "301"},
+        {"typed upper and typed lower", [](TPrimerPairsRecord& r) { r.UpperFixed = true; r.UpperPos = -1; r.LowerFixed = true; r.LowerPos = -1; }, 9, "301"},
         {"antisense TaqMan", [](TPrimerPairsRecord& r) { r.TaqManSeq = "GGGAAACCC"; r.TaqManPos = 200; r.TaqManLength = 9; r.TaqManStrand = -1; }, 13, "Lower"},
         {"TaqMan text", [](TPrimerPairsRecord& r) { r.TaqManSeq = "GGGAAACCC"; r.TaqManPos = 200; r.TaqManLength = 9; r.TaqManStrand = 1; }, 10, "GGGAAACCC"},
         {"TaqMan strand", [](TPrimerPairsRecord& r) { r.TaqManSeq = "GGGAAACCC"; r.TaqManPos = 200; r.TaqManStrand = 1; }, 13, "Upper"},

@@ -1,6 +1,9 @@
 // Report texts of the property dialog and the print preview, line by line,
 // on a small fixture document: a 150-base sequence with an upper primer at
 // 11, a lower primer ending at 140 and a TaqMan probe on the lower strand.
+// The two primers differ in length and GC content, and the lower primer's
+// ends differ in GC, so a tail taken from the wrong end or a difference of
+// the wrong sign shows in the lines.
 // Every expected line is written out; the thermodynamic values are taken
 // from the oligo routines on the oligo text the line must use.
 #include "seqwindow/core/ReportTexts.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <memory>
 #include <string>
@@ -28,8 +32,8 @@ constexpr const char* kSeq =
     "GTGTCCACCCCATCGGACTGGCATTTTTATTACACTCAGAAANAGAAC";
 constexpr const char* kUpper = "ATTACATAACATACACGTCA";     // 11..30, 6 GC
 constexpr const char* kUpperRev = "ACTGCACATACAATACATTA";
-constexpr const char* kLower = "ACCGTAAAAATAATGTGAGT";     // complement 121..140, 6 GC
-constexpr const char* kLowerRev = "TGAGTGTAATAAAAATGCCA";
+constexpr const char* kLower = "CGTAAAAATAATGTGAGT";       // complement 123..140, 5 GC
+constexpr const char* kLowerRev = "TGAGTGTAATAAAAATGC";     // 3'-tail AAAATGC, 5' end TGAGTGT
 constexpr const char* kTaqMan = "TCACACTTAGCGAATTCCCAATTCA"; // complement 50..74, 10 GC
 constexpr const char* kTaqManRev = "ACTTAACCCTTAAGCGATTCACACT";
 constexpr const char* kTyped = "GGCCAATTGGCCAATTAACG";       // typed in, 10 GC
@@ -47,7 +51,7 @@ std::unique_ptr<TPrimerMolInfo> PlacedDoc()
     m->ChangeFileName("/home/lab/seqs/fixture.fst");
     m->SetSequence(kSeq);
     m->SetUpperPrimer(false, 11, "", 20);
-    m->SetLowerPrimer(false, 121, "", 20);
+    m->SetLowerPrimer(false, 123, "", 18);
     m->SetTaqMan(50, 25, -1);
     return m;
 }
@@ -160,6 +164,8 @@ TEST_F(ReportTexts, PrimerReportsUpperAndLower)
         const char* second;
         const char* W;
         const char* position;
+        int length;
+        const char* gc;
         const char* tail;
         const char* tailGC;
         const char* self;
@@ -168,10 +174,10 @@ TEST_F(ReportTexts, PrimerReportsUpperAndLower)
         const std::string* loopsText;
     };
     const Case cases[] = {
-        {true, "Upper primer", kUpper, kUpperRev, kUpper, "11", "CACGTCA", "57.1", "Upper primer self annealing:",
-         "Upper primer loops:", &m->UpperSelfDimerText, &m->UpperHairpinText},
-        {false, "Lower primer", kLowerRev, kLower, kLower, "140", "AATGCCA", "42.9", "Lower primer self annealing:",
-         "Lower primer loops:", &m->LowerSelfDimerText, &m->LowerHairpinText},
+        {true, "Upper primer", kUpper, kUpperRev, kUpper, "11", 20, "30.0", "CACGTCA", "57.1",
+         "Upper primer self annealing:", "Upper primer loops:", &m->UpperSelfDimerText, &m->UpperHairpinText},
+        {false, "Lower primer", kLowerRev, kLower, kLower, "140", 18, "27.8", "AAAATGC", "28.6",
+         "Lower primer self annealing:", "Lower primer loops:", &m->LowerSelfDimerText, &m->LowerHairpinText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -182,7 +188,7 @@ TEST_F(ReportTexts, PrimerReportsUpperAndLower)
             .B()
             .L(std::string("Sequence      : 5\u00B4-") + c.S + "-3\u00B4")
             .L(std::string("                3\u00B4-") + c.second + "-5\u00B4")
-            .L("Length        : 20")
+            .L("Length        : " + std::to_string(c.length))
             .L(std::string("5'-position   : ") + c.position)
             .B()
             .U("Properties")
@@ -191,8 +197,8 @@ TEST_F(ReportTexts, PrimerReportsUpperAndLower)
             .L(Tm("Tm (salt)     : ", CalcSaltTm(c.W, 50)))
             .L(Tm("Tm (NN)       : ", CalcNNTm(c.S, 50, 200)))
             .B()
-            .L("GC%           : 30.0 %")
-            .L("dG            : " + F1(CalcEndDG(c.S, 20, 25)) + " kcal/mol")
+            .L(std::string("GC%           : ") + c.gc + " %")
+            .L("dG            : " + F1(CalcEndDG(c.S, c.length, 25)) + " kcal/mol")
             .L(std::string("3'-tail GC%   : ") + c.tailGC + " %")
             .L("3'-tail dG    : " + F1(CalcEndDG(c.tail, 7, 25)) + " kCal/mol")
             .B()
@@ -247,53 +253,75 @@ TEST_F(ReportTexts, TailLongerThanThePrimerUsesTheWholePrimer)
     EXPECT_EQ(props[18], "-|3'-tail GC%   : 30.0 %");
     EXPECT_EQ(props[19], "-|3'-tail dG    : " + F1(CalcEndDG(kUpper, 20, 25)) + " kCal/mol");
     const std::vector<std::string> lower = Lines(PrimerPropertiesReport(*m, kHeader, false));
-    EXPECT_EQ(lower[18], "-|3'-tail GC%   : 30.0 %");
+    EXPECT_EQ(lower[18], "-|3'-tail GC%   : 27.8 %");
 
     const std::vector<std::string> res = Lines(BuildResultsReport(*m, kHeader), 8);
-    const auto tails = std::count(res.begin(), res.end(), "-|3\u00B4-tail GC % : 30.0 %");
-    EXPECT_EQ(tails, 2);
+    std::vector<std::string> tails;
+    std::copy_if(res.begin(), res.end(), std::back_inserter(tails),
+                 [](const std::string& l) { return l.find("-tail GC %") != std::string::npos; });
+    EXPECT_EQ(tails, (std::vector<std::string>{"-|3\u00B4-tail GC % : 30.0 %", "-|3\u00B4-tail GC % : 27.8 %"}));
 }
 
 TEST_F(ReportTexts, PCRReport)
 {
-    auto m = PlacedDoc();
-    ASSERT_EQ(m->ProductLength, 130);
-    const std::string product = std::string(kSeq).substr(10, 130);
-    const float tmU = CalcNNTm(kUpper, 50, 200);
-    const float tmL = CalcNNTm(kLowerRev, 50, 200);
-    const float tmP = CalcGCTm(product, 50);
-    const float e = static_cast<float>(CalcExtinction(product));
-    Expect x;
-    x.Header()
-        .T("PCR product")
-        .B()
-        .L("Position      : 11 - 140")
-        .L("Length        : 130 bp")
-        .L("GC%           : 43.1 %")
-        .B()
-        .L(Tm("Tm(product)   : ", tmP))
-        .L("Tm(annealing) : " + F1((static_cast<long double>(tmU) + tmL) * 0.3L / 2 + tmP * 0.7L - 14.9L) + " \u00BAC")
-        .B()
-        .U("Primer pair properties")
-        .B()
-        .L("Length difference    : 0")
-        .L("Tm (basic) difference: " + F1(AbsDiff(CalcBasicTm(kUpper), CalcBasicTm(kLower))) + " \u00B0C")
-        .L("Tm (salt) difference : " + F1(AbsDiff(CalcSaltTm(kUpper, 50), CalcSaltTm(kLower, 50))) + " \u00BAC")
-        .L("Tm (NN) difference   : " + F1(AbsDiff(tmU, tmL)) + " \u00B0C")
-        .L("GC% difference       : 0.0 %")
-        .B()
-        .B()
-        .L("Molecular weight : " + F1(CalcMolWeight(product)) + " g/mol")
-        .B()
-        .L("1 ml of the primer solution with an")
-        .L("absorbance of 1 at 260 nm is " + F2(1.0L / e * 1000000) + " \u00B5M")
-        .L("and contains " + F1(CalcMolWeight(product) * (1.0L / e * 1000)) + " \u00B5g ssDNA")
-        .B()
-        .T("Upper primer - Lower primer annealing:")
-        .B()
-        .Block(m->PrimerDimerText)
-        .B();
-    ExpectLines(PCRPropertiesReport(*m, kHeader), x);
+    // The fixture's lower primer is poorer in GC than the upper one; the
+    // second lower primer, on the same 3' end of the product, is richer.
+    struct Case {
+        int32_t lowerPos;
+        int32_t lowerLength;
+        const char* lower;
+        const char* lowerRev;
+        const char* lengthDiff;
+        const char* gcDiff;
+    };
+    const Case cases[] = {
+        {123, 18, kLower, kLowerRev, "2", "2.2"},                                     // 27.8 % against 30.0 %
+        {118, 23, "CTGACCGTAAAAATAATGTGAGT", "TGAGTGTAATAAAAATGCCAGTC", "3", "4.8"}, // 34.8 % against 30.0 %
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lowerPos);
+        auto m = PlacedDoc();
+        m->SetLowerPrimer(false, c.lowerPos, "", c.lowerLength);
+        ASSERT_EQ(m->LowerPrimer, c.lower);
+        ASSERT_EQ(m->ProductLength, 130);
+        const std::string product = std::string(kSeq).substr(10, 130);
+        const float tmU = CalcNNTm(kUpper, 50, 200);
+        const float tmL = CalcNNTm(c.lowerRev, 50, 200);
+        const float tmP = CalcGCTm(product, 50);
+        const float e = static_cast<float>(CalcExtinction(product));
+        Expect x;
+        x.Header()
+            .T("PCR product")
+            .B()
+            .L("Position      : 11 - 140")
+            .L("Length        : 130 bp")
+            .L("GC%           : 43.1 %")
+            .B()
+            .L(Tm("Tm(product)   : ", tmP))
+            .L("Tm(annealing) : " + F1((static_cast<long double>(tmU) + tmL) * 0.3L / 2 + tmP * 0.7L - 14.9L) +
+               " \u00BAC")
+            .B()
+            .U("Primer pair properties")
+            .B()
+            .L(std::string("Length difference    : ") + c.lengthDiff)
+            .L("Tm (basic) difference: " + F1(AbsDiff(CalcBasicTm(kUpper), CalcBasicTm(c.lower))) + " \u00B0C")
+            .L("Tm (salt) difference : " + F1(AbsDiff(CalcSaltTm(kUpper, 50), CalcSaltTm(c.lower, 50))) + " \u00BAC")
+            .L("Tm (NN) difference   : " + F1(AbsDiff(tmU, tmL)) + " \u00B0C")
+            .L(std::string("GC% difference       : ") + c.gcDiff + " %")
+            .B()
+            .B()
+            .L("Molecular weight : " + F1(CalcMolWeight(product)) + " g/mol")
+            .B()
+            .L("1 ml of the primer solution with an")
+            .L("absorbance of 1 at 260 nm is " + F2(1.0L / e * 1000000) + " \u00B5M")
+            .L("and contains " + F1(CalcMolWeight(product) * (1.0L / e * 1000)) + " \u00B5g ssDNA")
+            .B()
+            .T("Upper primer - Lower primer annealing:")
+            .B()
+            .Block(m->PrimerDimerText)
+            .B();
+        ExpectLines(PCRPropertiesReport(*m, kHeader), x);
+    }
 }
 
 TEST_F(ReportTexts, TaqManReportOnEitherStrand)
@@ -453,34 +481,37 @@ TEST_F(ReportTexts, ResultsReportOfThePlacedDocument)
         const char* S;
         const char* second;
         const char* W;
+        int length;
+        const char* gc;
         const char* tail;
         const char* tailGC;
         float tm;
     };
-    for (const Primer& p : {Primer{"Upper primer", "11", kUpper, kUpperRev, kUpper, "CACGTCA", "57.1", tmU},
-                            Primer{"Lower primer", "140", kLowerRev, kLower, kLower, "AATGCCA", "42.9", tmL}}) {
+    for (const Primer& p :
+         {Primer{"Upper primer", "11", kUpper, kUpperRev, kUpper, 20, "30.0", "CACGTCA", "57.1", tmU},
+          Primer{"Lower primer", "140", kLowerRev, kLower, kLower, 18, "27.8", "AAAATGC", "28.6", tmL}}) {
         x.T(p.title)
             .L(std::string("5'-position  : ") + p.pos)
             .L(std::string("Sequence     : 5\u00B4-") + p.S + "-3\u00B4")
             .L(std::string("               3\u00B4-") + p.second + "-5\u00B4")
-            .L("Length       : 20")
+            .L("Length       : " + std::to_string(p.length))
             .B()
             .L(Tm("Tm (basic)   : ", CalcBasicTm(p.W)))
             .L(Tm("Tm (salt)    : ", CalcSaltTm(p.W, 50)))
             .L(Tm("Tm (NN)      : ", p.tm))
             .B()
-            .L("GC %         : 30.0 %")
+            .L(std::string("GC %         : ") + p.gc + " %")
             .L(std::string("3\u00B4-tail GC % : ") + p.tailGC + " %")
-            .L("dG           : " + F1(CalcEndDG(p.S, 20, 25)) + " kcal/mol")
+            .L("dG           : " + F1(CalcEndDG(p.S, p.length, 25)) + " kcal/mol")
             .L("3\u00B4-tail dG   : " + F1(CalcEndDG(p.tail, 7, 25)) + " kCal/mol")
             .B();
     }
     x.T("Primer pair properties")
-        .L("Length difference    : 0")
+        .L("Length difference    : 2")
         .L("Tm (basic) difference: " + F1(AbsDiff(CalcBasicTm(kUpper), CalcBasicTm(kLower))) + " \u00B0C")
         .L("Tm (salt) difference : " + F1(AbsDiff(CalcSaltTm(kUpper, 50), CalcSaltTm(kLower, 50))) + " \u00BAC")
         .L("Tm (NN) difference   : " + F1(AbsDiff(tmU, tmL)) + " \u00B0C")
-        .L("GC % difference      : 0.0 %")
+        .L("GC % difference      : 2.2 %")
         .B()
         .T("PCR product")
         .L("Position             : 11 - 140")
