@@ -187,6 +187,9 @@ void TChildFormSeq::EditSequenceExecute()
 {
     QString workingDir = host_ ? host_->WorkingDir() : QString();
     auto form = std::make_unique<TInsertSeqForm>(this, &workingDir);
+    if (host_)
+        form->AddHelpActions({host_->MainAction(QStringLiteral("HelpAction")),
+                              host_->MainAction(QStringLiteral("AboutAction"))});
     form->Mol.ChangeFileName(mol_.FileName);
     form->Mol.SetSequence(mol_.Sequence);
     form->SeqEdit->SetText(QString::fromStdString(mol_.Sequence));

@@ -33,12 +33,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -576,6 +578,18 @@ TEST_F(ChildWin, EditSequenceReplacesTheSequenceOnlyWhenChanged)
             ASSERT_NE(form, nullptr);
             EXPECT_EQ(form->Mode, 1);
             EXPECT_EQ(form->SeqEdit->Text().toStdString(), m.Sequence);
+            // The program's help and about commands, as File > New shows them.
+            QAction* help = host.MainAction(QStringLiteral("HelpAction"));
+            QAction* about = host.MainAction(QStringLiteral("AboutAction"));
+            QMenu* helpMenu = nullptr;
+            for (QAction* item : form->MenuBar()->actions())
+                if (item->text() == QStringLiteral("&Help") && item->isVisible())
+                    helpMenu = item->menu();
+            EXPECT_NE(helpMenu, nullptr);
+            if (helpMenu) {
+                EXPECT_EQ(helpMenu->actions(), (QList<QAction*>{help, about}));
+            }
+            EXPECT_TRUE(form->ToolBar()->actions().contains(help));
             if (!answer.isEmpty())
                 form->SeqEdit->SetText(answer);
             form->AcceptAction->trigger();
