@@ -75,7 +75,7 @@ QString zv::seqwin::TChildHost::ExecSaveSeqDialog(QWidget* parent, const QString
                                    "PIR (*.pir);;All files (*)"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("zvx"));
-    if (proposed.isEmpty())
+    if (QFileInfo(proposed).fileName().isEmpty())
         dlg.selectFile(QStringLiteral("Untitled"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};

@@ -746,6 +746,36 @@ TEST_F(ChildWin, ClipboardAndBlastSendOligos5To3)
 
 // ---- files -----------------------------------------------------------------------------------------
 
+// Without a working folder yet, Save as opens in the document's own folder,
+// else in the home folder, never in the folder the program was started from
+// nor in the private temporary folder.
+TEST_F(ChildWin, SaveAsWithoutAWorkingFolderProposesTheDocumentsFolderElseHome)
+{
+    QTemporaryDir dir;
+    const QString temp = zv::processTempFolder().path();
+    ASSERT_FALSE(temp.isEmpty());
+    struct Case {
+        const char* what;
+        QString fileName;
+        QString proposed;
+    };
+    const Case cases[] = {
+        {"a new sequence", QStringLiteral("Untitled"), QDir::homePath() + QStringLiteral("/Untitled")},
+        {"a file", dir.filePath(QStringLiteral("demo.fst")), dir.filePath(QStringLiteral("demo.fst"))},
+        {"a retrieved entry", temp + QStringLiteral("AB000001"), QDir::homePath() + QStringLiteral("/AB000001")},
+    };
+    ASSERT_TRUE(host.WorkingDir().isEmpty());
+    for (const Case& c : cases) {
+        TChildFormSeq* w = NewWindow(RandomSequence(200, 3));
+        w->Mol().ChangeFileName(c.fileName.toStdString());
+        host.proposedNames.clear();
+        w->FileSaveSequenceAsExecute();  // cancelled
+        ASSERT_EQ(host.proposedNames.size(), 1) << c.what;
+        EXPECT_EQ(host.proposedNames[0], c.proposed) << c.what;
+        EXPECT_TRUE(host.WorkingDir().isEmpty()) << "a cancelled dialog sets no folder";
+    }
+}
+
 TEST_F(ChildWin, OpenSaveAndReload)
 {
     QTemporaryDir dir;

@@ -261,7 +261,7 @@ TEST(ChildWinTexts, BlastAddressIsTheSettingFollowedByTheSequence)
     EXPECT_TRUE(BlastAddress("HTTPS://x.example/?s=", "A").has_value());
 }
 
-TEST(ChildWinTexts, SavePromptLogNameAndProposedName)
+TEST(ChildWinTexts, SavePromptAndLogName)
 {
     struct Case {
         const char* file;
@@ -276,9 +276,34 @@ TEST(ChildWinTexts, SavePromptLogNameAndProposedName)
     EXPECT_EQ(SavePromptText("/home/u/demo.fst"), "File (demo.fst) has been changed! Do you want to save changes?");
     EXPECT_EQ(LogFileName(0), "0Log.rtf");
     EXPECT_EQ(LogFileName(12), "12Log.rtf");
-    EXPECT_EQ(ProposedSaveName("/home/u/work", "/tmp/zentrovia-AbC123/NM_000546.gb"), "/home/u/work/NM_000546.gb");
-    EXPECT_EQ(ProposedSaveName("/home/u/work/", "demo.fst"), "/home/u/work/demo.fst");
-    EXPECT_EQ(ProposedSaveName("", "/tmp/zentrovia-x/a.fst"), "a.fst");
+}
+
+TEST(ChildWinTexts, SaveAsProposesAFolderNeverThePrivateOne)
+{
+    struct Case {
+        const char* workingDir;
+        const char* fileName;
+        const char* proposed;
+    };
+    const char* const home = "/home/u";
+    const char* const temp = "/tmp/zentrovia-AbC123/";
+    const Case cases[] = {
+        {"/home/u/work", "/tmp/zentrovia-AbC123/NM_000546.gb", "/home/u/work/NM_000546.gb"},
+        {"/home/u/work/", "demo.fst", "/home/u/work/demo.fst"},
+        // No working folder yet: the document's own folder, else home.
+        {"", "/data/seqs/demo.fst", "/data/seqs/demo.fst"},
+        {"", "/a.fst", "/a.fst"},
+        {"", "Untitled", "/home/u/Untitled"},
+        {"", "seqs/demo.fst", "/home/u/demo.fst"},
+        // The private temporary folder is never proposed.
+        {"", "/tmp/zentrovia-AbC123/AB000001", "/home/u/AB000001"},
+        {"/tmp/zentrovia-AbC123", "/tmp/zentrovia-AbC123/AB000001", "/home/u/AB000001"},
+        {"/tmp/zentrovia-AbC123/sub", "/data/x.gb", "/data/x.gb"},
+        {"", "/tmp/zentrovia-AbC1234/x.fst", "/tmp/zentrovia-AbC1234/x.fst"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProposedSaveName(c.workingDir, c.fileName, home, temp), c.proposed)
+            << c.workingDir << " | " << c.fileName;
 }
 
 TEST(ChildWinColors, NamesAndNumbersOfTheSettingsFile)
