@@ -402,14 +402,16 @@ uint32_t FromBGR(uint32_t bgr)
 
 uint32_t ColorFromText(std::string_view text)
 {
+    // Blanks around the value are no part of it ("UpperColor = clRed").
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     for (const auto& c : kColors)
         if (EqualNoCase(text, c.name))
             return c.rgb;
     std::string_view t = text;
-    while (!t.empty() && t.front() == ' ')
-        t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ')
-        t.remove_suffix(1);
     bool negative = false;
     if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
         negative = t.front() == '-';

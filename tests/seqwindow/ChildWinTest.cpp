@@ -149,6 +149,20 @@ TEST_F(ChildWin, SettingsGiveTheDocumentValuesAndTheFiveColours)
     ASSERT_EQ(prompts.requests.size(), 1);
     EXPECT_EQ(prompts.requests[0].text, QStringLiteral("'reddish' is not a valid integer value"));
     EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Error);
+
+    // Blanks around "=" and the value, as an edited file may hold them: a new
+    // window opens without a message and with those colours.
+    WriteFile(TestHome() + QStringLiteral("Config.ini"),
+              "[Visualization]\nUpperColor = clTeal\nLowerColor =\t$0000FF00 \nPCRColor = clRed\n"
+              "TaqManColor = 255\nBeaconColor=\tclNavy\n");
+    prompts.requests.clear();
+    TChildFormSeq* blanks = NewWindow();
+    EXPECT_TRUE(prompts.requests.empty());
+    EXPECT_EQ(blanks->UpperColor(), QColor(0, 128, 128));
+    EXPECT_EQ(blanks->LowerColor(), QColor(0, 255, 0));
+    EXPECT_EQ(blanks->PCRColor(), QColor(255, 0, 0));
+    EXPECT_EQ(blanks->TaqManColor(), QColor(255, 0, 0));
+    EXPECT_EQ(blanks->BeaconColor(), QColor(0, 0, 128));
 }
 
 TEST_F(ChildWin, MenusActionsAndKeys)

@@ -316,13 +316,22 @@ TEST(ChildWinColors, NamesAndNumbersOfTheSettingsFile)
         {"clRed", 0xFF0000},     {"clBlue", 0x0000FF},      {"clPurple", 0x800080}, {"clBlack", 0x000000},
         {"clGreen", 0x008000},   {"clred", 0xFF0000},       {"$000000FF", 0xFF0000}, {"$00FF0000", 0x0000FF},
         {"$0080FF40", 0x40FF80}, {"255", 0xFF0000},         {"16711680", 0x0000FF},
+        // Blanks and tabs around the value, as "Key = value" leaves them.
+        {" clRed", 0xFF0000},    {"clBlue \t", 0x0000FF},    {"\t clPurple ", 0x800080}, {" 255 ", 0xFF0000},
+        {"\t$000000FF", 0xFF0000}, {" 0x00FF0000\t", 0x0000FF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorFromText(c.text), c.rgb) << c.text;
-    for (const char* bad : {"Red", "", "$", "12x", "clNoSuch"})
+    for (const char* bad : {"Red", "", "$", "12x", "clNoSuch", " ", "cl Red", "$ FF"})
         EXPECT_THROW(ColorFromText(bad), ColorConversionError) << bad;
     try {
         ColorFromText("reddish");
+    } catch (const ColorConversionError& e) {
+        EXPECT_STREQ(e.what(), "'reddish' is not a valid integer value");
+    }
+    try {
+        ColorFromText(" reddish\t");
+        ADD_FAILURE() << "a blank-framed unknown name is refused";
     } catch (const ColorConversionError& e) {
         EXPECT_STREQ(e.what(), "'reddish' is not a valid integer value");
     }
