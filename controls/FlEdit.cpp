@@ -66,7 +66,7 @@ TCustomFloatEdit::TCustomFloatEdit(QWidget* parent)
     : QLineEdit(parent), separator_(zv::DecimalSeparator())
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(this, &QLineEdit::textChanged, this, &TCustomFloatEdit::OnChange);
+    connect(this, &QLineEdit::textChanged, this, &TCustomFloatEdit::TextChanged);
     setText(FormatValue(min_));
     entryValue_ = min_;
 }
@@ -105,7 +105,24 @@ void TCustomFloatEdit::ChangeValue(long double x)
         ShowError();
         x = min_;
     }
+    // A written value replaces whatever was typed.
+    typedPending_ = false;
+    const bool writing = writing_;
+    writing_ = true;
     setText(FormatValue(x));
+    writing_ = writing;
+}
+
+void TCustomFloatEdit::TextChanged()
+{
+    const bool byCode = writing_;
+    if (!byCode)
+        typedPending_ = true;
+    emit OnChange();
+    if (byCode) {
+        ++commits_;
+        emit OnValueCommit();
+    }
 }
 
 void TCustomFloatEdit::ChangeValueSilently(long double x)
@@ -171,6 +188,7 @@ bool TCustomFloatEdit::KeyDown(QKeyEvent*) { return true; }
 TCustomFloatEdit::KeyVerdict TCustomFloatEdit::FilterKey(QChar& key)
 {
     if (key == QLatin1Char('\r') || key == QLatin1Char('\n')) {
+        CommitOnEnter();
         if (OnEnterPress)
             OnEnterPress(this, key);
         key = QChar();
@@ -319,15 +337,45 @@ void TCustomFloatEdit::focusOutEvent(QFocusEvent* e)
     CheckOnExit();
 }
 
+bool TCustomFloatEdit::CommitText(const QString& s)
+{
+    const auto v = ParseFinite(s);
+    if (!v || *v < min_ || *v > max_) {
+        ChangeValue(entryValue_);
+        return false;
+    }
+    // The formatted number is the value; typed text that already shows it
+    // changes nothing on the screen and is committed here.
+    const bool typed = typedPending_;
+    const unsigned before = commits_;
+    ChangeValue(ParseFinite(FormatValue(*v)).value_or(*v));
+    if (typed && commits_ == before) {
+        ++commits_;
+        emit OnValueCommit();
+    }
+    return true;
+}
+
+void TCustomFloatEdit::CommitOnEnter()
+{
+    if (!typedPending_)
+        return;
+    QString s = text();
+    if (s.isEmpty())
+        s = FormatValue(min_);
+    if (!CommitText(s)) {
+        ShowError();
+        selectAll();
+    }
+}
+
 void TCustomFloatEdit::CheckOnExit()
 {
     QString s = text();
     if (s.isEmpty())
         s = FormatValue(min_);
     emit OnExit();
-    const auto v = ParseFinite(s);
-    if (!v || *v < min_ || *v > max_) {
-        ChangeValue(entryValue_);
+    if (!CommitText(s)) {
         // The message box and the return of the focus wait until the focus
         // change now under way has finished.
         QPointer<TCustomFloatEdit> self(this);
@@ -341,9 +389,7 @@ void TCustomFloatEdit::CheckOnExit()
                 self->setFocus(Qt::OtherFocusReason);
             },
             Qt::QueuedConnection);
-        return;
     }
-    ChangeValue(ParseFinite(FormatValue(*v)).value_or(*v));
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,13 @@
 // focus enters or leaves the control within its window. Code that only
 // brings a control in line with a document uses ChangeValueSilently, which
 // fires no OnChange.
+//
+// OnValueCommit is for callers that act on the value as soon as it is given
+// (a document that takes a length at once): a value written by code, a step
+// of the button or the arrow keys, and Esc fire it at once; typed text
+// (keys, paste, cut, undo) fires it once the number is complete, with Enter
+// or when the focus leaves the control, and not for every keystroke, so
+// that "2" on the way to "25" is never taken as a value.
 #pragma once
 
 #include <QLineEdit>
@@ -79,6 +86,7 @@ public:
 
 signals:
     void OnChange();
+    void OnValueCommit();
     void OnEnter();
     void OnExit();
 
@@ -101,7 +109,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void TextChanged();
+    // The check of leaving the control, on the text s: a number within the
+    // limits is formatted and committed (true); anything else gives the
+    // entry value back (false).
+    bool CommitText(const QString& s);
     void CheckOnExit();
+    // Enter after typing: the same check, the focus stays.
+    void CommitOnEnter();
 
     int digits_ = 1;
     long double min_ = 0;
@@ -113,6 +128,9 @@ private:
     bool loading_ = false;
     bool autoSelect_ = true;
     bool entered_ = false;  // between OnEnter and the exit check
+    bool writing_ = false;  // ChangeValue is setting the text
+    bool typedPending_ = false;  // text typed since the last commit
+    unsigned commits_ = 0;  // OnValueCommit signals so far
 };
 
 namespace zv::controls {

@@ -19,7 +19,8 @@ public:
     virtual void UpdateStatusBar() = 0;
     // The main window's own actions the window's menus show: "FileNew",
     // "FileOpenLocation", "FileOpen", "FilePrintSetup", "FileExit",
-    // "OptionsAction". May return null.
+    // "OptionsAction"; the sequence entry window shows "HelpAction" and
+    // "AboutAction". May return null.
     virtual QAction* MainAction(const QString& name) = 0;
     // The two export commands of the "&Oligos" menu.
     virtual void ExportPrimer(TChildFormSeq* child, bool upper) = 0;

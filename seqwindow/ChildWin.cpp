@@ -75,7 +75,7 @@ QString zv::seqwin::TChildHost::ExecSaveSeqDialog(QWidget* parent, const QString
                                    "PIR (*.pir);;All files (*)"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("zvx"));
-    if (proposed.isEmpty())
+    if (QFileInfo(proposed).fileName().isEmpty())
         dlg.selectFile(QStringLiteral("Untitled"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
@@ -201,11 +201,12 @@ void TChildFormSeq::FormCreate()
     for (TSpinFloatEdit* spin : {FrameDimers->SpinUpperLength, FrameDimers->SpinLowerLength})
         if (spin->Max() < MaxDesignPrimerLength)
             spin->ChangeMax(MaxDesignPrimerLength);
-    connect(FrameDimers->SpinUpperLength, &TCustomFloatEdit::OnChange, this,
+    // A typed length takes effect once it is complete, a step at once.
+    connect(FrameDimers->SpinUpperLength, &TCustomFloatEdit::OnValueCommit, this,
             &TChildFormSeq::ChangeUpperPrimerLengthExecute);
-    connect(FrameDimers->SpinLowerLength, &TCustomFloatEdit::OnChange, this,
+    connect(FrameDimers->SpinLowerLength, &TCustomFloatEdit::OnValueCommit, this,
             &TChildFormSeq::ChangeLowerPrimerLengthExecute);
-    connect(FrameDimers->SpinTaqManLength, &TCustomFloatEdit::OnChange, this,
+    connect(FrameDimers->SpinTaqManLength, &TCustomFloatEdit::OnValueCommit, this,
             &TChildFormSeq::ChangeTaqManLengthExecute);
     connect(FrameDimers->PageControl, &QTabWidget::currentChanged, this,
             &TChildFormSeq::ScheduleActionStateUpdate);

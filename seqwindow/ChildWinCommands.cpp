@@ -11,6 +11,7 @@
 #include "platform/qt/AppDir.h"
 #include "platform/qt/Prompts.h"
 #include "platform/qt/ShellOpener.h"
+#include "platform/qt/TempFolder.h"
 #include "search/ui/PrimerPairParams.h"
 #include "search/ui/SearchOptions.h"
 #include "seqwindow/ChildHost.h"
@@ -21,6 +22,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -187,6 +189,9 @@ void TChildFormSeq::EditSequenceExecute()
 {
     QString workingDir = host_ ? host_->WorkingDir() : QString();
     auto form = std::make_unique<TInsertSeqForm>(this, &workingDir);
+    if (host_)
+        form->AddHelpActions({host_->MainAction(QStringLiteral("HelpAction")),
+                              host_->MainAction(QStringLiteral("AboutAction"))});
     form->Mol.ChangeFileName(mol_.FileName);
     form->Mol.SetSequence(mol_.Sequence);
     form->SeqEdit->SetText(QString::fromStdString(mol_.Sequence));
@@ -260,8 +265,9 @@ void TChildFormSeq::FileOpenExecute()
 void TChildFormSeq::FileSaveSequenceAsExecute()
 {
     const QString workingDir = host_ ? host_->WorkingDir() : QString();
-    const QString proposed =
-        QString::fromStdString(sw::ProposedSaveName(workingDir.toStdString(), mol_.FileName));
+    const QString proposed = QString::fromStdString(sw::ProposedSaveName(
+        workingDir.toStdString(), mol_.FileName, QDir::homePath().toStdString(),
+        zv::processTempFolder().path().toStdString()));
     QString chosen;
     if (host_)
         chosen = host_->ExecSaveSeqDialog(this, proposed);

@@ -337,11 +337,15 @@ QAction* TInsertSeqForm::Action(const QString& name) const
 
 void TInsertSeqForm::AddHelpActions(const QList<QAction*>& actions)
 {
+    QList<QAction*> given;
     for (QAction* a : actions)
+        if (a)
+            given.append(a);
+    for (QAction* a : given)
         helpMenu_->addAction(a);
     helpMenu_->menuAction()->setVisible(!helpMenu_->isEmpty());
-    if (!actions.isEmpty()) {
-        toolBar_->addAction(actions.front());
+    if (!given.isEmpty()) {
+        toolBar_->addAction(given.front());
         helpSeparator_->setVisible(true);
     }
 }

@@ -4,7 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,24 +25,85 @@ QString withSlash(const QString& dir)
     return d;
 }
 
-// Copies a seed file that the target folder lacks; the copy belongs to the
-// user and is writable even when the installed file is read-only.
+// Belongs to this user or to root, and neither its group nor others may
+// write to it.
+bool trustedOwnerAndMode(const struct stat& st)
+{
+    return (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The content of a seed file that nobody but this user or root can have put
+// there or changed: a regular file (a symbolic link is not followed) that
+// is trusted as above, in a folder that is trusted as above. The folder and
+// the file are checked on what was opened, so they cannot be swapped between
+// the check and the read.
+std::optional<QByteArray> readTrustedSeed(const QString& seedDir, const QString& name)
+{
+    const QByteArray dirPath = QFile::encodeName(seedDir);
+    if (dirPath.isEmpty())
+        return std::nullopt;
+    const int dirFd = ::open(dirPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return std::nullopt;
+    struct stat st{};
+    int fd = -1;
+    if (::fstat(dirFd, &st) == 0 && S_ISDIR(st.st_mode) && trustedOwnerAndMode(st))
+        fd = ::openat(dirFd, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    ::close(dirFd);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> content;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && trustedOwnerAndMode(st)) {
+        QByteArray bytes;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            if (n == 0) {
+                content = bytes;
+                break;
+            }
+            bytes.append(buffer, static_cast<qsizetype>(n));
+        }
+    }
+    ::close(fd);
+    return content;
+}
+
+// The shipped file of this name.
+QByteArray builtInSeed(const QString& name)
+{
+    if (name == QLatin1String(kConfigIniName))
+        return QByteArray(detail::kBuiltInConfigIni);
+    if (name == QLatin1String(kDefaultsIniName))
+        return QByteArray(detail::kBuiltInDefaultsIni);
+    return {};
+}
+
+// Writes a settings file that the target folder lacks: from the first seed
+// folder whose copy can be trusted, else the built-in file. The new file
+// belongs to the user and is writable even when the installed one is not.
 void seedFile(const QString& targetDir, const QStringList& seedDirs, const QString& name)
 {
     const QString target = targetDir + name;
     if (QFileInfo::exists(target))
         return;
+    std::optional<QByteArray> content;
     for (const QString& seedDir : seedDirs) {
-        const QString source = QDir(seedDir).filePath(name);
-        if (!QFileInfo(source).isFile())
-            continue;
-        if (QFile::copy(source, target)) {
-            QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner |
-                                              QFile::WriteOwner | QFile::ReadUser |
-                                              QFile::WriteUser);
-            return;
-        }
+        content = readTrustedSeed(seedDir, name);
+        if (content)
+            break;
     }
+    if (!content)
+        content = builtInSeed(name);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(*content);
+    file.commit();
 }
 
 // A folder that belongs to this user and that nobody else may write to
@@ -97,6 +163,11 @@ QString appDir()
 QString appFilePath(const QString& fileName)
 {
     return appDir() + fileName;
+}
+
+QByteArray builtInSettingsFile(const QString& name)
+{
+    return builtInSeed(name);
 }
 
 bool configIniExists()

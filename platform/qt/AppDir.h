@@ -9,16 +9,27 @@
 //   3. the per-user folder $XDG_CONFIG_HOME/zentrovia/ (~/.config/zentrovia/
 //      when XDG_CONFIG_HOME is unset or not absolute). It is made when
 //      missing, and each of Config.ini and Defaults.ini that it lacks is
-//      copied from the first seed folder that holds it: the executable's
-//      folder, then <executable folder>/../share/zentrovia/.
+//      copied from the first seed folder that holds a copy nobody else can
+//      have planted: the executable's folder, then <executable
+//      folder>/../share/zentrovia/. Such a copy is a regular file, not a
+//      link, and both the file and its folder belong to the user or to root
+//      and may not be written by their group or by others. Without one the
+//      file shipped with the programs (built in) is written.
 // A folder without Config.ini is still the program folder; the program then
 // reports the missing settings file.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace zv {
+
+namespace detail {
+// The shipped settings files, generated into the build from settings/.
+extern const char kBuiltInConfigIni[];
+extern const char kBuiltInDefaultsIni[];
+}  // namespace detail
 
 inline constexpr char kConfigIniName[] = "Config.ini";
 inline constexpr char kDefaultsIniName[] = "Defaults.ini";
@@ -45,6 +56,10 @@ QString appDir();
 
 // appDir() + fileName.
 QString appFilePath(const QString& fileName);
+
+// The Config.ini or Defaults.ini shipped with the programs (empty for other
+// names): what a new per-user folder gets when no installed copy is trusted.
+QByteArray builtInSettingsFile(const QString& name);
 
 // Whether the program folder holds Config.ini (both programs end with
 // "INI-file not found! Application will terminate!" when it does not).

@@ -347,15 +347,28 @@ std::string ReloadPromptText(std::string_view fileName)
            ") has been changed! Do you want to reload it from the file and lose the changes?";
 }
 
-std::string ProposedSaveName(std::string_view workingDir, std::string_view fileName)
+std::string ProposedSaveName(std::string_view workingDir, std::string_view fileName, std::string_view homeDir,
+                             std::string_view privateDir)
 {
-    const std::string base = FileNameOnly(fileName);
-    if (workingDir.empty())
-        return base;
-    std::string dir(workingDir);
-    if (dir.back() != '/')
-        dir += '/';
-    return dir + base;
+    const auto withSlash = [](std::string_view dir) {
+        std::string d(dir);
+        if (!d.empty() && d.back() != '/')
+            d += '/';
+        return d;
+    };
+    const std::string avoid = withSlash(privateDir);
+    // An absolute folder outside the private one.
+    const auto usable = [&](const std::string& dir) {
+        return !dir.empty() && dir.front() == '/' && (avoid.empty() || dir.compare(0, avoid.size(), avoid) != 0);
+    };
+    std::string dir = withSlash(workingDir);
+    if (!usable(dir)) {
+        const auto slash = fileName.find_last_of('/');
+        dir = slash == std::string_view::npos ? std::string() : withSlash(fileName.substr(0, slash + 1));
+    }
+    if (!usable(dir))
+        dir = withSlash(homeDir);
+    return dir + FileNameOnly(fileName);
 }
 
 // ---- colours ----------------------------------------------------------------
@@ -389,14 +402,16 @@ uint32_t FromBGR(uint32_t bgr)
 
 uint32_t ColorFromText(std::string_view text)
 {
+    // Blanks around the value are no part of it ("UpperColor = clRed").
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     for (const auto& c : kColors)
         if (EqualNoCase(text, c.name))
             return c.rgb;
     std::string_view t = text;
-    while (!t.empty() && t.front() == ' ')
-        t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ')
-        t.remove_suffix(1);
     bool negative = false;
     if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
         negative = t.front() == '-';

@@ -152,9 +152,12 @@ bool NeedsSavePrompt(std::string_view fileName, bool stored, bool modified);
 std::string SavePromptText(std::string_view fileName);
 // Asked before the window's own reload replaces an edited document.
 std::string ReloadPromptText(std::string_view fileName);
-// The name Save as proposes: the working folder with the file's base name
-// (the document's own folder may be the private temporary one).
-std::string ProposedSaveName(std::string_view workingDir, std::string_view fileName);
+// The name Save as proposes: the file's base name in the working folder;
+// while there is none, in the document's own folder, else in the home
+// folder. A folder inside privateDir (the process's temporary folder, where
+// retrieved entries live) is never proposed.
+std::string ProposedSaveName(std::string_view workingDir, std::string_view fileName, std::string_view homeDir,
+                             std::string_view privateDir);
 // The name without its folder.
 std::string FileNameOnly(std::string_view fileName);
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -340,6 +341,72 @@ TEST_F(FloatEditTest, SyncingFromCodeFiresNoChangeHandler)
     edit.selectAll();
     QTest::keyClick(&edit, '5');
     EXPECT_EQ(documentChanges, 2) << "typing still fires";
+}
+
+// A caller that acts on the value (a length given to a document) sees a
+// typed number once it is complete, never its first digits; steps, Esc and
+// writes from code reach it at once.
+TEST_F(FloatEditTest, TypedNumberIsCommittedOnceCompleteAndStepsAtOnce)
+{
+    using Act = std::function<void(FocusWindow&)>;
+    const Act enter = [](FocusWindow& w) { QTest::keyClick(w.edit, Qt::Key_Return); };
+    const Act leave = [](FocusWindow& w) { w.FocusOther(); };
+    struct Case {
+        const char* name;
+        const char* typed;  // into the selected text after entering
+        Act then;
+        QList<int> committed;  // the values seen at each commit
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"typed, Enter", "25", enter, {25}, "25"},
+        {"typed, keypad Enter", "25", [](FocusWindow& w) { QTest::keyClick(w.edit, Qt::Key_Enter); }, {25}, "25"},
+        {"typed, leaving", "25", leave, {25}, "25"},
+        {"typed, Enter, then leaving", "25", [&](FocusWindow& w) { enter(w); leave(w); }, {25}, "25"},
+        {"typed with a leading zero, Enter", "031", enter, {31}, "31"},
+        {"typed below Min, Enter: the entry value", "5", enter, {20}, "20"},
+        {"typed, Esc: the entry value", "25", [](FocusWindow& w) { QTest::keyClick(w.edit, Qt::Key_Escape); },
+         {20}, "20"},
+        {"pasted, Enter", "",
+         [&](FocusWindow& w) {
+             QApplication::clipboard()->setText(QStringLiteral("33"));
+             w.edit->paste();
+             EXPECT_EQ(w.edit->text(), "33");
+             enter(w);
+         },
+         {33}, "33"},
+        {"up arrow", "", [](FocusWindow& w) { QTest::keyClick(w.edit, Qt::Key_Up); }, {21}, "21"},
+        {"down arrow after typing", "3", [](FocusWindow& w) { QTest::keyClick(w.edit, Qt::Key_Down); }, {10}, "10"},
+        {"spin button", "",
+         [](FocusWindow& w) { QTest::mouseClick(w.edit->Button()->UpButton(), Qt::LeftButton); }, {21}, "21"},
+        {"Enter without typing", "", enter, {}, "20"},
+        {"leaving without typing", "", leave, {}, "20"},
+        {"written by code", "", [](FocusWindow& w) { w.edit->ChangeValue(30); }, {30}, "30"},
+        {"written silently after typing, then leaving", "2",
+         [&](FocusWindow& w) {
+             w.edit->ChangeValueSilently(40);
+             leave(w);
+         },
+         {}, "40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusWindow w;
+        ASSERT_TRUE(w.Ready());
+        w.edit->ChangeDigits(0);
+        w.edit->ChangeMin(10);
+        w.edit->ChangeMax(50);
+        w.edit->ChangeValue(20);
+        QList<int> committed;
+        QObject::connect(w.edit, &TCustomFloatEdit::OnValueCommit,
+                         [&] { committed.append(static_cast<int>(w.edit->Value())); });
+        w.FocusEdit();
+        QTest::keyClicks(w.edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(committed, QList<int>{}) << "nothing while typing";
+        c.then(w);
+        EXPECT_EQ(committed, c.committed);
+        EXPECT_EQ(w.edit->text(), QString::fromLatin1(c.shown));
+    }
 }
 
 TEST_F(FloatEditTest, FocusExitChecksAndRestoresFromTable)

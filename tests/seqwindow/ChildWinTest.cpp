@@ -33,12 +33,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,20 @@ TEST_F(ChildWin, SettingsGiveTheDocumentValuesAndTheFiveColours)
     ASSERT_EQ(prompts.requests.size(), 1);
     EXPECT_EQ(prompts.requests[0].text, QStringLiteral("'reddish' is not a valid integer value"));
     EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Error);
+
+    // Blanks around "=" and the value, as an edited file may hold them: a new
+    // window opens without a message and with those colours.
+    WriteFile(TestHome() + QStringLiteral("Config.ini"),
+              "[Visualization]\nUpperColor = clTeal\nLowerColor =\t$0000FF00 \nPCRColor = clRed\n"
+              "TaqManColor = 255\nBeaconColor=\tclNavy\n");
+    prompts.requests.clear();
+    TChildFormSeq* blanks = NewWindow();
+    EXPECT_TRUE(prompts.requests.empty());
+    EXPECT_EQ(blanks->UpperColor(), QColor(0, 128, 128));
+    EXPECT_EQ(blanks->LowerColor(), QColor(0, 255, 0));
+    EXPECT_EQ(blanks->PCRColor(), QColor(255, 0, 0));
+    EXPECT_EQ(blanks->TaqManColor(), QColor(255, 0, 0));
+    EXPECT_EQ(blanks->BeaconColor(), QColor(0, 0, 128));
 }
 
 TEST_F(ChildWin, MenusActionsAndKeys)
@@ -482,6 +498,84 @@ TEST_F(ChildWin, LengthSpinsFollowTheDocumentAndChangeIt)
     EXPECT_EQ(d->PageControl->currentIndex(), 3);
 }
 
+// A length typed into a box takes effect once, when it is complete: "2" on
+// the way to "25" is never given to the document. The arrows still change
+// the oligo at once.
+TEST_F(ChildWin, TypedLengthTakesEffectOnceComplete)
+{
+    TChildFormSeq* w = NewWindow(RandomSequence(105, 23));
+    TPrimerMolInfo& m = w->Mol();
+    TFrameDimers* d = w->Dimers();
+    ASSERT_NE(d, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    enum Oligo { Upper, Lower, TaqMan };
+    enum How { Enter, Tab, UpArrow, DownArrow };
+    struct Case {
+        const char* what;
+        Oligo oligo;
+        int pos, len;      // the oligo before
+        const char* typed;
+        How how;
+        QList<QPair<int, int>> seen;  // (position, length) at each change of the document
+        int wantSpin;
+    };
+    const Case cases[] = {
+        {"upper 5..24 to 25: start would be 0", Upper, 5, 20, "25", Enter, {}, 20},
+        {"upper 10..29 to 25", Upper, 10, 20, "25", Enter, {{5, 25}}, 25},
+        {"upper 5..24 to 22, Tab", Upper, 5, 20, "22", Tab, {{3, 22}}, 22},
+        {"lower 60..74 to 25", Lower, 60, 15, "25", Enter, {{60, 25}}, 25},
+        {"lower 90..104 to 17: past the end", Lower, 90, 15, "17", Enter, {}, 15},
+        {"lower 90..104 to 16, Tab", Lower, 90, 15, "16", Tab, {{90, 16}}, 16},
+        {"TaqMan 40..59 to 30", TaqMan, 40, 20, "30", Enter, {{40, 30}}, 30},
+        {"TaqMan 80..99 to 30: past the end", TaqMan, 80, 20, "30", Tab, {}, 20},
+        {"upper arrow up", Upper, 10, 20, "", UpArrow, {{9, 21}}, 21},
+        {"lower arrow down", Lower, 60, 15, "", DownArrow, {{60, 14}}, 14},
+        {"TaqMan arrow up", TaqMan, 40, 20, "", UpArrow, {{40, 21}}, 21},
+    };
+    QList<QPair<int, int>> seen;
+    Oligo watched = Upper;
+    const auto token = m.OnPrimerChange.subscribe([&](TMolInfo&) {
+        if (watched == Upper)
+            seen.append({m.UpperPos, m.UpperLength});
+        else if (watched == Lower)
+            seen.append({m.LowerPos, m.LowerLength});
+        else
+            seen.append({m.TaqManPos, m.TaqManLength});
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.SetUpperPrimer(false, c.oligo == Upper ? c.pos : 5, "", c.oligo == Upper ? c.len : 20);
+        m.SetLowerPrimer(false, c.oligo == Lower ? c.pos : 90, "", c.oligo == Lower ? c.len : 15);
+        m.SetTaqMan(c.oligo == TaqMan ? c.pos : 40, c.oligo == TaqMan ? c.len : 20, 0);
+        TSpinFloatEdit* spin = c.oligo == Upper   ? d->SpinUpperLength
+                               : c.oligo == Lower ? d->SpinLowerLength
+                                                  : d->SpinTaqManLength;
+        d->PageControl->setCurrentIndex(static_cast<int>(c.oligo));
+        ASSERT_EQ(static_cast<int>(spin->Value()), c.len);
+        w->setFocus(Qt::TabFocusReason);
+        spin->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(spin->hasFocus());
+        watched = c.oligo;
+        seen.clear();
+        QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+        if (c.how == Enter)
+            QTest::keyClick(spin, Qt::Key_Return);
+        else if (c.how == Tab)
+            w->setFocus(Qt::TabFocusReason);
+        else
+            QTest::keyClick(spin, c.how == UpArrow ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(static_cast<int>(spin->Value()), c.wantSpin);
+        if (c.seen.isEmpty()) {
+            EXPECT_EQ(c.oligo == Upper ? m.UpperLength : c.oligo == Lower ? m.LowerLength : m.TaqManLength, c.len);
+        }
+    }
+    m.OnPrimerChange.unsubscribe(token);
+}
+
 // ---- editing ------------------------------------------------------------------------------
 
 TEST_F(ChildWin, EditSequenceReplacesTheSequenceOnlyWhenChanged)
@@ -498,6 +592,18 @@ TEST_F(ChildWin, EditSequenceReplacesTheSequenceOnlyWhenChanged)
             ASSERT_NE(form, nullptr);
             EXPECT_EQ(form->Mode, 1);
             EXPECT_EQ(form->SeqEdit->Text().toStdString(), m.Sequence);
+            // The program's help and about commands, as File > New shows them.
+            QAction* help = host.MainAction(QStringLiteral("HelpAction"));
+            QAction* about = host.MainAction(QStringLiteral("AboutAction"));
+            QMenu* helpMenu = nullptr;
+            for (QAction* item : form->MenuBar()->actions())
+                if (item->text() == QStringLiteral("&Help") && item->isVisible())
+                    helpMenu = item->menu();
+            EXPECT_NE(helpMenu, nullptr);
+            if (helpMenu) {
+                EXPECT_EQ(helpMenu->actions(), (QList<QAction*>{help, about}));
+            }
+            EXPECT_TRUE(form->ToolBar()->actions().contains(help));
             if (!answer.isEmpty())
                 form->SeqEdit->SetText(answer);
             form->AcceptAction->trigger();
@@ -653,6 +759,36 @@ TEST_F(ChildWin, ClipboardAndBlastSendOligos5To3)
 }
 
 // ---- files -----------------------------------------------------------------------------------------
+
+// Without a working folder yet, Save as opens in the document's own folder,
+// else in the home folder, never in the folder the program was started from
+// nor in the private temporary folder.
+TEST_F(ChildWin, SaveAsWithoutAWorkingFolderProposesTheDocumentsFolderElseHome)
+{
+    QTemporaryDir dir;
+    const QString temp = zv::processTempFolder().path();
+    ASSERT_FALSE(temp.isEmpty());
+    struct Case {
+        const char* what;
+        QString fileName;
+        QString proposed;
+    };
+    const Case cases[] = {
+        {"a new sequence", QStringLiteral("Untitled"), QDir::homePath() + QStringLiteral("/Untitled")},
+        {"a file", dir.filePath(QStringLiteral("demo.fst")), dir.filePath(QStringLiteral("demo.fst"))},
+        {"a retrieved entry", temp + QStringLiteral("AB000001"), QDir::homePath() + QStringLiteral("/AB000001")},
+    };
+    ASSERT_TRUE(host.WorkingDir().isEmpty());
+    for (const Case& c : cases) {
+        TChildFormSeq* w = NewWindow(RandomSequence(200, 3));
+        w->Mol().ChangeFileName(c.fileName.toStdString());
+        host.proposedNames.clear();
+        w->FileSaveSequenceAsExecute();  // cancelled
+        ASSERT_EQ(host.proposedNames.size(), 1) << c.what;
+        EXPECT_EQ(host.proposedNames[0], c.proposed) << c.what;
+        EXPECT_TRUE(host.WorkingDir().isEmpty()) << "a cancelled dialog sets no folder";
+    }
+}
 
 TEST_F(ChildWin, OpenSaveAndReload)
 {

@@ -86,7 +86,7 @@ public:
     TestHost()
     {
         for (const char* name : {"FileNew", "FileOpenLocation", "FileOpen", "FilePrintSetup", "FileExit",
-                                 "OptionsAction"}) {
+                                 "OptionsAction", "HelpAction", "AboutAction"}) {
             auto* a = new QAction(QString::fromLatin1(name), &widget);
             a->setObjectName(QString::fromLatin1(name));
             main.insert(QString::fromLatin1(name), a);

@@ -36,6 +36,8 @@ class AppDirTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Folders made here are writable by their owner only.
+        oldMask = ::umask(022);
         ASSERT_TRUE(root.isValid());
         exeDir = root.filePath("bin");
         shareDir = root.filePath("share/zentrovia");
@@ -47,9 +49,11 @@ protected:
         return zv::AppDirSources{{}, exeDir, configHome, {exeDir, shareDir}};
     }
     QString userDir() const { return configHome + "/zentrovia/"; }
+    void TearDown() override { ::umask(oldMask); }
 
     QTemporaryDir root;
     QString exeDir, shareDir, configHome;
+    mode_t oldMask = 022;
 };
 
 TEST_F(AppDirTest, ExplicitHomeWinsOverEverything)
@@ -92,11 +96,99 @@ TEST_F(AppDirTest, SeedingKeepsTheUsersFilesAndFillsOnlyGaps)
     EXPECT_EQ(readFile(userDir() + "Defaults.ini"), "installed defaults\n");
 }
 
-TEST_F(AppDirTest, WithoutAnyConfigIniTheUserFolderIsStillTheProgramFolder)
+TEST_F(AppDirTest, WithoutAnySeedTheUserFolderGetsTheShippedFiles)
 {
     EXPECT_EQ(zv::resolveAppDir(sources()), userDir());
     EXPECT_TRUE(QFileInfo(userDir()).isDir());
-    EXPECT_FALSE(QFileInfo::exists(userDir() + "Config.ini"));
+    const QByteArray config = zv::builtInSettingsFile("Config.ini");
+    const QByteArray defaults = zv::builtInSettingsFile("Defaults.ini");
+    EXPECT_TRUE(config.contains("[Visualization]\nUpperColor=clRed\n"));
+    EXPECT_FALSE(config.contains('@')) << "the version is filled in";
+    EXPECT_TRUE(defaults.contains("[PCRWizard]\n"));
+    EXPECT_EQ(readFile(userDir() + "Config.ini"), config);
+    EXPECT_EQ(readFile(userDir() + "Defaults.ini"), defaults);
+    EXPECT_TRUE(zv::builtInSettingsFile("Other.ini").isEmpty());
+}
+
+// A seed that another user can have put in place or changed (or a link,
+// which may point anywhere) never becomes the user's settings: the next
+// trusted seed does, else the shipped file.
+TEST_F(AppDirTest, OnlySeedsNobodyElseCanHavePlantedAreCopied)
+{
+    const QFile::Permissions dirMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions fileMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const bool asRoot = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        std::function<void(const QString& dir, const QString& file)> plant;  // after a good seed in dir
+        bool trusted;
+        bool rootOnly;
+    };
+    const Case cases[] = {
+        {"good seed", [](const QString&, const QString&) {}, true, false},
+        {"read-only seed", [](const QString&, const QString& f) { QFile::setPermissions(f, QFile::ReadOwner); }, true,
+         false},
+        {"group may write the file",
+         [&](const QString&, const QString& f) { QFile::setPermissions(f, fileMode | QFile::WriteGroup); }, false,
+         false},
+        {"others may write the file",
+         [&](const QString&, const QString& f) { QFile::setPermissions(f, fileMode | QFile::WriteOther); }, false,
+         false},
+        {"group may write the folder",
+         [&](const QString& d, const QString&) { QFile::setPermissions(d, dirMode | QFile::WriteGroup); }, false,
+         false},
+        {"others may write the folder",
+         [&](const QString& d, const QString&) { QFile::setPermissions(d, dirMode | QFile::WriteOther); }, false,
+         false},
+        {"a link to a good file",
+         [&](const QString& d, const QString& f) {
+             ASSERT_TRUE(QFile::rename(f, d + "/elsewhere.ini"));
+             ASSERT_TRUE(QFile::link(d + "/elsewhere.ini", f));
+         },
+         false, false},
+        {"a folder of that name",
+         [&](const QString&, const QString& f) {
+             QFile::remove(f);
+             QDir().mkpath(f);
+         },
+         false, false},
+        {"the file belongs to another user",
+         [](const QString&, const QString& f) {
+             ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 65534, 65534), 0);
+         },
+         false, true},
+        {"the folder belongs to another user",
+         [](const QString& d, const QString&) {
+             ASSERT_EQ(::chown(QFile::encodeName(d).constData(), 65534, 65534), 0);
+         },
+         false, true},
+    };
+    const QByteArray builtIn = zv::builtInSettingsFile("Config.ini");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootOnly && !asRoot)
+            continue;  // only root can give a file to another user
+        // A shared program folder: others may write to it, so it is not the
+        // program folder, but its files are seeds.
+        const QString base = root.filePath(QString::number(++n));
+        const QString bin = base + "/bin";
+        const QString share = base + "/share/zentrovia";
+        for (const QString& d : {bin, share})
+            QDir().mkpath(d);
+        QFile::setPermissions(bin, dirMode | QFile::WriteGroup | QFile::WriteOther);
+        writeFile(bin + "/Config.ini", "[Externals]\nBrellicor=/tmp/planted\n",
+                  fileMode | QFile::WriteGroup | QFile::WriteOther);
+        writeFile(share + "/Config.ini", "[Analyze]\nTemp=25\n", fileMode);
+        QFile::setPermissions(share, dirMode);
+        c.plant(share, share + "/Config.ini");
+        const zv::AppDirSources s{{}, bin, base + "/config", {bin, share}};
+        const QString user = base + "/config/zentrovia/";
+        EXPECT_EQ(zv::resolveAppDir(s), user);
+        EXPECT_EQ(readFile(user + "Config.ini"), c.trusted ? QByteArray("[Analyze]\nTemp=25\n") : builtIn);
+        EXPECT_FALSE(QFileInfo(user + "Config.ini").isSymLink());
+    }
 }
 
 // Runs `check` as user nobody in a child process (permissions do not hold

@@ -274,7 +274,7 @@ TEST(ChildWinTexts, BlastAddressIsTheSettingFollowedByTheSequence)
     EXPECT_TRUE(BlastAddress("HTTPS://x.example/?s=", "A").has_value());
 }
 
-TEST(ChildWinTexts, SavePromptLogNameAndProposedName)
+TEST(ChildWinTexts, SavePromptAndLogName)
 {
     struct Case {
         const char* file;
@@ -289,9 +289,34 @@ TEST(ChildWinTexts, SavePromptLogNameAndProposedName)
     EXPECT_EQ(SavePromptText("/home/u/demo.fst"), "File (demo.fst) has been changed! Do you want to save changes?");
     EXPECT_EQ(LogFileName(0), "0Log.rtf");
     EXPECT_EQ(LogFileName(12), "12Log.rtf");
-    EXPECT_EQ(ProposedSaveName("/home/u/work", "/tmp/zentrovia-AbC123/NM_000546.gb"), "/home/u/work/NM_000546.gb");
-    EXPECT_EQ(ProposedSaveName("/home/u/work/", "demo.fst"), "/home/u/work/demo.fst");
-    EXPECT_EQ(ProposedSaveName("", "/tmp/zentrovia-x/a.fst"), "a.fst");
+}
+
+TEST(ChildWinTexts, SaveAsProposesAFolderNeverThePrivateOne)
+{
+    struct Case {
+        const char* workingDir;
+        const char* fileName;
+        const char* proposed;
+    };
+    const char* const home = "/home/u";
+    const char* const temp = "/tmp/zentrovia-AbC123/";
+    const Case cases[] = {
+        {"/home/u/work", "/tmp/zentrovia-AbC123/NM_000546.gb", "/home/u/work/NM_000546.gb"},
+        {"/home/u/work/", "demo.fst", "/home/u/work/demo.fst"},
+        // No working folder yet: the document's own folder, else home.
+        {"", "/data/seqs/demo.fst", "/data/seqs/demo.fst"},
+        {"", "/a.fst", "/a.fst"},
+        {"", "Untitled", "/home/u/Untitled"},
+        {"", "seqs/demo.fst", "/home/u/demo.fst"},
+        // The private temporary folder is never proposed.
+        {"", "/tmp/zentrovia-AbC123/AB000001", "/home/u/AB000001"},
+        {"/tmp/zentrovia-AbC123", "/tmp/zentrovia-AbC123/AB000001", "/home/u/AB000001"},
+        {"/tmp/zentrovia-AbC123/sub", "/data/x.gb", "/data/x.gb"},
+        {"", "/tmp/zentrovia-AbC1234/x.fst", "/tmp/zentrovia-AbC1234/x.fst"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProposedSaveName(c.workingDir, c.fileName, home, temp), c.proposed)
+            << c.workingDir << " | " << c.fileName;
 }
 
 TEST(ChildWinColors, NamesAndNumbersOfTheSettingsFile)
@@ -304,13 +329,22 @@ TEST(ChildWinColors, NamesAndNumbersOfTheSettingsFile)
         {"clRed", 0xFF0000},     {"clBlue", 0x0000FF},      {"clPurple", 0x800080}, {"clBlack", 0x000000},
         {"clGreen", 0x008000},   {"clred", 0xFF0000},       {"$000000FF", 0xFF0000}, {"$00FF0000", 0x0000FF},
         {"$0080FF40", 0x40FF80}, {"255", 0xFF0000},         {"16711680", 0x0000FF},
+        // Blanks and tabs around the value, as "Key = value" leaves them.
+        {" clRed", 0xFF0000},    {"clBlue \t", 0x0000FF},    {"\t clPurple ", 0x800080}, {" 255 ", 0xFF0000},
+        {"\t$000000FF", 0xFF0000}, {" 0x00FF0000\t", 0x0000FF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorFromText(c.text), c.rgb) << c.text;
-    for (const char* bad : {"Red", "", "$", "12x", "clNoSuch"})
+    for (const char* bad : {"Red", "", "$", "12x", "clNoSuch", " ", "cl Red", "$ FF"})
         EXPECT_THROW(ColorFromText(bad), ColorConversionError) << bad;
     try {
         ColorFromText("reddish");
+    } catch (const ColorConversionError& e) {
+        EXPECT_STREQ(e.what(), "'reddish' is not a valid integer value");
+    }
+    try {
+        ColorFromText(" reddish\t");
+        ADD_FAILURE() << "a blank-framed unknown name is refused";
     } catch (const ColorConversionError& e) {
         EXPECT_STREQ(e.what(), "'reddish' is not a valid integer value");
     }
