@@ -123,6 +123,7 @@ bool StartEndsAfterHandOver(HandOverStatus status)
     switch (status) {
     case HandOverStatus::Handled:
     case HandOverStatus::Refused:
+    case HandOverStatus::Delivered:
     case HandOverStatus::TimedOut:
         return true;
     case HandOverStatus::NoReceiver:

@@ -25,12 +25,15 @@ int RunAnalysisProgram(int argc, char** argv, const TProgramHooks& hooks)
     const StartArguments start = parseStartArguments(QApplication::arguments());
     if (!start.newInstance) {
         // A running instance comes to the front and gets the project, if
-        // the first argument names an existing file.
+        // the first argument names an existing file. The start ends as soon
+        // as the instance has taken the message; it asks its question and
+        // opens the project when it is free.
         QString file;
         if (!start.arguments.isEmpty() && QFileInfo(start.arguments.front()).isFile())
             file = start.arguments.front();
         const HandOverStatus status =
-            sendHandOver(QString::fromLatin1(kAnalysisProgram), HandOverKind::OpenFile, file);
+            sendHandOver(QString::fromLatin1(kAnalysisProgram), HandOverKind::OpenFile, file,
+                         kDefaultHandOverTimeoutMs, HandOverWait::Receipt);
         if (FinishSecondStart(status))
             return 0;
     }

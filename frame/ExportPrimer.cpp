@@ -71,12 +71,18 @@ void TPrimerExporter::AttemptDone(zv::HandOverStatus status)
 {
     switch (status) {
     case zv::HandOverStatus::Handled:
+    case zv::HandOverStatus::Delivered:
+        waiting_ = waiting_ || status == zv::HandOverStatus::Delivered;
         pending_.removeFirst();
         if (!pending_.isEmpty()) {
             Attempt();
             return;
         }
         started_ = false;
+        if (waiting_) {
+            waiting_ = false;
+            zv::showMessage(QString::fromLatin1(kBrellicorBusy), zv::PromptIcon::Information, owner_);
+        }
         emit ExportFinished(true);
         return;
     case zv::HandOverStatus::NoReceiver:
@@ -105,6 +111,7 @@ void TPrimerExporter::GiveUp(const QString& message)
     retryTimer_->stop();
     pending_.clear();
     started_ = false;
+    waiting_ = false;
     zv::showMessage(message, zv::PromptIcon::Error, owner_);
     emit ExportFinished(false);
 }

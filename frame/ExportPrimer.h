@@ -3,7 +3,9 @@
 // or hanging Brellicor never blocks the window. When no Brellicor listens,
 // it is started (the configured program path, else the "analyze" beside
 // this program; never through a shell) and the message goes out as soon as
-// it answers: tries every 100 ms, for at most 10 s.
+// it answers: tries every 100 ms, for at most 10 s. A message is sent again
+// only while nobody listened; one that Brellicor took is never reported as
+// failed, and when Brellicor is busy the user is told it arrives later.
 #pragma once
 
 #include <QObject>
@@ -23,6 +25,9 @@ namespace zv::frame {
 
 inline constexpr char kBrellicorStartError[] = "Error occured when Zentrovia tried to open Brellicor! ErrorCode = %1";
 inline constexpr char kBrellicorNoAnswer[] = "Brellicor did not answer! The primer was not exported.";
+// Brellicor took the primer but is busy (a dialog or command of its own).
+inline constexpr char kBrellicorBusy[] =
+    "Brellicor is busy. The primer has been handed over and will be added as soon as Brellicor is free.";
 
 // The program to start: the configured path when it names an executable
 // file, otherwise "analyze" beside the running program (an absolute path
@@ -48,11 +53,12 @@ public:
     // Retry interval and time limit while a started Brellicor comes up.
     int RetryIntervalMs = 100;
     int StartTimeoutMs = 10000;
-    // Time Brellicor has to answer one message.
+    // Time Brellicor has to take one message.
     int AnswerTimeoutMs = 5000;
 
 signals:
     // Every queued text was handed over (true) or they were given up (false).
+    // Handed over includes texts a busy Brellicor adds later.
     void ExportFinished(bool delivered);
 
 private:
@@ -66,6 +72,7 @@ private:
     QTimer* retryTimer_;
     QPointer<QThread> sending_;
     bool started_ = false;   // this export started Brellicor
+    bool waiting_ = false;   // a text was taken by a busy Brellicor
     qint64 startedAt_ = 0;
 };
 

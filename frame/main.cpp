@@ -26,7 +26,7 @@ char ScreenDecimalSeparator(const QLocale& locale)
 bool EndsAfterHandOver(zv::HandOverStatus status)
 {
     return status == zv::HandOverStatus::Handled || status == zv::HandOverStatus::Refused ||
-           status == zv::HandOverStatus::TimedOut;
+           status == zv::HandOverStatus::Delivered || status == zv::HandOverStatus::TimedOut;
 }
 
 } // namespace
@@ -42,12 +42,15 @@ int main(int argc, char** argv)
     const zv::StartArguments start = zv::parseStartArguments(QApplication::arguments());
     if (!start.newInstance) {
         // The running instance comes to the front and opens the file, when
-        // the first argument names one (sent as an absolute path).
+        // the first argument names one (sent as an absolute path). The start
+        // ends as soon as the instance has taken the message, also when it
+        // opens the file only after a dialog of its own.
         QString file;
         if (!start.arguments.isEmpty() && QFileInfo(start.arguments.front()).isFile())
             file = QFileInfo(start.arguments.front()).absoluteFilePath();
         const zv::HandOverStatus status =
-            zv::sendHandOver(QString::fromLatin1(zv::kDesignProgram), zv::HandOverKind::OpenFile, file);
+            zv::sendHandOver(QString::fromLatin1(zv::kDesignProgram), zv::HandOverKind::OpenFile, file,
+                             zv::kDefaultHandOverTimeoutMs, zv::HandOverWait::Receipt);
         if (EndsAfterHandOver(status))
             return 0;
     }

@@ -21,9 +21,53 @@ namespace zv {
 
 namespace {
 
+// The words exchanged after a message (see the header).
 constexpr quint32 kStatusHandled = 0;
 constexpr quint32 kStatusRefused = 1;
+constexpr quint32 kStatusTaken = 2;
+constexpr quint32 kStatusWaits = 3;
+constexpr quint32 kConfirmed = 2;
 constexpr int kStartPollMs = 50;
+
+// Writes one word and pushes it to the peer; false when it could not be
+// written (the peer has gone).
+bool writeWord(QLocalSocket& socket, quint32 word)
+{
+    char bytes[4];
+    qToLittleEndian<quint32>(word, bytes);
+    if (socket.write(bytes, 4) != 4)
+        return false;
+    socket.flush();
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(kHandOverIdleMs))
+            return false;
+    return socket.state() == QLocalSocket::ConnectedState;
+}
+
+// Reads the peer's next word, waiting until the deadline. Nothing when the
+// connection ended first or the time ran out (then timedOut is set).
+std::optional<quint32> readWord(QLocalSocket& socket, const QDeadlineTimer& deadline, bool& timedOut)
+{
+    timedOut = false;
+    while (socket.bytesAvailable() < 4) {
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return std::nullopt;
+        if (deadline.hasExpired()) {
+            timedOut = true;
+            return std::nullopt;
+        }
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            if (socket.bytesAvailable() >= 4)
+                break;
+            timedOut = socket.state() == QLocalSocket::ConnectedState;
+            return std::nullopt;
+        }
+    }
+    char bytes[4];
+    if (socket.read(bytes, 4) != 4)
+        return std::nullopt;
+    return qFromLittleEndian<quint32>(bytes);
+}
 
 bool peerIsSameUser(QLocalSocket* socket)
 {
@@ -62,7 +106,7 @@ QString instanceSocketPath(const QString& program)
 }
 
 HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QString& text,
-                            int timeoutMs)
+                            int timeoutMs, HandOverWait wait)
 {
     QString sent = text;
     if (kind == HandOverKind::OpenFile && !sent.isEmpty())
@@ -106,24 +150,29 @@ HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QSt
                                                                   : HandOverStatus::Failed;
     }
 
-    while (socket.bytesAvailable() < 4) {
-        if (socket.state() != QLocalSocket::ConnectedState)
-            return HandOverStatus::Failed;
-        if (deadline.hasExpired())
-            return HandOverStatus::TimedOut;
-        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            if (socket.bytesAvailable() >= 4)
-                break;
-            return socket.state() == QLocalSocket::ConnectedState ? HandOverStatus::TimedOut
-                                                                  : HandOverStatus::Failed;
-        }
-    }
-    char answer[4];
-    if (socket.read(answer, 4) != 4)
+    // Until the receiver has taken the message, giving up loses nothing: a
+    // message that is not confirmed is dropped by the receiver.
+    bool timedOut = false;
+    const std::optional<quint32> receipt = readWord(socket, deadline, timedOut);
+    if (!receipt)
+        return timedOut ? HandOverStatus::TimedOut : HandOverStatus::Failed;
+    if (*receipt == kStatusRefused)
+        return HandOverStatus::Refused;
+    if (*receipt != kStatusTaken)
         return HandOverStatus::Failed;
+    // Confirmed whatever the time: from here on the receiver handles it.
+    if (!writeWord(socket, kConfirmed))
+        return HandOverStatus::Failed;  // the receiver had closed: it dropped the message
+    if (wait == HandOverWait::Receipt)
+        return HandOverStatus::Delivered;
+
+    const std::optional<quint32> answer = readWord(socket, deadline, timedOut);
     socket.abort();
-    return qFromLittleEndian<quint32>(answer) == kStatusHandled ? HandOverStatus::Handled
-                                                                 : HandOverStatus::Refused;
+    if (answer == kStatusHandled)
+        return HandOverStatus::Handled;
+    if (answer == kStatusRefused)
+        return HandOverStatus::Refused;
+    return HandOverStatus::Delivered;  // it waits for its turn, or handling takes longer
 }
 
 HandOverStatus sendHandOverStarting(const QString& program, HandOverKind kind,
@@ -259,10 +308,14 @@ void InstanceServer::onNewConnection()
             continue;
         }
         ++openConnections_;
-        // Counted down through the server object: the connections to this
-        // object are dropped once the message is read.
-        connect(socket, &QObject::destroyed, server_, [this] { --openConnections_; });
-        // Until its whole message is in, a connection may stay idle only so long.
+        // Through the server object: the connections to this object are
+        // dropped once the exchange is over.
+        connect(socket, &QObject::destroyed, server_, [this, socket] {
+            --openConnections_;
+            taken_.remove(socket);  // never confirmed: dropped
+        });
+        // Until its whole message and the confirmation are in, a connection
+        // may stay idle only so long.
         auto* idle = new QTimer(socket);
         idle->setObjectName(QStringLiteral("idle"));
         idle->setSingleShot(true);
@@ -277,8 +330,42 @@ void InstanceServer::onNewConnection()
     }
 }
 
+namespace {
+
+// The receiver's words go out without waiting: they are small, and the
+// sender reads them.
+void sendWord(QLocalSocket* socket, quint32 word)
+{
+    char bytes[4];
+    qToLittleEndian<quint32>(word, bytes);
+    socket->write(bytes, 4);
+    socket->flush();
+}
+
+void stopIdleTimer(QLocalSocket* socket)
+{
+    if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"), Qt::FindDirectChildrenOnly))
+        idle->stop();
+}
+
+// Whether a message may go to the program: a kind 0 text is empty or an
+// absolute path to an existing regular file.
+bool isAcceptable(const HandOverText& message)
+{
+    if (message.kind != HandOverKind::OpenFile || message.text.empty())
+        return true;
+    const QString path = QString::fromStdString(message.text);
+    return QDir::isAbsolutePath(path) && QFileInfo(path).isFile();
+}
+
+}  // namespace
+
 void InstanceServer::onReadyRead(QLocalSocket* socket)
 {
+    if (taken_.contains(socket)) {
+        onConfirmation(socket);
+        return;
+    }
     const qint64 wanted = std::min<qint64>(socket->bytesAvailable(),
                                            static_cast<qint64>(kHandOverHeaderBytes + kMaxHandOverBytes));
     const QByteArray bytes = socket->peek(wanted);
@@ -293,13 +380,49 @@ void InstanceServer::onReadyRead(QLocalSocket* socket)
     if (decoded.messages.empty())
         return;  // the message is not all in yet
     socket->skip(static_cast<qint64>(decoded.consumed));
-    Pending item;
-    item.socket = socket;
-    item.message = decoded.messages.front();
-    socket->disconnect(this);  // one message per connection
+    const std::optional<HandOverText>& message = decoded.messages.front();
+    if (!message || !isAcceptable(*message)) {
+        // Refused at once; one message per connection.
+        socket->disconnect(this);
+        stopIdleTimer(socket);
+        sendWord(socket, kStatusRefused);
+        socket->disconnectFromServer();
+        if (message) {
+            // A refused open request still asks to come to the front, in its turn.
+            queue_.append(Pending{nullptr, *message, true});
+            scheduleDispatch();
+        }
+        return;
+    }
+    // Taken: the sender confirms, or the message is dropped when the
+    // connection ends or stays idle. Bytes beyond the message came before
+    // the sender could know it was taken: they are no confirmation.
+    socket->readAll();
+    taken_.insert(socket, *message);
     if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"), Qt::FindDirectChildrenOnly))
-        idle->stop();  // the message is in; it waits for its turn
-    queue_.append(item);
+        idle->start(idleTimeoutMs_);
+    sendWord(socket, kStatusTaken);
+}
+
+void InstanceServer::onConfirmation(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() < 4)
+        return;
+    char word[4];
+    socket->read(word, 4);
+    const HandOverText message = taken_.take(socket);
+    socket->disconnect(this);  // nothing more is read
+    if (qFromLittleEndian<quint32>(word) != kConfirmed) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    stopIdleTimer(socket);  // the message waits for its turn
+    // A held receiver, or one inside a handler, tells the sender at once
+    // that the message waits.
+    if (holds_ > 0 || dispatching_)
+        sendWord(socket, kStatusWaits);
+    queue_.append(Pending{socket, message, false});
     scheduleDispatch();
 }
 
@@ -324,10 +447,7 @@ void InstanceServer::dispatchPending()
         if (!self)
             return;  // the handler ended this server
         if (QLocalSocket* socket = item.socket.data()) {
-            char answer[4];
-            qToLittleEndian<quint32>(status, answer);
-            socket->write(answer, 4);
-            socket->flush();
+            sendWord(socket, status);
             socket->disconnectFromServer();
         }
     }
@@ -336,22 +456,21 @@ void InstanceServer::dispatchPending()
 
 quint32 InstanceServer::handle(const Pending& item)
 {
-    if (!item.message)
-        return kStatusRefused;  // another kind, or a text that is no UTF-8
-    const QString text = QString::fromStdString(item.message->text);
-    switch (item.message->kind) {
+    emit activationRequested();
+    if (item.refused)
+        return kStatusRefused;
+    const QString text = QString::fromStdString(item.message.text);
+    switch (item.message.kind) {
     case HandOverKind::OpenFile: {
-        emit activationRequested();
         if (text.isEmpty())
             return kStatusHandled;  // only come to the front
-        const QFileInfo info(text);
-        if (!QDir::isAbsolutePath(text) || !info.isFile() || !handler_)
+        // Checked again: the file may have gone while the message waited.
+        if (!isAcceptable(item.message) || !handler_)
             return kStatusRefused;
         handler_(HandOverMessage{HandOverKind::OpenFile, QDir::cleanPath(text)});
         return kStatusHandled;
     }
     case HandOverKind::Primer: {
-        emit activationRequested();
         if (!handler_)
             return kStatusRefused;
         handler_(HandOverMessage{HandOverKind::Primer, stripControlCharacters(text)});

@@ -8,27 +8,38 @@
 //
 // A message on the wire is encoded and decoded by platform/HandOver.h:
 //   kind (0 open a file, 1 a primer), byte length n, n bytes of UTF-8 text.
-// The receiver answers with one 32-bit status once it has handled the
-// message (0 handled, 1 refused or ignored); the sender waits for it with a
-// time-out. One message per connection.
+// One message per connection. The two ends then exchange 32-bit
+// little-endian words:
+//   1. the receiver, as soon as it has read the whole message and checked
+//      it: "taken" (2), or "refused" (1), which ends the exchange;
+//   2. the sender, on "taken": "confirmed" (2). Only a confirmed message is
+//      handled; a sender that gave up before the receiver's word never
+//      confirms, and the receiver drops the message;
+//   3. the receiver: "waits" (3) at once when it is busy (a command of its
+//      own or another message is being handled), then "handled" (0) or
+//      "refused" (1) once it has handled the message.
+// So a message the sender reports as not delivered is never handled, and a
+// confirmed message is handled exactly once, when the receiver is free.
 //
 // Senders make file paths absolute. Receivers check every message before the
 // program sees it:
 //   - kind 0: an empty text only asks the running instance to come to the
 //     front; otherwise the text must be an absolute path to an existing
-//     regular file, or the message is refused;
+//     regular file, or the message is refused (checked when the message is
+//     read, and again before it is handled);
 //   - kind 1: the text ends at the message length (or at a zero byte) and its
 //     control characters are removed;
 //   - other kinds, and texts that are no UTF-8, are ignored; a length above kMaxHandOverBytes, a short
 //     message or a peer of another user ends the connection unread.
-// A connection that has not brought its whole message within
-// kHandOverIdleMs is closed; beyond kMaxHandOverConnections open
+// A connection that has not brought its whole message, or the confirmation
+// of a taken one, within kHandOverIdleMs is closed; beyond kMaxHandOverConnections open
 // connections, new ones are closed at once. When the listening socket fails
 // (no descriptor left for a new connection closes it), the receiver listens
 // again as soon as it can.
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -69,10 +80,20 @@ enum class HandOverStatus {
     Handled,      // the receiver handled the message
     Refused,      // the receiver refused or ignored it
     NoReceiver,   // nobody listens for that program
-    TimedOut,     // the receiver did not answer in time
+    TimedOut,     // the receiver did not take the message in time; it never
+                  // handles it
     Failed,       // the message could not be sent (too long, broken connection,
                   // no runtime folder, a receiver of another user)
     StartFailed,  // sendHandOverStarting: the program could not be started
+    Delivered,    // the receiver took the message and handles it when it is
+                  // free; it has not answered that it did so yet
+};
+
+// How long a sender waits for the receiver.
+enum class HandOverWait {
+    Receipt,   // until the receiver has taken the message
+    Handling,  // until it has handled it too, unless it says the message
+               // waits for its turn (or the time-out comes first)
 };
 
 // Full path of the socket of a program ("analyze", "zentrex") in the user's
@@ -82,9 +103,12 @@ enum class HandOverStatus {
 QString instanceSocketPath(const QString& program);
 
 // Sends one message to the running instance of a program and waits for its
-// answer. The text of kind 0 is made an absolute path first.
+// answer. The text of kind 0 is made an absolute path first. The time-out
+// bounds the whole call; once the receiver has taken the message, the result
+// is Handled, Refused or Delivered, never a failure.
 HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QString& text,
-                            int timeoutMs = kDefaultHandOverTimeoutMs);
+                            int timeoutMs = kDefaultHandOverTimeoutMs,
+                            HandOverWait wait = HandOverWait::Handling);
 
 // Sends a message; when nobody listens, calls start() (which starts the
 // program and returns whether it started) and then sends the message as soon
@@ -121,7 +145,9 @@ StartArguments parseStartArguments(const QStringList& applicationArguments);
 // returned. hold() makes messages wait as well, until the matching release()
 // (the program holds while a command of its own runs). The handler is always
 // called from the event loop, never from inside hold()/release() or a socket
-// signal. The sender's answer goes out when the handler returns.
+// signal. A message is taken (and the sender told so) as soon as it is read
+// and checked, also while messages are held; the final answer goes out when
+// the handler returns.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -151,19 +177,21 @@ public:
     int openConnections() const { return openConnections_; }
 
 signals:
-    // Every kind 0 or kind 1 message, handled or refused, first asks the
-    // running instance to come to the front.
+    // Every kind 0 or kind 1 message, refused or confirmed by its sender,
+    // first asks the running instance to come to the front (in its turn).
     void activationRequested();
 
 private:
     struct Pending {
-        QPointer<QLocalSocket> socket;
-        std::optional<HandOverText> message;  // none: a message the receiver ignores
+        QPointer<QLocalSocket> socket;  // null: the sender has its answer already
+        HandOverText message;
+        bool refused = false;           // only the request to come to the front
     };
 
     bool listenNow();
     void onNewConnection();
     void onReadyRead(QLocalSocket* socket);
+    void onConfirmation(QLocalSocket* socket);
     void scheduleDispatch();
     void dispatchPending();
     quint32 handle(const Pending& item);
@@ -173,6 +201,8 @@ private:
     QLocalServer* server_ = nullptr;
     Handler handler_;
     QList<Pending> queue_;
+    // Messages taken, waiting for their sender's confirmation.
+    QHash<QLocalSocket*, HandOverText> taken_;
     int holds_ = 0;
     bool dispatching_ = false;
     bool dispatchScheduled_ = false;

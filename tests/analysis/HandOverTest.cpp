@@ -128,10 +128,13 @@ TEST(HandOver, ArrivingDuringAQuestionWaitsForTheCommand)
     EXPECT_EQ(prompter.panelsWhileAsking, 1);
     EXPECT_TRUE(w.ResultsPane()->toPlainText().contains(QStringLiteral("Primer 1 loops:")));
 
-    // Handled once the command is over.
+    // Delivered at once (the sender does not wait for the command), and
+    // handled once the command is over.
     QTRY_VERIFY_WITH_TIMEOUT(prompter.sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 20000);
-    EXPECT_EQ(prompter.sent.get(), HandOverStatus::Handled);
-    ASSERT_EQ(w.PrimerPanels().size(), 2);
+    EXPECT_EQ(prompter.sent.get(), HandOverStatus::Delivered);
+    QTRY_COMPARE_WITH_TIMEOUT(w.PrimerPanels().size(), 2, 20000);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.PrimerPanels().size(), 2);  // once
     EXPECT_EQ(w.PrimerPanels()[1]->PrimerName(), QStringLiteral("queued"));
     w.AttachInstanceServer(nullptr);
 }
@@ -195,8 +198,59 @@ TEST(HandOver, RealProgramReceivesProjectsAndPrimers)
     second.start(QStringLiteral(ZV_ANALYZE_EXE), {project});
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(ReadFile(state)).startsWith(QStringLiteral("Project=%1\nPrimer=ACGTACGTAC|Fwd\n").arg(project)));
+    // The start ends once the instance has taken the project; it opens it
+    // right after.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QString::fromUtf8(ReadFile(state)).startsWith(QStringLiteral("Project=%1\nPrimer=ACGTACGTAC|Fwd\n").arg(project)),
+        20000);
     EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// A second start of the shipped program while the window shows its open
+// dialog ends at once, without a word; once the dialog has closed, the
+// window asks about the project once and opens it.
+TEST(HandOver, SecondStartEndsAtOnceWhileADialogIsOpen)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    const QString project = TestHome() + QStringLiteral("busy.qrw");
+    WriteFile(project, "[Multiplex]\nPrimer0=ACGTACGTAC\nPrimerName0=Busy\n");
+    zv::InstanceServer server(QString::fromLatin1(zv::kAnalysisProgram));
+    server.setHandler([&w](const zv::HandOverMessage& m) { w.HandleHandOver(m); });
+    ASSERT_TRUE(server.listen());
+    w.AttachInstanceServer(&server);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    bool endedWhileOpen = false;
+    int exitCode = -1;
+    int pendingWhileOpen = -1;
+    qsizetype questionsWhileOpen = -1;
+    w.FileDialogs.openFile = [&](QWidget*, const QString&, const QString&) {
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(ZV_ANALYZE_EXE), {project});
+        endedWhileOpen = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000);
+        exitCode = second.exitCode();
+        pendingWhileOpen = server.pendingCount();
+        questionsWhileOpen = rig.prompter.requests.size();
+        return QString();  // cancelled
+    };
+    rig.prompter.answers = {zv::PromptButton::Ok};
+    w.Action(QStringLiteral("FileOpenProject"))->trigger();
+    EXPECT_TRUE(endedWhileOpen) << "the second start waited for the dialog";
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(pendingWhileOpen, 1);
+    EXPECT_EQ(questionsWhileOpen, 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(server.pendingCount() == 0 && !rig.prompter.requests.isEmpty(), 20000);
+    ASSERT_EQ(rig.prompter.requests.size(), 1);
+    EXPECT_EQ(rig.prompter.requests[0].text,
+              QStringLiteral("Do you really want to load 'busy.qrw' project file? You will lose current project!"));
+    ASSERT_EQ(w.PrimerPanels().size(), 1);
+    EXPECT_EQ(w.PrimerPanels()[0]->PrimerName(), QStringLiteral("Busy"));
+    EXPECT_EQ(w.ProjectFile(), project);
+    w.AttachInstanceServer(nullptr);
 }
 
 TEST(HandOver, SecondStartEndsOnceAnInstanceWasReached)
@@ -205,7 +259,8 @@ TEST(HandOver, SecondStartEndsOnceAnInstanceWasReached)
     // still gets no second window beside it.
     const std::pair<HandOverStatus, bool> cases[] = {
         {HandOverStatus::Handled, true},     {HandOverStatus::Refused, true},
-        {HandOverStatus::TimedOut, true},    {HandOverStatus::NoReceiver, false},
+        {HandOverStatus::Delivered, true},   {HandOverStatus::TimedOut, true},
+        {HandOverStatus::NoReceiver, false},
         {HandOverStatus::Failed, false},     {HandOverStatus::StartFailed, false},
     };
     for (const auto& [status, ends] : cases) {
@@ -216,7 +271,8 @@ TEST(HandOver, SecondStartEndsOnceAnInstanceWasReached)
 
 TEST(HandOver, SecondStartSaysWhenTheInstanceDidNotAnswer)
 {
-    for (const HandOverStatus status : {HandOverStatus::Handled, HandOverStatus::TimedOut, HandOverStatus::NoReceiver}) {
+    for (const HandOverStatus status : {HandOverStatus::Handled, HandOverStatus::Delivered, HandOverStatus::TimedOut,
+                                        HandOverStatus::NoReceiver}) {
         SCOPED_TRACE(static_cast<int>(status));
         zv::RecordingPrompter prompter;
         zv::ScopedPrompter scope(&prompter);

@@ -1,7 +1,8 @@
 // Hand-overs between real processes: a second start of zentrex hands its file
-// to the running window; a first start listens and opens only regular files;
-// primers go to a running Brellicor, or to one started for them, and a
-// Brellicor that never answers is reported without blocking the window.
+// to the running window, busy or not; a first start listens and opens only
+// regular files; primers go to a running Brellicor, or to one started for
+// them; a busy Brellicor gets them later, and one that never answers is
+// reported, without blocking the window.
 #include "FrameEnvironment.h"
 
 #include "frame/ExportPrimer.h"
@@ -11,10 +12,10 @@
 #include "platform/qt/ShellOpener.h"
 #include "seqwindow/ChildWin.h"
 
+#include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,7 @@ TEST(BrellicorPath, ConfiguredElseBesideThisProgram)
 
 TEST_F(HandOver, BusyBrellicorNeverBlocksTheWindow)
 {
-    // A Brellicor that holds its messages (a question of its own is open).
+    // A Brellicor that holds its messages (a dialog of its own is open).
     zv::InstanceServer brellicor(QString::fromLatin1(zv::kAnalysisProgram));
     QStringList received;
     brellicor.setHandler([&received](const zv::HandOverMessage& m) { received << m.text; });
@@ -262,26 +263,75 @@ TEST_F(HandOver, BusyBrellicorNeverBlocksTheWindow)
     TPrimerExporter exporter;
     QSignalSpy done(&exporter, &TPrimerExporter::ExportFinished);
     exporter.Export(QStringLiteral("ACGT + a -  Upper primer"), QString(), nullptr);
-    // The window's own events go on while the message waits.
-    bool ticked = false;
-    QTimer::singleShot(50, [&ticked] { ticked = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, kBoundMs));
-    EXPECT_TRUE(exporter.Waiting());
-    EXPECT_EQ(done.count(), 0);
-    brellicor.release();
+    exporter.Export(QStringLiteral("GGGG + b -  Lower primer"), QString(), nullptr);
+    EXPECT_TRUE(exporter.Waiting());  // returned at once; sent from a worker
+
+    // Both handed over while Brellicor is still busy, and the user is told
+    // they arrive later: never that they were not exported.
     ASSERT_TRUE(done.wait(kBoundMs));
     EXPECT_TRUE(done.front().front().toBool());
-    EXPECT_EQ(received, QStringList{QStringLiteral("ACGT + a -  Upper primer")});
+    EXPECT_FALSE(exporter.Waiting());
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, QString::fromLatin1(kBrellicorBusy));
+    EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Information);
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(brellicor.pendingCount(), 2);
 
-    // Held past the answer time: reported, nothing waits any more.
-    brellicor.hold();
+    // Once free, Brellicor adds each primer once.
+    brellicor.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return brellicor.pendingCount() == 0; }, kBoundMs));
+    EXPECT_EQ(received, (QStringList{QStringLiteral("ACGT + a -  Upper primer"),
+                                     QStringLiteral("GGGG + b -  Lower primer")}));
+
+    // A free Brellicor adds it at once, and nothing is said.
+    prompts.requests.clear();
+    done.clear();
+    exporter.Export(QStringLiteral("TTTT + c -  Upper primer"), QString(), nullptr);
+    ASSERT_TRUE(done.wait(kBoundMs));
+    EXPECT_TRUE(done.front().front().toBool());
+    EXPECT_TRUE(prompts.requests.isEmpty());
+    EXPECT_EQ(received.size(), 3);
+
+    // A Brellicor that takes nothing in (its window does not react) is
+    // reported, and nothing waits any more.
+    brellicor.close();
+    QLocalServer stuck;
+    ASSERT_TRUE(stuck.listen(zv::instanceSocketPath(QString::fromLatin1(zv::kAnalysisProgram))));
     exporter.AnswerTimeoutMs = 300;
     done.clear();
-    exporter.Export(QStringLiteral("GGGG + b -  Lower primer"), QString(), nullptr);
+    exporter.Export(QStringLiteral("CCCC + d -  Lower primer"), QString(), nullptr);
     ASSERT_TRUE(done.wait(kBoundMs));
     EXPECT_FALSE(done.front().front().toBool());
     EXPECT_FALSE(exporter.Waiting());
     ASSERT_EQ(prompts.requests.size(), 1);
     EXPECT_EQ(prompts.requests[0].text, QString::fromLatin1(kBrellicorNoAnswer));
-    brellicor.release();
+}
+
+// A second start while the running window is busy (a dialog of its own
+// holds the messages) ends at once; the file opens once, when the dialog
+// has closed.
+TEST_F(HandOver, SecondStartEndsAtOnceWhileTheRunningWindowIsBusy)
+{
+    TMainVantorForm window({}, home);
+    zv::InstanceServer server(QString::fromLatin1(zv::kDesignProgram));
+    server.setHandler([&window](const zv::HandOverMessage& m) { window.HandleHandOver(m); });
+    ASSERT_TRUE(server.listen());
+    server.hold();
+
+    QProcess second;
+    second.start(QStringLiteral(ZV_ZENTREX_EXE), {home + QStringLiteral("demo.gb")});
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(Finished(second)) << "the second start waited for the busy window";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(window.Children().isEmpty());
+    EXPECT_EQ(server.pendingCount(), 1);
+
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.pendingCount() == 0 && !window.Children().isEmpty(); },
+                                kBoundMs));
+    ASSERT_EQ(window.Children().size(), 1);
+    EXPECT_EQ(QString::fromStdString(window.Children().front()->Mol().FileName), home + QStringLiteral("demo.gb"));
+    for (TChildFormSeq* c : window.Children())
+        c->Mol().Stored = true;
 }

@@ -205,6 +205,7 @@ TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
         {"ACGT + P1 and more that is not counted", 9, "ACGT + P1"},
         {QByteArray("ACGT + P2\0hidden", 16), 16, "ACGT + P2"},
     };
+    const QByteArray refused("\1\0\0\0", 4), taken("\2\0\0\0", 4), confirmed("\2\0\0\0", 4);
     for (const Case& c : cases) {
         got.clear();
         QLocalSocket socket;
@@ -216,13 +217,34 @@ TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
         socket.write(frame + c.body);
         ASSERT_TRUE(QTest::qWaitFor([&] { return socket.bytesAvailable() >= 4; }, kBoundMs));
         if (c.expected.isNull()) {
-            EXPECT_EQ(socket.read(4), QByteArray("\1\0\0\0", 4));
+            EXPECT_EQ(socket.read(4), refused);
             EXPECT_TRUE(got.isEmpty());
             continue;
         }
+        // Taken at once; handled only once the sender has confirmed.
+        ASSERT_EQ(socket.read(4), taken);
+        EXPECT_TRUE(got.isEmpty());
+        socket.write(confirmed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socket.bytesAvailable() >= 4; }, kBoundMs));
         EXPECT_EQ(socket.read(4), QByteArray(4, '\0'));
         ASSERT_EQ(got.size(), 1);
         EXPECT_EQ(got[0].text, c.expected);
+    }
+
+    // Anything but the confirmation after "taken" drops the message.
+    {
+        got.clear();
+        QLocalSocket socket;
+        socket.connectToServer(server.socketPath());
+        ASSERT_TRUE(socket.waitForConnected(kBoundMs));
+        socket.write(QByteArray("\1\0\0\0\4\0\0\0A + B", 12));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socket.bytesAvailable() >= 4; }, kBoundMs));
+        ASSERT_EQ(socket.read(4), taken);
+        socket.write(QByteArray("\7\0\0\0", 4));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; },
+                                    kBoundMs));
+        EXPECT_EQ(server.pendingCount(), 0);
+        EXPECT_TRUE(got.isEmpty());
     }
 
     // A length over the bound ends the connection unread.
@@ -235,7 +257,7 @@ TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
     socket.write(frame + "ACGT");
     ASSERT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; },
                                 kBoundMs));
-    EXPECT_EQ(got.size(), 1);
+    EXPECT_TRUE(got.isEmpty());
 }
 
 TEST_F(InstanceChannelTest, PeerReceivesWhatThisProcessSends)
@@ -296,21 +318,81 @@ TEST_F(InstanceChannelTest, NobodyListeningAndNobodyAnswering)
     EXPECT_EQ(zv::sendHandOver(program, zv::HandOverKind::OpenFile, "", 1000),
               zv::HandOverStatus::NoReceiver);
 
-    // A held receiver reads the message but answers only after release: the
-    // sender gives up at its time-out, and the message is still handled.
+    // A receiver that does not take the message in time (its event loop
+    // stands still, as in a long command on its own thread): the sender
+    // gives up, and the message is never handled, also not once the
+    // receiver runs again.
     zv::InstanceServer server(program);
     QStringList got;
     server.setHandler([&](const zv::HandOverMessage& m) { got.append(m.text); });
     ASSERT_TRUE(server.listen());
-    server.hold();
-    EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, "ACGT + late", {}, 300),
-              code(zv::HandOverStatus::TimedOut));
-    EXPECT_TRUE(got.isEmpty());
-    EXPECT_EQ(server.pendingCount(), 1);
-    server.release();
-    EXPECT_TRUE(got.isEmpty());  // never from inside release()
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !got.isEmpty(); }, kBoundMs));
-    EXPECT_EQ(got, QStringList{"ACGT + late"});
+    QProcess peer;
+    peer.start(ZV_INSTANCE_PEER, {"send", program, "1", "ACGT + given up", "300"});
+    ASSERT_TRUE(peer.waitForFinished(kBoundMs));  // runs no event loop here
+    EXPECT_EQ(peer.exitCode(), code(zv::HandOverStatus::TimedOut));
+    // Messages are handled in the order they came; the next one is handled
+    // alone.
+    EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, "ACGT + next"), code(zv::HandOverStatus::Handled));
+    EXPECT_EQ(got, QStringList{"ACGT + next"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, kBoundMs));
+    EXPECT_EQ(server.pendingCount(), 0);
+    EXPECT_EQ(got, QStringList{"ACGT + next"});
+}
+
+// A busy receiver (a command of its own or a dialog holds the messages)
+// takes a message at once: the sender learns that it was delivered and
+// will be handled later, never that it failed, and the receiver handles it
+// exactly once, when it is free.
+TEST_F(InstanceChannelTest, BusyReceiverHandlesOnceWhenFree)
+{
+    QTemporaryDir work;
+    QFile file(work.filePath("busy.qrw"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    zv::InstanceServer server(program);
+    QStringList got;
+    server.setHandler([&](const zv::HandOverMessage& m) { got.append(m.text); });
+    QSignalSpy activations(&server, &zv::InstanceServer::activationRequested);
+    ASSERT_TRUE(server.listen());
+
+    struct Case {
+        zv::HandOverKind kind;
+        QString text;
+        const char* wait;   // "receipt" or "handling"
+        bool held;
+        int status;
+    } cases[] = {
+        {zv::HandOverKind::Primer, "ACGT + held", "handling", true, code(zv::HandOverStatus::Delivered)},
+        {zv::HandOverKind::OpenFile, file.fileName(), "receipt", true, code(zv::HandOverStatus::Delivered)},
+        {zv::HandOverKind::OpenFile, file.fileName(), "receipt", false, code(zv::HandOverStatus::Delivered)},
+        {zv::HandOverKind::Primer, "ACGT + free", "handling", false, code(zv::HandOverStatus::Handled)},
+        // Refused at once, busy or not.
+        {zv::HandOverKind::OpenFile, work.filePath("none.qrw"), "receipt", true,
+         code(zv::HandOverStatus::Refused)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " " + c.wait);
+        got.clear();
+        activations.clear();
+        if (c.held)
+            server.hold();
+        // The sender's time-out is far longer than it needs.
+        EXPECT_EQ(runPeer({"send", program, QString::number(static_cast<unsigned>(c.kind)), c.text, "15000",
+                           c.wait}),
+                  c.status);
+        const bool handles = c.status != code(zv::HandOverStatus::Refused);
+        if (c.held) {
+            EXPECT_TRUE(got.isEmpty());
+            EXPECT_EQ(server.pendingCount(), 1);
+            server.release();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.pendingCount() == 0 && activations.count() == 1; },
+                                    kBoundMs));
+        EXPECT_EQ(got, handles ? QStringList{c.text} : QStringList{});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, kBoundMs));
+        EXPECT_EQ(got.size(), handles ? 1 : 0);
+    }
 }
 
 TEST_F(InstanceChannelTest, MessagesWaitWhileTheHandlerRuns)
@@ -335,7 +417,9 @@ TEST_F(InstanceChannelTest, MessagesWaitWhileTheHandlerRuns)
     ASSERT_TRUE(server.listen());
     EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, "A + first"), code(zv::HandOverStatus::Handled));
     ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, kBoundMs));
-    EXPECT_EQ(second.exitCode(), code(zv::HandOverStatus::Handled));
+    // Taken while the first was handled: delivered, handled after it.
+    EXPECT_EQ(second.exitCode(), code(zv::HandOverStatus::Delivered));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.size() == 4; }, kBoundMs));
     EXPECT_EQ(log, (QStringList{"begin A + first", "end A + first", "begin A + second",
                                 "end A + second"}));
 }

@@ -1,14 +1,15 @@
 // Second process for the instance-channel and shell tests.
 //
-//   instance_peer send <program> <kind> <text> [timeout-ms]
-//       sends one message; the exit code is the HandOverStatus.
+//   instance_peer send <program> <kind> <text> [timeout-ms [receipt]]
+//       sends one message; the exit code is the HandOverStatus. With
+//       "receipt", waits only until the receiver has taken it.
 //   instance_peer serve <program> [idle-ms [descriptors]]
 //       listens; prints "listening" (or "refused") once, then one line
 //       "<kind> <hex of the UTF-8 text>" per message it handles. With
 //       idle-ms, idle connections close after that time; with descriptors,
 //       the process may open only that many more descriptors once it listens.
 //   instance_peer listen-at <socket path>
-//       a bare listener that takes any message as handled: prints
+//       a bare listener that takes any message: prints
 //       "listening", then "got <hex of the bytes>" per connection.
 //   instance_peer args <file> <argument>...
 //       writes its arguments, each followed by a zero byte, to <file>
@@ -37,8 +38,11 @@ int main(int argc, char** argv)
 
     if (mode == QLatin1String("send") && args.size() >= 5) {
         const int timeout = args.size() >= 6 ? args[5].toInt() : zv::kDefaultHandOverTimeoutMs;
+        const zv::HandOverWait wait = args.size() >= 7 && args[6] == QLatin1String("receipt")
+                                          ? zv::HandOverWait::Receipt
+                                          : zv::HandOverWait::Handling;
         return static_cast<int>(zv::sendHandOver(
-            args[2], static_cast<zv::HandOverKind>(args[3].toUInt()), args[4], timeout));
+            args[2], static_cast<zv::HandOverKind>(args[3].toUInt()), args[4], timeout, wait));
     }
 
     if (mode == QLatin1String("serve")) {
@@ -85,7 +89,7 @@ int main(int argc, char** argv)
                 QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
                     std::printf("got %s\n", socket->readAll().toHex().constData());
                     std::fflush(stdout);
-                    socket->write(QByteArray(4, '\0'));  // "handled"
+                    socket->write(QByteArray("\2\0\0\0", 4));  // "taken"
                     socket->flush();
                 });
             }
