@@ -470,7 +470,8 @@ void TPrimerMolInfo::SetTaqMan(int32_t pos, int32_t len, int32_t strand)
     TaqManPos = pos;
     TaqManStrand = strand;
     TaqManGC = CountGC(TaqManProbe);
-    ProbeTexts(*this, TaqManProbe, TaqManSelfDimerText, TaqManHairpinText, TaqManUpperDimerText,
+    // The texts draw the probe 5' to 3', as their labels say.
+    ProbeTexts(*this, zv::TaqManProbe5To3(*this), TaqManSelfDimerText, TaqManHairpinText, TaqManUpperDimerText,
                TaqManLowerDimerText);
     DoPrimerChange();
 }
@@ -775,5 +776,10 @@ std::string zv::Reversed(std::string_view s)
 
 std::string zv::TaqManProbe5To3(const TPrimerMolInfo& mol)
 {
-    return mol.TaqManStrand < 0 ? Reversed(mol.TaqManProbe) : mol.TaqManProbe;
+    return mol.TaqManStrand == 1 ? mol.TaqManProbe : Reversed(mol.TaqManProbe);
+}
+
+int64_t zv::TaqManProbe5EndPos(const TPrimerMolInfo& mol)
+{
+    return mol.TaqManStrand == 1 ? int64_t{mol.TaqManPos} : int64_t{mol.TaqManPos} + mol.TaqManLength - 1;
 }

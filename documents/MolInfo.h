@@ -240,8 +240,13 @@ namespace zv {
 // The text read backwards.
 std::string Reversed(std::string_view s);
 
-// The TaqMan probe 5' to 3': an antisense probe is kept as its complement
-// strand read along the sequence, so it is reversed.
+// The TaqMan probe 5' to 3': a probe off the sense strand (any strand but 1)
+// is kept as its complement-strand text read along the sequence, so it is
+// reversed.
 std::string TaqManProbe5To3(const TPrimerMolInfo& mol);
+
+// The position of the TaqMan probe's 5' end on the sequence: its leftmost
+// base on the sense strand, its rightmost base off it.
+int64_t TaqManProbe5EndPos(const TPrimerMolInfo& mol);
 
 } // namespace zv

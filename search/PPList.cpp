@@ -68,7 +68,7 @@ int TPrimerPairList::CompareAscending(int32_t Key, const TPrimerPairsRecord& a, 
         return CompareInt(int64_t{a.LowerPos} + a.LowerLength - 1, int64_t{b.LowerPos} + b.LowerLength - 1);
     case 6: return CompareInt(a.UpperLength, b.UpperLength);
     case 7: return CompareInt(a.LowerLength, b.LowerLength);
-    case 8: return CompareProbe(a, b, a.TaqManPos, b.TaqManPos);
+    case 8: return CompareProbe(a, b, a.TaqMan5EndPos(), b.TaqMan5EndPos());
     case 9: return CompareProbe(a, b, a.TaqManLength, b.TaqManLength);
     case 10: return CompareProbe(a, b, a.TaqManStrand, b.TaqManStrand);
     default: return 0;

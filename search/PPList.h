@@ -98,6 +98,15 @@ struct TPrimerPairsRecord {
     // A record carries a TaqMan probe when its text is set and its position
     // is positive.
     bool HasTaqMan() const { return !TaqManSeq.empty() && TaqManPos > 0; }
+
+    // An antisense probe's text is its complement-strand text read 3'->5'
+    // along the sequence from TaqManPos, so its 5' end is the last base of
+    // that span; a sense probe's 5' end is TaqManPos.
+    bool TaqManAntisense() const { return TaqManStrand <= 0; }
+    int64_t TaqMan5EndPos() const
+    {
+        return TaqManAntisense() ? int64_t{TaqManPos} + TaqManLength - 1 : int64_t{TaqManPos};
+    }
 };
 
 class TPrimerPairList {

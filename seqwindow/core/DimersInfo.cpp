@@ -48,7 +48,7 @@ TDimersPrimerInfo PrimerInfo(const TPrimerMolInfo& mol, bool upper)
 }
 
 TDimersProbeInfo ProbeInfo(const TPrimerMolInfo& mol, std::string_view shown, std::string_view fiveToThree,
-                           int32_t pos, int32_t length, int32_t gc)
+                           int64_t pos, int32_t length, int32_t gc)
 {
     TDimersProbeInfo info;
     if (shown.empty()) {
@@ -106,9 +106,11 @@ TDimersPCRInfo PCRProductInfo(const TPrimerMolInfo& mol)
 
 TDimersProbeInfo TaqManInfo(const TPrimerMolInfo& mol)
 {
-    // NN Tm and dG depend on the direction: an antisense probe is read 5'
-    // to 3' as the search reads it. Length and GC do not.
-    return ProbeInfo(mol, mol.TaqManProbe, TaqManProbe5To3(mol), mol.TaqManPos, mol.TaqManLength, mol.TaqManGC);
+    // An antisense probe is shown as it is ordered: 5' to 3', from its 5'
+    // end, as the lower primer is. NN Tm and dG depend on the direction and
+    // are taken on that text; length and GC do not.
+    return ProbeInfo(mol, mol.TaqManProbe, TaqManProbe5To3(mol), TaqManProbe5EndPos(mol), mol.TaqManLength,
+                     mol.TaqManGC);
 }
 
 TDimersProbeInfo BeaconInfo(const TPrimerMolInfo& mol)

@@ -33,6 +33,11 @@ std::string PosOrNA(int32_t pos, int64_t shown)
 
 std::string StrandWord(int32_t strand) { return strand == -1 ? "Lower" : "Upper"; }
 
+// The TaqMan probe 5' to 3', as it is ordered and copied.
+std::string TaqMan5To3(const TPrimerPairsRecord& r)
+{
+    return r.TaqManAntisense() ? Reversed(r.TaqManSeq.view()) : r.TaqManSeq.str();
+}
 
 std::string ProbeCell(const TPrimerPairsRecord& r, int column)
 {
@@ -46,8 +51,8 @@ std::string ProbeCell(const TPrimerPairsRecord& r, int column)
     }
     if (r.HasTaqMan()) {
         switch (column) {
-        case 10: return r.TaqManSeq.str();
-        case 11: return std::to_string(r.TaqManPos);
+        case 10: return TaqMan5To3(r);
+        case 11: return std::to_string(r.TaqMan5EndPos());
         case 12: return std::to_string(r.TaqManLength);
         default: return StrandWord(r.TaqManStrand);
         }
@@ -121,7 +126,7 @@ int PrimerListSortKey(int column)
 std::optional<std::string> PrimerListProbeClipboardText(const TPrimerPairsRecord& r)
 {
     if (r.HasTaqMan())
-        return r.TaqManStrand <= 0 ? Reversed(r.TaqManSeq.view()) : r.TaqManSeq.str();
+        return TaqMan5To3(r);
     if (PairHasBeacon(r))
         return r.BeaconStrand <= 0 ? Reversed(r.BeaconProbe) : r.BeaconProbe;
     return std::nullopt;

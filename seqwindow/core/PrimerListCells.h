@@ -26,7 +26,8 @@ bool PairHasBeacon(const TPrimerPairsRecord& r);
 
 // The text of one cell (UTF-8). Columns 10-13 show the beacon when there is
 // one, else the TaqMan probe, else "N/A"; a probe text without a positive
-// position (or the reverse) leaves them empty.
+// position (or the reverse) leaves them empty. A TaqMan probe is shown 5' to
+// 3' with the position of its 5' end, as the lower primer is.
 std::string PrimerListCellText(const TPrimerPairsRecord& r, int column);
 
 // The probe column's caption as the first pair decides it: "TaqMan",

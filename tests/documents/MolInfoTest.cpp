@@ -256,8 +256,9 @@ TEST(PrimerDocument, AnnealingTexts)
 
     doc.SetTaqMan(60, 20, -1);
     EXPECT_EQ(doc.TaqManProbe, doc.Complement.substr(59, 20));
-    expectText(doc.TaqManUpperDimerText, doc.TaqManProbe, doc.UpperPrimer);
-    expectText(doc.TaqManLowerDimerText, doc.TaqManProbe, doc.LowerPrimerRev);
+    // The antisense probe's texts are drawn on it 5' to 3'.
+    expectText(doc.TaqManUpperDimerText, Reversed(doc.TaqManProbe), doc.UpperPrimer);
+    expectText(doc.TaqManLowerDimerText, Reversed(doc.TaqManProbe), doc.LowerPrimerRev);
     doc.SetBeacon(90, 27, -1);
     EXPECT_EQ(doc.BeaconText, doc.Sequence.substr(89, 27));  // always the sense strand
     expectText(doc.BeaconSelfDimerText, doc.BeaconText, doc.BeaconText);
@@ -273,6 +274,74 @@ TEST(PrimerDocument, AnnealingTexts)
     doc.EraseBeacon();
     EXPECT_EQ(doc.BeaconText, "");
     EXPECT_EQ(doc.BeaconStrand, 0);
+}
+
+// Every annealing text of a TaqMan probe is drawn on the probe 5' to 3', so
+// that its "5'-...-3'" rows read as the probe is ordered: an antisense probe
+// (kept as its complement strand read along the sequence) is turned round,
+// a sense probe is taken as it is. The probe site is not symmetric, so a
+// text drawn the wrong way round differs.
+TEST(PrimerDocument, TaqManTextsDrawTheProbeFiveToThree)
+{
+    std::string seq = TestSequence(200);
+    seq.replace(59, 20, "GCGCTTTTGCGCATCAGTCA");
+    const std::string site = seq.substr(59, 20);
+    std::string siteComplement;
+    ComplementSeq(site, siteComplement);
+    const std::string antisense5To3 = Reversed(siteComplement);
+
+    auto dimers = [](std::string_view a, std::string_view b) {
+        std::string t;
+        GetDimersText(a, b, 25, t, 0.5f);
+        return std::string(zv::TrimRightText(t));
+    };
+    auto loops = [](std::string_view a) {
+        std::string t;
+        GetLoopsText(a, 25, t, 0.5f);
+        return std::string(zv::TrimRightText(t));
+    };
+
+    struct Case {
+        int32_t strand;
+        std::string fiveToThree;
+        int64_t fiveEnd;
+    };
+    const Case cases[] = {{1, site, 60}, {-1, antisense5To3, 79}, {0, antisense5To3, 79}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("strand " + std::to_string(c.strand));
+        TPrimerMolInfo doc;
+        doc.SetSequence(seq);
+        doc.SetUpperPrimer(false, 11, "", 20);
+        doc.SetLowerPrimer(false, 150, "", 20);
+        doc.SetTaqMan(60, 20, c.strand);
+        EXPECT_EQ(zv::TaqManProbe5To3(doc), c.fiveToThree);
+        EXPECT_EQ(zv::TaqManProbe5EndPos(doc), c.fiveEnd);
+        EXPECT_EQ(doc.TaqManSelfDimerText, dimers(c.fiveToThree, c.fiveToThree));
+        EXPECT_EQ(doc.TaqManHairpinText, loops(c.fiveToThree));
+        EXPECT_EQ(doc.TaqManUpperDimerText, dimers(c.fiveToThree, doc.UpperPrimer));
+        EXPECT_EQ(doc.TaqManLowerDimerText, dimers(c.fiveToThree, doc.LowerPrimerRev));
+        const std::string row = "5'-" + c.fiveToThree + "-3'";
+        for (const std::string* text : {&doc.TaqManSelfDimerText, &doc.TaqManUpperDimerText, &doc.TaqManLowerDimerText}) {
+            ASSERT_NE(text->find("dG:"), std::string::npos) << "the fixture must give records";
+            EXPECT_NE(text->find(row), std::string::npos) << *text;
+        }
+        // The loop's top row is the probe's 5' part, its bottom row (read
+        // leftwards) the 3' part.
+        const std::string& loop = doc.TaqManHairpinText;
+        const size_t end1 = loop.find("\r\n"), end2 = loop.find("\r\n", end1 + 2), end3 = loop.find("\r\n", end2 + 2);
+        ASSERT_NE(end3, std::string::npos) << loop;
+        const std::string top(zv::TrimText(loop.substr(0, end1)));
+        const std::string bottom(zv::TrimText(loop.substr(end2 + 2, end3 - end2 - 2)));
+        ASSERT_EQ(top.substr(0, 3), "5'-") << loop;
+        ASSERT_EQ(bottom.substr(0, 3), "3'-") << loop;
+        EXPECT_EQ(c.fiveToThree.rfind(top.substr(3), 0), 0u) << loop;
+        const std::string tail = Reversed(bottom.substr(3));
+        EXPECT_EQ(c.fiveToThree.substr(c.fiveToThree.size() - tail.size()), tail) << loop;
+        if (c.strand != 1) {
+            ASSERT_NE(dimers(doc.TaqManProbe, doc.UpperPrimer), doc.TaqManUpperDimerText)
+                << "the fixture must tell the directions apart";
+        }
+    }
 }
 
 TEST(PrimerDocument, Profiles)

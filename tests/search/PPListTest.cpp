@@ -84,6 +84,24 @@ TEST(PPList, ProbeKeysAreATotalOrder)
                           -TPrimerPairList::CompareAscending(key, *l.Items(j), *l.Items(i)));
 }
 
+// The probe-position key orders by the probe's 5' end, the position the list
+// shows: the leftmost base of a sense probe, the rightmost of an antisense
+// one. The fixture's left ends run in the other order.
+TEST(PPList, ProbePositionKeyFollowsTheFivePrimeEnd)
+{
+    TPrimerPairList l;
+    l.Add(Rec(0, 1, 1, 1, 300, 20, 1));   // 5' end 300
+    l.Add(Rec(1, 1, 1, 1, 290, 20, -1));  // 5' end 309
+    l.Add(Rec(2, 1, 1, 1, 280, 15, -1));  // 5' end 294
+    l.Add(Rec(3, 1, 1, 1, 296, 20, 1));   // 5' end 296
+    l.SortAscending = true;
+    l.SortBy(8);
+    EXPECT_EQ(Numbers(l), (std::vector<int32_t>{2, 3, 0, 1}));
+    l.SortBy(8);
+    EXPECT_EQ(Numbers(l), (std::vector<int32_t>{1, 0, 3, 2}));
+    EXPECT_EQ(l.Items(0)->TaqMan5EndPos(), 309);
+}
+
 TEST(PPList, NotANumberSortsConsistently)
 {
     TPrimerPairList l;

@@ -87,7 +87,7 @@ TEST(Dimers, ShowsPlacedFixedAndAbsentOligos)
 
     mol.SetTaqMan(250, 18, -1);
     frame.ShowMolInfo(mol);
-    EXPECT_EQ(frame.LabelTaqManPos->text(), ":  250");
+    EXPECT_EQ(frame.LabelTaqManPos->text(), ":  267") << "the antisense probe's 5' end";
     EXPECT_EQ(frame.LabelTaqManLength->text(), ":  18 bp");
     EXPECT_EQ(frame.MemoTa->toPlainText().toStdString(), Shown(mol.TaqManSelfDimerText));
 }
@@ -112,6 +112,47 @@ TEST(Dimers, WritesOnlyWhatChangedAndColoursThePanels)
     EXPECT_EQ(frame.LabelLowerTm->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_EQ(frame.LabelBeaconGC->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_EQ(frame.LabelPCRPos2->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+}
+
+// The TaqMan page shows a probe from its 5' end and draws every annealing
+// text on it 5' to 3', on either strand. The probe site pairs with itself and
+// folds, so the boxes hold records.
+TEST(Dimers, TaqManPageReadsTheProbeFiveToThree)
+{
+    std::string seq = Sequence();
+    seq.replace(249, 20, "GCGCTTTTGCGCATCAGTCA");
+    struct Case {
+        int32_t strand;
+        const char* pos;
+        const char* fiveToThree;
+    };
+    const Case cases[] = {{1, ":  250", "GCGCTTTTGCGCATCAGTCA"}, {-1, ":  269", "TGACTGATGCGCAAAAGCGC"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("strand " + std::to_string(c.strand));
+        TPrimerMolInfo mol;
+        mol.SetSequence(seq);
+        mol.SetUpperPrimer(false, 120, "", 20);
+        mol.SetLowerPrimer(false, 401, "", 20);
+        mol.SetTaqMan(250, 20, c.strand);
+        TFrameDimers frame;
+        frame.ShowMolInfo(mol);
+        EXPECT_EQ(frame.LabelTaqManPos->text(), c.pos);
+        const QString probe = QLatin1String(c.fiveToThree);
+        int tops = 0;
+        for (QPlainTextEdit* box : {frame.MemoTa, frame.MemoTaUp, frame.MemoTaLo, frame.MemoTaL}) {
+            for (const QString& line : box->toPlainText().split(QLatin1Char('\n'))) {
+                const QString row = line.trimmed();
+                if (!row.startsWith(QStringLiteral("5'-")))
+                    continue;
+                ++tops;
+                if (box == frame.MemoTaL)
+                    EXPECT_TRUE(probe.startsWith(row.mid(3))) << row.toStdString();
+                else
+                    EXPECT_EQ(row, QStringLiteral("5'-") + probe + QStringLiteral("-3'"));
+            }
+        }
+        EXPECT_GE(tops, 2) << "the self annealing and the loop boxes hold records";
+    }
 }
 
 } // namespace

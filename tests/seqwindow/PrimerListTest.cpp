@@ -152,6 +152,44 @@ TEST(PrimerList, ProbeColumnsSortPairsWithAProbeTogether)
     }
 }
 
+// The list shows each probe as it is ordered, 5' to 3' from its 5' end, as
+// it shows the lower primer; "Copy probe" copies what the row shows, and the
+// probe-position sort orders what the column shows. Stored left ends and 5'
+// ends run in different orders here.
+TEST(PrimerList, ProbesReadFiveToThreeFromTheirFivePrimeEnd)
+{
+    ListFixture f(3);
+    struct Probe {
+        const char* stored;
+        int32_t pos, strand;
+        const char* shown;
+        const char* shownPos;
+    };
+    const Probe probes[] = {{"AACGTTTGGCA", 300, 1, "AACGTTTGGCA", "300"},
+                            {"AACGTTTGGCA", 295, -1, "ACGGTTTGCAA", "305"},
+                            {"CCGTAAGTCAG", 292, -1, "GACTGAATGCC", "302"}};
+    for (int i = 0; i < 3; ++i) {
+        TPrimerPairsRecord* r = f.pairs.Items(i);
+        r->TaqManSeq = probes[i].stored;
+        r->TaqManPos = probes[i].pos;
+        r->TaqManLength = 11;
+        r->TaqManStrand = probes[i].strand;
+    }
+    f.frame.RefreshList();
+    for (int row = 0; row < 3; ++row) {
+        const Probe& p = probes[row];
+        EXPECT_EQ(f.Cell(row, 10), p.shown) << "row " << row;
+        EXPECT_EQ(f.Cell(row, 11), p.shownPos) << "row " << row;
+        f.frame.SelectRow(row);
+        f.frame.EditCopyProbeToClipBoard->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), p.shown) << "row " << row;
+    }
+    f.frame.PPProbePos->trigger();  // descending first
+    EXPECT_EQ(f.Column(11), (std::vector<int>{305, 302, 300}));
+    f.frame.PPProbePos->trigger();
+    EXPECT_EQ(f.Column(11), (std::vector<int>{300, 302, 305}));
+}
+
 TEST(PrimerList, DeleteAndSelectionStayInsideTheList)
 {
     ListFixture f(3);

@@ -131,4 +131,21 @@ TEST(DimersInfo, BeaconUsesThePlacedLength)
     EXPECT_EQ(info.dG, f.DG(f.mol.BeaconText));
 }
 
+// The TaqMan page gives the probe's 5' end as its position: the leftmost
+// base of a sense probe, the rightmost of an antisense one (as for the lower
+// primer).
+TEST(DimersInfo, TaqManPositionIsTheFivePrimeEnd)
+{
+    struct Case {
+        int32_t pos, length, strand;
+        const char* shown;
+    };
+    const Case cases[] = {{250, 18, 1, ":  250"}, {250, 18, -1, ":  267"}, {50, 25, -1, ":  74"}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.mol.SetTaqMan(c.pos, c.length, c.strand);
+        EXPECT_EQ(zv::TaqManInfo(f.mol).Pos, c.shown) << c.pos << "/" << c.length << "/" << c.strand;
+    }
+}
+
 } // namespace

@@ -98,4 +98,37 @@ TEST(PrimerListCells, ProbeCaptionSortKeysColoursAndClipboard)
     EXPECT_EQ(zv::PrimerListProbeClipboardText(r), "AACG");
 }
 
+// A probe is listed as it is ordered: 5' to 3' from its 5' end. An antisense
+// probe is stored as its complement strand read along the sequence from its
+// leftmost base, so both its text and its position turn round; a sense probe
+// is listed as stored. The copy command puts the listed text.
+TEST(PrimerListCells, ProbeIsListedFiveToThreeFromItsFivePrimeEnd)
+{
+    struct Case {
+        const char* what;
+        const char* stored;
+        int32_t pos, length, strand;
+        const char* text;
+        const char* shownPos;
+        const char* strandWord;
+    };
+    const Case cases[] = {
+        {"sense", "AACGTTTGG", 200, 9, 1, "AACGTTTGG", "200", "Upper"},
+        {"antisense", "AACGTTTGG", 200, 9, -1, "GGTTTGCAA", "208", "Lower"},
+        {"antisense, 25 bases", "CCGTAAGTCAGGTTCAGTAAAACCG", 50, 25, -1, "GCCAAAATGACTTGGACTGAATGCC", "74", "Lower"},
+    };
+    for (const Case& c : cases) {
+        TPrimerPairsRecord r = FoundPair();
+        r.TaqManSeq = c.stored;
+        r.TaqManPos = c.pos;
+        r.TaqManLength = c.length;
+        r.TaqManStrand = c.strand;
+        EXPECT_EQ(zv::PrimerListCellText(r, 10), c.text) << c.what;
+        EXPECT_EQ(zv::PrimerListCellText(r, 11), c.shownPos) << c.what;
+        EXPECT_EQ(zv::PrimerListCellText(r, 12), std::to_string(c.length)) << c.what;
+        EXPECT_EQ(zv::PrimerListCellText(r, 13), c.strandWord) << c.what;
+        EXPECT_EQ(zv::PrimerListProbeClipboardText(r), c.text) << c.what << ": the copy is what the list shows";
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "documents/MolInfo.h"
 #include "platform/NumberFormat.h"
+#include "platform/TextCodec.h"
 #include "thermo/molpri32.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -636,4 +637,54 @@ TEST_F(ReportTexts, OligoWithoutExtinctionShowsZeroAbsorbance)
     const std::vector<std::string> lines = Lines(PrimerPropertiesReport(*m, kHeader, true));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "-|absorbance of 1 at 260 nm is 0.00 \u00B5M"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "-|and contains 0.0 \u00B5g ssDNA"), lines.end());
+}
+
+// In both reports that print a TaqMan probe, its annealing texts read the
+// probe as the report names it ("TaqMan : 5´-X-3´"): every dimer record's top
+// row is "5'-X-3'" and a loop's top row starts like X, on either strand.
+TEST_F(ReportTexts, TaqManAnnealingRowsReadTheNamedProbe)
+{
+    auto m = PlacedDoc();
+    struct Report {
+        const char* what;
+        StyledText (*build)(const TPrimerMolInfo&, const TReportHeader&);
+        int sizePt;
+    };
+    const Report reports[] = {{"properties", TaqManPropertiesReport, 10}, {"results", BuildResultsReport, 8}};
+    for (int strand : {1, -1}) {
+        m->SetTaqMan(50, 25, strand);
+        for (const Report& r : reports) {
+            SCOPED_TRACE(std::string(r.what) + ", strand " + std::to_string(strand));
+            std::string named, heading;
+            std::map<std::string, std::vector<std::string>> sections;
+            for (const std::string& line : Lines(r.build(*m, kHeader), r.sizePt)) {
+                const size_t at = line.find(": 5\u00B4-");
+                if (line.rfind("-|TaqMan ", 0) == 0 && at != std::string::npos)
+                    named = line.substr(at + 6, line.size() - (at + 6) - 4);  // "´" is two bytes
+                if (line[0] == 'T')
+                    heading = line.substr(2);
+                else if (line[0] == '-')
+                    sections[heading].push_back(line.substr(2));
+            }
+            ASSERT_EQ(named, strand == 1 ? "AGTGTGAATCGCTTAAGGGTTAAGT" : kTaqManRev);
+            // Top rows of the dimer records hold the whole probe; a loop's
+            // top row its 5' part. Sections without a record say "None!".
+            int tops = 0;
+            for (const char* dimers : {"TaqMan probe self annealing:", "TaqMan probe - Upper primer annealing:",
+                                       "TaqMan probe - Lower primer annealing:", "TaqMan probe loops:"}) {
+                const bool loops = std::string(dimers) == "TaqMan probe loops:";
+                for (const std::string& line : sections[dimers]) {
+                    const std::string row(TrimText(line));
+                    if (row.rfind("5'-", 0) != 0)
+                        continue;
+                    ++tops;
+                    if (loops)
+                        EXPECT_EQ(named.rfind(row.substr(3), 0), 0u) << dimers << "\n" << line;
+                    else
+                        EXPECT_EQ(row, "5'-" + named + "-3'") << dimers << "\n" << line;
+                }
+            }
+            EXPECT_GE(tops, 3) << "the fixture must give records";
+        }
+    }
 }
