@@ -313,3 +313,51 @@ TEST_F(SearchSettings, AProjectReopensWithItsOwnRegion)
     EXPECT_EQ(RegionOf(longer).start, 401);
     EXPECT_EQ(RegionOf(longer).stop, 2500);
 }
+
+// A TaqMan search with nothing but the default settings (the shipped file,
+// or a file whose section holds no keys) on an ordinary template finds
+// probes, and the log gives their Tm window as the primers' 50 - 65 raised
+// by 5 and 10.
+TEST_F(SearchSettings, DefaultTaqManSearchFindsProbes)
+{
+    zvtest::WriteBytes(home + "template.fst", Fasta("template", Template(2000, 21)));
+    struct Case {
+        const char* name;
+        std::function<void()> defaults;
+    };
+    const Case cases[] = {
+        {"shipped settings", [] {}},
+        {"key defaults", [&] { zvtest::WriteBytes(home + "Defaults.ini", "[PCRWizard]\n"); }},
+    };
+    const std::regex accepted(R"(Accepted TaqMan probes +([0-9]+))");
+    for (const Case& c : cases) {
+        c.defaults();
+        TChildFormSeq* w = window->OpenFileInNewChild(home + "template.fst");
+        ASSERT_NE(w, nullptr) << c.name;
+        TSearchOptionsDlg* dlg = w->SearchOptions();
+        w->Action(QStringLiteral("PSParameters"))->trigger();
+        dlg->PageControlOptions->setCurrentIndex(2);
+        QTest::mouseClick(dlg->FrameProbeParams->CBSearchTaqMans, Qt::LeftButton);
+        ASSERT_TRUE(dlg->FrameProbeParams->CBSearchTaqMans->isChecked());
+        QTest::mouseClick(dlg->BtnSearch, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs)) << c.name;
+
+        const std::string log = zv::LoadRichTextFile(w->LogFileName().toStdString()).plainText();
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(log, m, accepted)) << c.name;
+        EXPECT_GT(std::stoi(m[1].str()), 0) << c.name << "\n" << log;
+        const auto taqman = log.find("TaqMan probe options");
+        ASSERT_NE(taqman, std::string::npos) << c.name;
+        EXPECT_NE(log.find("  Melting temperature                       55 - 75 \u00BAC", taqman), std::string::npos)
+            << c.name << "\n" << log;
+
+        // With an amplicon short enough for a probe between primers at most
+        // 100 bases away, the pairs carry probes.
+        dlg->FramePrimerPairParams->SpinPCRLowestLength->SetValue(100);
+        dlg->FramePrimerPairParams->SpinPCRHighestLength->SetValue(250);
+        QTest::mouseClick(dlg->BtnSearch, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs)) << c.name;
+        ASSERT_GT(w->PairList().Count(), 0) << c.name;
+        EXPECT_GT(w->PairList().Items(0)->TaqManLength, 0) << c.name;
+    }
+}
