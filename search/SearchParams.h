@@ -70,8 +70,8 @@ struct TSearchParams {
     bool CBSearchBeacons = false;
     int32_t TProbeLowestLength = 18;
     int32_t TProbeHighestLength = 22;
-    int32_t TProbeLowestTm = 50;     // added to PrimerLowestTm
-    int32_t TProbeHighestTm = 65;    // added to PrimerHighestTm
+    int32_t TProbeLowestTm = 5;      // added to PrimerLowestTm
+    int32_t TProbeHighestTm = 10;    // added to PrimerHighestTm
     int32_t TProbeLowestGC = 40;
     int32_t TProbeHighestGC = 70;
     int32_t TProbeMaxPrimerProbeGap = 100;
@@ -79,8 +79,8 @@ struct TSearchParams {
     bool TProbeShouldNotBeginG = true;
     int32_t BProbeLowestLength = 18;
     int32_t BProbeHighestLength = 22;
-    int32_t BProbeLowestTm = 50;
-    int32_t BProbeHighestTm = 65;
+    int32_t BProbeLowestTm = 5;      // added to PrimerLowestTm
+    int32_t BProbeHighestTm = 10;    // added to PrimerHighestTm
     int32_t BProbeLowestGC = 40;
     int32_t BProbeHighestGC = 70;
     int32_t BStemLowestTm = 55;

@@ -295,8 +295,14 @@ void TChildFormSeq::MolChange()
 void TChildFormSeq::MolSeqChange()
 {
     ScrollBarChange();
-    if (FSearchOptions)
+    if (FSearchOptions) {
+        // The search region belongs to the sequence: whenever the window gets
+        // a sequence (opened, new, retrieved or edited) it searches the whole
+        // of it, whatever region "Defaults.ini" holds from another sequence.
+        // A project loads its own region after this.
         FSearchOptions->FramePrimerPairParams->SetSequenceLength(mol_.SeqLength);
+        FSearchOptions->FramePrimerPairParams->ResetRegion();
+    }
 }
 
 void TChildFormSeq::SyncSpin(TSpinFloatEdit* spin, int value)

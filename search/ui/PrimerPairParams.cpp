@@ -165,6 +165,15 @@ void TFramePrimerPairParams::ResetRanges()
     RBBothPrimersClick();
 }
 
+void TFramePrimerPairParams::ResetRegion()
+{
+    TSilentSync silent(this);
+    for (TSpinFloatEdit* first : {SpinStart, SpinUpperLowestLimit, SpinLowerLowestLimit})
+        first->SetValue(1);
+    for (TSpinFloatEdit* last : {SpinStop, SpinUpperHighestLimit, SpinLowerHighestLimit})
+        last->SetValue(last->Max());
+}
+
 void TFramePrimerPairParams::SetSearchRegion(int b, int s)
 {
     TSilentSync silent(this);

@@ -24,6 +24,10 @@ public:
     // Product 1/3 .. 2/3 of the range maximum, common region the whole
     // range, upper region its first half, lower region its second half.
     void ResetRanges();
+    // Every region, the common one and the upper and lower ones, becomes the
+    // whole range (after SetSequenceLength the whole sequence). The product
+    // lengths and the choice between one region and two stay as they are.
+    void ResetRegion();
     // Writes the six region spins from a region of s bases starting at b.
     void SetSearchRegion(int b, int s);
 

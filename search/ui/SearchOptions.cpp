@@ -259,6 +259,10 @@ void TSearchOptionsDlg::BtnDefaultsClick()
     const int page = PageControlOptions->currentIndex();
     if (page >= 0 && page < static_cast<int>(frames.size()))
         frames[page]->LoadFromIni(ini, kSection);
+    // The region in the file may come from another sequence; the default
+    // region of this one is the whole of it.
+    if (page == PageControlOptions->indexOf(TSPrimerPairSearch) && ini.SectionExists(kSection.toStdString()))
+        FramePrimerPairParams->ResetRegion();
 }
 
 void TSearchOptionsDlg::reject()

@@ -76,7 +76,9 @@ public:
     static void ReadDocumentParams(zv::search::TSearchParams& params, const TPrimerMolInfo& Mol,
                                    const TPrimerMolInfo& Active);
 
-    // Button handlers.
+    // Button handlers. Defaults reloads the page in view from "Defaults.ini"
+    // (when it has the "PCRWizard" section); on the pair page the regions
+    // then cover the whole sequence, not the region saved from another one.
     void OKBtnClick();
     void BtnSearchClick();
     void BtnDefaultsClick();

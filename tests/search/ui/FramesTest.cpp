@@ -151,10 +151,11 @@ TEST(PrimerFrame, EmptySectionGivesKeyDefaults)
 
     const auto& h = *dlg.FrameProbeParams;
     ExpectShown({
-        {h.SpinTProbeLowestLength, 18},  {h.SpinTProbeHighestLength, 22},     {h.SpinTProbeLowestTm, 50},
-        {h.SpinTProbeHighestTm, 65},     {h.SpinTProbeLowestGC, 40},          {h.SpinTProbeHighestGC, 70},
+        // The probe Tm bounds are degrees above the primers' Tm bounds.
+        {h.SpinTProbeLowestLength, 18},  {h.SpinTProbeHighestLength, 22},     {h.SpinTProbeLowestTm, 5},
+        {h.SpinTProbeHighestTm, 10},     {h.SpinTProbeLowestGC, 40},          {h.SpinTProbeHighestGC, 70},
         {h.SpinTProbeHighestRepeat, 4},  {h.SpinTProbeMaxPrimerProbeGap, 100}, {h.SpinBProbeLowestLength, 18},
-        {h.SpinBProbeHighestLength, 22}, {h.SpinBProbeLowestTm, 50},          {h.SpinBProbeHighestTm, 65},
+        {h.SpinBProbeHighestLength, 22}, {h.SpinBProbeLowestTm, 5},           {h.SpinBProbeHighestTm, 10},
         {h.SpinBProbeLowestGC, 40},      {h.SpinBProbeHighestGC, 70},         {h.SpinBProbeHighestRepeat, 4},
         {h.SpinBProbeMaxPrimerProbeGap, 100},
         // Never loaded: the stem spins keep their form values.

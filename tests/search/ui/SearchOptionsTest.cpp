@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -192,6 +193,49 @@ TEST(SearchOptionsDlg, DefaultsReloadsOnlyTheVisiblePage)
     first.BtnDefaultsClick();
     EXPECT_EQ(Shown(first.FrameProbeParams->SpinTProbeLowestLength), 19);
     EXPECT_EQ(Shown(first.FramePrimerParams->SpinPrimerLowestTm), 60);
+}
+
+// The region in "Defaults.ini" may have been saved from another sequence:
+// Defaults on the pair page takes the file's other pair settings and the
+// whole sequence as the region.
+TEST(SearchOptionsDlg, DefaultsOnThePairPageGivesTheWholeSequenceAsRegion)
+{
+    TempFolder tmp;
+    tmp.Write(QStringLiteral("Defaults.ini"),
+              "[PCRWizard]\nPCRStart=101\nPCRStop=3170\nPCRUpperStart=101\nPCRUpperStop=1500\n"
+              "PCRLowerStart=1500\nPCRLowerStop=3170\nPCRLowestLength=150\nPCRHighestLength=250\n"
+              "RBBothPrimersChecked=0\nRBUpLoPrimersChecked=1\n");
+    TSearchOptionsDlg dlg(nullptr, tmp.Path());
+    TFramePrimerPairParams& g = *dlg.FramePrimerPairParams;
+    g.SetSequenceLength(5000);
+    g.SetSearchRegion(200, 200);
+    g.SpinPCRLowestLength->SetValue(120);
+    g.RBBothPrimers->setChecked(true);
+
+    dlg.PageControlOptions->setCurrentIndex(1);
+    QTest::mouseClick(dlg.BtnDefaults, Qt::LeftButton);
+    const std::vector<std::pair<const TSpinFloatEdit*, double>> shown = {
+        {g.SpinStart, 1},
+        {g.SpinStop, 5000},
+        {g.SpinUpperLowestLimit, 1},
+        {g.SpinUpperHighestLimit, 5000},
+        {g.SpinLowerLowestLimit, 1},
+        {g.SpinLowerHighestLimit, 5000},
+        // Not the region: from the file.
+        {g.SpinPCRLowestLength, 150},
+        {g.SpinPCRHighestLength, 250},
+    };
+    for (const auto& [spin, value] : shown)
+        EXPECT_EQ(Shown(spin), value) << spin->objectName().toStdString();
+    EXPECT_TRUE(g.RBUpLoPrimers->isChecked());
+    EXPECT_TRUE(g.SpinUpperLowestLimit->isEnabled());
+
+    // A file without the section changes nothing, the region included.
+    g.SetSearchRegion(200, 200);
+    tmp.Write(QStringLiteral("Defaults.ini"), "[Other]\nPCRStart=7\n");
+    dlg.BtnDefaultsClick();
+    EXPECT_EQ(Shown(g.SpinStart), 200);
+    EXPECT_EQ(Shown(g.SpinStop), 400);
 }
 
 class ProjectFiles : public ::testing::Test {

@@ -1,0 +1,363 @@
+// The search settings of the sequence windows as the user meets them through
+// the main window: the search region belongs to each window's sequence (file,
+// new, retrieved, edited, project) while the other settings carry over in
+// "Defaults.ini", and a TaqMan search with the default settings finds probes.
+#include "FrameEnvironment.h"
+#include "FrameHttpServer.h"
+
+#include "controls/FlEdit.h"
+#include "controls/SeqEdit.h"
+#include "frame/Main.h"
+#include "frame/RetrieveSeqForm.h"
+#include "platform/IniFile.h"
+#include "platform/Rtf.h"
+#include "platform/qt/Prompts.h"
+#include "search/ui/PrimerPairParams.h"
+#include "search/ui/PrimerParams.h"
+#include "search/ui/ProbeParams.h"
+#include "search/ui/SearchOptions.h"
+#include "seqwindow/ChildWin.h"
+#include "seqwindow/InsertSeq.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <regex>
+#include <string>
+
+using namespace zv::frame;
+
+namespace {
+
+const bool kEnvReady = (zvtest::Env(), true);
+constexpr int kWaitMs = 60000;
+
+// The settings file that ships with the programs.
+const QString kSeedDefaults = QStringLiteral(ZV_TEST_DATA_DIR "/../../settings/Defaults.ini");
+
+// A template as a user would bring it: random bases, GC about half, no
+// run of one base longer than four.
+std::string Template(std::size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> d(0, 3);
+    std::string s;
+    while (s.size() < n) {
+        const char c = "ACGT"[d(rng)];
+        if (s.size() >= 4 && s.compare(s.size() - 4, 4, std::string(4, c)) == 0)
+            continue;
+        s += c;
+    }
+    return s;
+}
+
+QByteArray Fasta(const char* name, const std::string& seq)
+{
+    QByteArray out = ">" + QByteArray(name) + "\n";
+    for (std::size_t i = 0; i < seq.size(); i += 60)
+        out += QByteArray::fromStdString(seq.substr(i, 60)) + "\n";
+    return out;
+}
+
+struct Region {
+    double start, stop, upLow, upHigh, loLow, loHigh;
+    bool operator==(const Region&) const = default;
+};
+
+void PrintTo(const Region& r, std::ostream* os)
+{
+    *os << r.start << ".." << r.stop << " upper " << r.upLow << ".." << r.upHigh << " lower " << r.loLow << ".."
+        << r.loHigh;
+}
+
+Region RegionOf(const TChildFormSeq* w)
+{
+    const TFramePrimerPairParams& g = *w->SearchOptions()->FramePrimerPairParams;
+    auto v = [](const TSpinFloatEdit* s) { return static_cast<double>(s->Value()); };
+    return {v(g.SpinStart),           v(g.SpinStop),           v(g.SpinUpperLowestLimit),
+            v(g.SpinUpperHighestLimit), v(g.SpinLowerLowestLimit), v(g.SpinLowerHighestLimit)};
+}
+
+// The regions of a whole sequence of n bases: the common one and the upper
+// and lower ones each cover it.
+Region Whole(int n)
+{
+    return {1, double(n), 1, double(n), 1, double(n)};
+}
+
+// Types a value into a spin edit as the user does: select, type, leave.
+void Type(TSpinFloatEdit* spin, int value)
+{
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(value));
+    spin->clearFocus();
+}
+
+class SearchSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kEnvReady);
+        home = zvtest::Env().home;
+        // Ordinary salt: 50 mM.
+        zvtest::WriteBytes(home + "Config.ini", zvtest::TestConfig());
+        zv::IniFile config((home + "Config.ini").toStdString());
+        config.Load();
+        config.WriteInteger("Analyse", "NaConc", 50);
+        config.Save();
+        QFile::remove(home + "Defaults.ini");
+        ASSERT_TRUE(QFile::copy(kSeedDefaults, home + "Defaults.ini"));
+        QFile::setPermissions(home + "Defaults.ini", QFile::ReadOwner | QFile::WriteOwner);
+        zvtest::WriteBytes(home + "small.fst", Fasta("small", Template(1200, 11)));
+        zvtest::WriteBytes(home + "large.fst", Fasta("large", Template(2500, 12)));
+        window = new TMainVantorForm({}, home);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        for (TChildFormSeq* c : window->Children()) {
+            c->Mol().Modified = false;
+            c->Mol().Stored = true;
+        }
+        // A project's window asks even when unchanged: closed without saving.
+        prompts.answers = QList<zv::PromptButton>(window->Children().size(), zv::PromptButton::No);
+        window->close();
+        delete window;
+        QFile::remove(home + "Defaults.ini");
+    }
+
+    // The user sets a region and another setting in the window's search
+    // parameters and presses OK.
+    void ChooseRegionAndOk(TChildFormSeq* w, int start, int stop)
+    {
+        TSearchOptionsDlg* dlg = w->SearchOptions();
+        w->Action(QStringLiteral("PSParameters"))->trigger();
+        ASSERT_TRUE(dlg->isVisible());
+        dlg->PageControlOptions->setCurrentIndex(1);
+        Type(dlg->FramePrimerPairParams->SpinStart, start);
+        Type(dlg->FramePrimerPairParams->SpinStop, stop);
+        QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
+        ASSERT_FALSE(dlg->isVisible());
+    }
+
+    QString home;
+    TMainVantorForm* window = nullptr;
+    zv::RecordingPrompter prompts;
+    zv::ScopedPrompter scoped{&prompts};
+};
+
+} // namespace
+
+// Window A searches bases 101-900 of its file and OK saves that; every other
+// road to a window starts with its own whole sequence, while the other
+// settings of A carry over.
+TEST_F(SearchSettings, ANewWindowSearchesItsWholeSequence)
+{
+    TChildFormSeq* a = window->OpenFileInNewChild(home + "small.fst");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(RegionOf(a), Whole(1200));
+    a->SearchOptions()->FramePrimerParams->SpinPrimerLowestTm->SetValue(53);
+    ChooseRegionAndOk(a, 101, 900);
+    EXPECT_EQ(RegionOf(a).start, 101);
+    EXPECT_EQ(RegionOf(a).stop, 900);
+    // The keys are still written for the programs that read them.
+    zv::IniFile saved((home + "Defaults.ini").toStdString());
+    saved.Load();
+    EXPECT_EQ(saved.ReadInteger("PCRWizard", "PCRStart", 0), 101);
+    EXPECT_EQ(saved.ReadInteger("PCRWizard", "PCRStop", 0), 900);
+
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    zvtest::LocalHttpServer server;
+    server.Route = [](const QByteArray&) { return zvtest::Response{200, zvtest::GenBankEntry("AB000002", 1800)}; };
+    zvtest::WriteBytes(home + "Config.ini",
+                       zvtest::ReadBytes(home + "Config.ini") + "\n[Retrieval]\nGenBank=http://127.0.0.1:" +
+                           QByteArray::number(server.Port()) + "/efetch?id={accession}&rettype={format}\n");
+
+    struct Road {
+        const char* name;
+        int length;
+        std::function<TChildFormSeq*()> open;
+    };
+    const Road roads[] = {
+        {"file", 2500, [&] { return window->OpenFileInNewChild(home + "large.fst"); }},
+        {"new sequence", 1500,
+         [&] {
+             window->ExecDialog = [](QDialog& d) {
+                 auto& form = dynamic_cast<TInsertSeqForm&>(d);
+                 form.SeqEdit->SetText(QString::fromStdString(Template(1500, 13)));
+                 form.AcceptActionExecute();
+                 return form.result();
+             };
+             window->FileNewExecute();
+             return window->Children().back();
+         }},
+        {"retrieved", 1800,
+         [&] {
+             window->ExecDialog = [](QDialog& d) {
+                 auto& dlg = dynamic_cast<TRestrieveSeqForm&>(d);
+                 dlg.CBFormat->setCurrentIndex(1);
+                 dlg.CBAccessionNum->setEditText(QStringLiteral("AB000002"));
+                 QSignalSpy done(&dlg, &TRestrieveSeqForm::RetrievalFinished);
+                 dlg.GoAction->trigger();
+                 if (!done.wait(10000) || !dlg.Found())
+                     return int(QDialog::Rejected);
+                 dlg.AcceptAction->trigger();
+                 return dlg.result();
+             };
+             window->FileOpenLocationExecute();
+             return window->Children().back();
+         }},
+        // Smaller than A's region: still its own whole sequence, not A's
+        // region cut down to it.
+        {"short file", 700,
+         [&] {
+             zvtest::WriteBytes(home + "short.fst", Fasta("short", Template(700, 14)));
+             return window->OpenFileInNewChild(home + "short.fst");
+         }},
+    };
+    for (const Road& road : roads) {
+        const qsizetype before = window->Children().size();
+        TChildFormSeq* b = road.open();
+        ASSERT_EQ(window->Children().size(), before + 1) << road.name;
+        ASSERT_EQ(b->Mol().SeqLength, road.length) << road.name;
+        EXPECT_EQ(RegionOf(b), Whole(road.length)) << road.name;
+        // The search takes the whole sequence ...
+        const zv::search::TSearchParams p = b->SearchOptions()->SearchParams();
+        EXPECT_EQ(p.PCRStart, 1) << road.name;
+        EXPECT_EQ(p.PCRStop, road.length) << road.name;
+        // ... with the other settings A saved.
+        EXPECT_EQ(p.PrimerLowestTm, 53) << road.name;
+    }
+}
+
+// Editing the sequence gives the window a new sequence and the whole of it
+// as the region; a region of another sequence never comes back through the
+// Defaults button of the pair page.
+TEST_F(SearchSettings, EditedSequenceAndDefaultsButtonKeepTheRegionToTheSequence)
+{
+    TChildFormSeq* other = window->OpenFileInNewChild(home + "small.fst");
+    ASSERT_NE(other, nullptr);
+    ChooseRegionAndOk(other, 300, 300);  // a region of length zero saved by another window
+    TChildFormSeq* w = window->OpenFileInNewChild(home + "large.fst");
+    ASSERT_NE(w, nullptr);
+    ChooseRegionAndOk(w, 1000, 2000);
+
+    for (const int length : {3000, 1500}) {
+        QTimer::singleShot(0, [length] {
+            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            form->SeqEdit->SetText(QString::fromStdString(Template(static_cast<std::size_t>(length), 15)));
+            form->AcceptAction->trigger();
+        });
+        w->EditSequenceExecute();
+        ASSERT_EQ(w->Mol().SeqLength, length);
+        EXPECT_EQ(RegionOf(w), Whole(length)) << length;
+    }
+
+    // Defaults on the pair page: the file's other pair settings, this
+    // sequence's whole region.
+    TSearchOptionsDlg* dlg = w->SearchOptions();
+    dlg->FramePrimerPairParams->SpinPCRLowestLength->SetValue(120);
+    Type(dlg->FramePrimerPairParams->SpinStop, 900);
+    w->Action(QStringLiteral("PSParameters"))->trigger();
+    dlg->PageControlOptions->setCurrentIndex(1);
+    QTest::mouseClick(dlg->BtnDefaults, Qt::LeftButton);
+    EXPECT_EQ(RegionOf(w), Whole(1500));
+    EXPECT_EQ(dlg->FramePrimerPairParams->SpinPCRLowestLength->Value(), 300);
+}
+
+// A project keeps the region stored in it, whatever another window saved
+// meanwhile.
+TEST_F(SearchSettings, AProjectReopensWithItsOwnRegion)
+{
+    TChildFormSeq* a = window->OpenFileInNewChild(home + "large.fst");
+    ASSERT_NE(a, nullptr);
+    ChooseRegionAndOk(a, 401, 1900);
+    const QString project = home + "large.zvx";
+    window->SaveDialog = [project](QWidget*, const QString&) { return project; };
+    a->FileSaveSequenceAsExecute();
+    ASSERT_TRUE(QFile::exists(project));
+
+    TChildFormSeq* b = window->OpenFileInNewChild(home + "small.fst");
+    ASSERT_NE(b, nullptr);
+    ChooseRegionAndOk(b, 5, 50);
+
+    TChildFormSeq* reopened = window->OpenFileInNewChild(project);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->SearchOptions()->SettingsFile, project);
+    EXPECT_EQ(RegionOf(reopened).start, 401);
+    EXPECT_EQ(RegionOf(reopened).stop, 1900);
+    EXPECT_EQ(reopened->SearchOptions()->SearchParams().PCRStop, 1900);
+    // A stored region that runs past the sequence ends with it.
+    {
+        zv::IniFile ini(project.toStdString());
+        ini.Load();
+        ini.WriteInteger("PCRWizard", "PCRStop", 99999999);
+        ini.Save();
+    }
+    TChildFormSeq* longer = window->OpenFileInNewChild(project);
+    ASSERT_NE(longer, nullptr);
+    EXPECT_EQ(RegionOf(longer).start, 401);
+    EXPECT_EQ(RegionOf(longer).stop, 2500);
+}
+
+// A TaqMan search with nothing but the default settings (the shipped file,
+// or a file whose section holds no keys) on an ordinary template finds
+// probes, and the log gives their Tm window as the primers' 50 - 65 raised
+// by 5 and 10.
+TEST_F(SearchSettings, DefaultTaqManSearchFindsProbes)
+{
+    zvtest::WriteBytes(home + "template.fst", Fasta("template", Template(2000, 21)));
+    struct Case {
+        const char* name;
+        std::function<void()> defaults;
+    };
+    const Case cases[] = {
+        {"shipped settings", [] {}},
+        {"key defaults", [&] { zvtest::WriteBytes(home + "Defaults.ini", "[PCRWizard]\n"); }},
+    };
+    const std::regex accepted(R"(Accepted TaqMan probes +([0-9]+))");
+    for (const Case& c : cases) {
+        c.defaults();
+        TChildFormSeq* w = window->OpenFileInNewChild(home + "template.fst");
+        ASSERT_NE(w, nullptr) << c.name;
+        TSearchOptionsDlg* dlg = w->SearchOptions();
+        w->Action(QStringLiteral("PSParameters"))->trigger();
+        dlg->PageControlOptions->setCurrentIndex(2);
+        QTest::mouseClick(dlg->FrameProbeParams->CBSearchTaqMans, Qt::LeftButton);
+        ASSERT_TRUE(dlg->FrameProbeParams->CBSearchTaqMans->isChecked());
+        QTest::mouseClick(dlg->BtnSearch, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs)) << c.name;
+
+        const std::string log = zv::LoadRichTextFile(w->LogFileName().toStdString()).plainText();
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(log, m, accepted)) << c.name;
+        EXPECT_GT(std::stoi(m[1].str()), 0) << c.name << "\n" << log;
+        const auto taqman = log.find("TaqMan probe options");
+        ASSERT_NE(taqman, std::string::npos) << c.name;
+        EXPECT_NE(log.find("  Melting temperature                       55 - 75 \u00BAC", taqman), std::string::npos)
+            << c.name << "\n" << log;
+
+        // With an amplicon short enough for a probe between primers at most
+        // 100 bases away, the pairs carry probes.
+        dlg->FramePrimerPairParams->SpinPCRLowestLength->SetValue(100);
+        dlg->FramePrimerPairParams->SpinPCRHighestLength->SetValue(250);
+        QTest::mouseClick(dlg->BtnSearch, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs)) << c.name;
+        ASSERT_GT(w->PairList().Count(), 0) << c.name;
+        EXPECT_GT(w->PairList().Items(0)->TaqManLength, 0) << c.name;
+    }
+}
