@@ -191,9 +191,11 @@ TMainVantorForm::TMainVantorForm(const QStringList& arguments, const QString& pr
 
 TMainVantorForm::~TMainVantorForm()
 {
-    // The sequence windows go first: they still talk to this window.
+    // The sequence windows go first: they still talk to this window. Closed
+    // frames whose deletion is still pending are among the area's children.
     if (mdiArea_) {
-        const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+        const QList<QMdiSubWindow*> windows =
+            mdiArea_->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly);
         for (QMdiSubWindow* w : windows)
             delete w;
     }
@@ -760,9 +762,15 @@ bool TMainVantorForm::FormCloseQuery()
         if (auto* child = qobject_cast<TChildFormSeq*>(w->widget()))
             if (!child->CloseQuery())
                 return false;
-    // Every window may go: they close without asking again.
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-        delete *it;
+    // Every window may go: they close without asking again. Each frame is
+    // freed once control is back in the event loop (it deletes itself on
+    // close), since the command that ends the program may be running from a
+    // sequence window's own menu.
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (auto* child = qobject_cast<TChildFormSeq*>((*it)->widget()))
+            child->DropCloseQuery();
+        (*it)->close();
+    }
     return true;
 }
 

@@ -787,7 +787,7 @@ void TChildFormSeq::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!CloseQuery()) {
+    if (!closeQueryDropped_ && !CloseQuery()) {
         event->ignore();
         return;
     }
