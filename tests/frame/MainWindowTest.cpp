@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QApplication>
@@ -409,6 +410,29 @@ TEST_F(MainWindow, SplashAtStartClosesByItselfOrOnClick)
     EXPECT_FALSE(about->CloseTimer->isActive());
     about->CloseTimerTimer();  // a splash's time-out closes its own window
     EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 2000));
+}
+
+TEST_F(MainWindow, SplashAndAboutShowTheVersionAsPlainText)
+{
+    // A version text that would read as markup: shown as written.
+    const QString version = QStringLiteral("<b>2.0</b> &amp; <i>beta</i>");
+    QByteArray config = zvtest::TestConfig();
+    config.replace("ShowSplashScreen=0", "ShowSplashScreen=1");
+    config.replace("Appversion=1.1.2", "Appversion=" + version.toUtf8());
+    zvtest::WriteBytes(home + "Config.ini", config);
+    MakeWindow();
+    QPointer<TAboutZVQRDlg> splash = window->findChild<TAboutZVQRDlg*>();
+    ASSERT_TRUE(splash);
+    window->AboutActionExecute();
+    QList<TAboutZVQRDlg*> shown = window->findChildren<TAboutZVQRDlg*>();
+    ASSERT_EQ(shown.size(), 2);
+    for (TAboutZVQRDlg* dlg : shown) {
+        SCOPED_TRACE(dlg->CloseTimer->isActive() ? "splash" : "about");
+        QLabel* label = dlg->LabelApplication;
+        EXPECT_EQ(label->text(), version);
+        // Every character takes its room: markup would leave "2.0 & beta".
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(version));
+    }
 }
 
 TEST_F(MainWindow, HandOverWaitsWhileTheExitPromptsAreOpen)
