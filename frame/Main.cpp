@@ -328,7 +328,7 @@ void TMainVantorForm::CreateMenus()
     edit->addAction(actions_.value(QStringLiteral("OptionsAction")));
 
     mmWindow_ = menu(QStringLiteral("&Window"), "MMWindow", kWindowGroup);
-    QAction* arrange = mmWindow_->addAction(QStringLiteral("&Arrange"), mdiArea_, &QMdiArea::tileSubWindows);
+    QAction* arrange = mmWindow_->addAction(QStringLiteral("&Arrange"), this, &TMainVantorForm::WindowArrangeExecute);
     QAction* cascade = mmWindow_->addAction(QStringLiteral("&Cascade"), mdiArea_, &QMdiArea::cascadeSubWindows);
     QAction* minimize = mmWindow_->addAction(QStringLiteral("&Minimize All"), this, [this] {
         for (QMdiSubWindow* w : mdiArea_->subWindowList())
@@ -710,6 +710,17 @@ void TMainVantorForm::MMWindowClick()
                 mdiArea_->setActiveSubWindow(target);
         });
     }
+}
+
+void TMainVantorForm::WindowArrangeExecute()
+{
+    // The tiling grows the main window until every tile has the windows'
+    // smallest size; bounded by its present size the main window stays as it
+    // is, and the tiles that do not fit are reached by scrolling the area.
+    const QSize bound = maximumSize();
+    setMaximumSize(size());
+    mdiArea_->tileSubWindows();
+    setMaximumSize(bound);
 }
 
 void TMainVantorForm::OptionsActionExecute()

@@ -88,6 +88,9 @@ public:
     void EnableTaggedToolButtons();
     void UpdateActionExecute();
     void MMWindowClick();
+    // Window > Arrange: the windows tiled over the area; the main window
+    // keeps its size.
+    void WindowArrangeExecute();
     void OptionsActionExecute();
     void AboutActionExecute();
     void HelpActionExecute();

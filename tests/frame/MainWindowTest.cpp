@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkProxy>
@@ -488,4 +489,48 @@ TEST_F(MainWindow, CascadedWindowsStayInsideTheArea)
         EXPECT_LE(sub->geometry().right(), area.right()) << sub->windowTitle().toStdString();
         EXPECT_LE(sub->geometry().bottom(), area.bottom());
     }
+}
+
+TEST_F(MainWindow, ArrangeKeepsTheMainWindowsSize)
+{
+    MakeWindow();
+    window->resize(900, 700);
+    QApplication::processEvents();
+    QAction* arrange = nullptr;
+    for (QAction* a : window->WindowMenu()->actions())
+        if (a->text() == QStringLiteral("&Arrange"))
+            arrange = a;
+    ASSERT_NE(arrange, nullptr);
+
+    // Two windows fit side by side; eight need more room than the area has.
+    for (const int count : {2, 8}) {
+        SCOPED_TRACE(count);
+        while (window->Children().size() < count)
+            ASSERT_NE(window->OpenFileInNewChild(home + "demo.gb"), nullptr);
+        emit window->WindowMenu()->aboutToShow();
+        ASSERT_TRUE(arrange->isEnabled());
+        arrange->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(window->size(), QSize(900, 700));
+        if (count == 2) {  // tiles that fit fill the area side by side
+            const QList<QMdiSubWindow*> subs = window->MdiArea()->subWindowList();
+            EXPECT_FALSE(subs[0]->geometry().intersects(subs[1]->geometry()));
+            for (QMdiSubWindow* sub : subs)
+                EXPECT_TRUE(window->MdiArea()->viewport()->rect().contains(sub->geometry()));
+        } else {  // tiles that do not fit are reached by scrolling
+            QMdiArea* area = window->MdiArea();
+            QRect all;
+            for (QMdiSubWindow* sub : area->subWindowList())
+                all |= sub->geometry();
+            EXPECT_GT(all.width(), area->viewport()->width());
+            EXPECT_GE(area->viewport()->width() + area->horizontalScrollBar()->maximum(), all.width());
+            EXPECT_GE(area->viewport()->height() + area->verticalScrollBar()->maximum(), all.height());
+        }
+    }
+    // The size kept is the size stored at exit.
+    EXPECT_TRUE(window->close());
+    zv::IniFile ini((home + "Config.ini").toStdString());
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 900);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), 700);
 }
