@@ -29,7 +29,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrinter>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTimer>
@@ -281,6 +283,9 @@ void TMainVantorForm::CreateActions()
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     a->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     connect(a, &QAction::triggered, this, &TMainVantorForm::FileOpenLocationExecute);
+
+    a = AddAction(QStringLiteral("FilePrintSetup"), QStringLiteral("Printer Set&up..."), QStringLiteral("Printer setup"));
+    connect(a, &QAction::triggered, this, &TMainVantorForm::FilePrintSetupExecute);
 
     a = AddAction(QStringLiteral("FileExit"), QStringLiteral("E&xit"), QStringLiteral("Exit|Quits the application"));
     connect(a, &QAction::triggered, this, &QWidget::close);
@@ -754,6 +759,20 @@ void TMainVantorForm::HelpActionExecute()
         zv::shellOpener().openDocument(path);
     else
         zv::showMessage(QString::fromLatin1(kHelpNotFound), zv::PromptIcon::Error, this);
+}
+
+QPrinter* TMainVantorForm::Printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return printer_.get();
+}
+
+void TMainVantorForm::FilePrintSetupExecute()
+{
+    Hold hold(server_);
+    QPageSetupDialog dialog(Printer(), this);
+    ExecDialog(dialog);
 }
 
 void TMainVantorForm::FileCloseChildExecute()
