@@ -3,7 +3,7 @@
 // window's File menu is opened with Alt+F and its Exit item chosen with the
 // key X (or with a click on it). Built only for the tests.
 //
-//   exit_probe FILE [--click] [--changed] [--answers=LIST]
+//   zentrex_exit_probe FILE [--click] [--changed] [--answers=LIST]
 //
 //   --click      Exit is clicked instead of chosen with X
 //   --changed    the document is marked changed before the first Exit
