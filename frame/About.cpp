@@ -100,6 +100,8 @@ TAboutZVQRDlg::TAboutZVQRDlg(QWidget* owner)
 
     LabelApplication = new QLabel(this);
     LabelApplication->setObjectName(QStringLiteral("LabelApplication"));
+    // The version comes from the settings file and is shown as written.
+    LabelApplication->setTextFormat(Qt::PlainText);
     QFont f = LabelApplication->font();
     f.setBold(true);
     f.setPointSize(8);

@@ -29,7 +29,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrinter>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTimer>
@@ -191,9 +193,11 @@ TMainVantorForm::TMainVantorForm(const QStringList& arguments, const QString& pr
 
 TMainVantorForm::~TMainVantorForm()
 {
-    // The sequence windows go first: they still talk to this window.
+    // The sequence windows go first: they still talk to this window. Closed
+    // frames whose deletion is still pending are among the area's children.
     if (mdiArea_) {
-        const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+        const QList<QMdiSubWindow*> windows =
+            mdiArea_->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly);
         for (QMdiSubWindow* w : windows)
             delete w;
     }
@@ -280,6 +284,9 @@ void TMainVantorForm::CreateActions()
     a->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     connect(a, &QAction::triggered, this, &TMainVantorForm::FileOpenLocationExecute);
 
+    a = AddAction(QStringLiteral("FilePrintSetup"), QStringLiteral("Printer Set&up..."), QStringLiteral("Printer setup"));
+    connect(a, &QAction::triggered, this, &TMainVantorForm::FilePrintSetupExecute);
+
     a = AddAction(QStringLiteral("FileExit"), QStringLiteral("E&xit"), QStringLiteral("Exit|Quits the application"));
     connect(a, &QAction::triggered, this, &QWidget::close);
 
@@ -326,7 +333,7 @@ void TMainVantorForm::CreateMenus()
     edit->addAction(actions_.value(QStringLiteral("OptionsAction")));
 
     mmWindow_ = menu(QStringLiteral("&Window"), "MMWindow", kWindowGroup);
-    QAction* arrange = mmWindow_->addAction(QStringLiteral("&Arrange"), mdiArea_, &QMdiArea::tileSubWindows);
+    QAction* arrange = mmWindow_->addAction(QStringLiteral("&Arrange"), this, &TMainVantorForm::WindowArrangeExecute);
     QAction* cascade = mmWindow_->addAction(QStringLiteral("&Cascade"), mdiArea_, &QMdiArea::cascadeSubWindows);
     QAction* minimize = mmWindow_->addAction(QStringLiteral("&Minimize All"), this, [this] {
         for (QMdiSubWindow* w : mdiArea_->subWindowList())
@@ -710,6 +717,17 @@ void TMainVantorForm::MMWindowClick()
     }
 }
 
+void TMainVantorForm::WindowArrangeExecute()
+{
+    // The tiling grows the main window until every tile has the windows'
+    // smallest size; bounded by its present size the main window stays as it
+    // is, and the tiles that do not fit are reached by scrolling the area.
+    const QSize bound = maximumSize();
+    setMaximumSize(size());
+    mdiArea_->tileSubWindows();
+    setMaximumSize(bound);
+}
+
 void TMainVantorForm::OptionsActionExecute()
 {
     Hold hold(server_);
@@ -743,6 +761,20 @@ void TMainVantorForm::HelpActionExecute()
         zv::showMessage(QString::fromLatin1(kHelpNotFound), zv::PromptIcon::Error, this);
 }
 
+QPrinter* TMainVantorForm::Printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return printer_.get();
+}
+
+void TMainVantorForm::FilePrintSetupExecute()
+{
+    Hold hold(server_);
+    QPageSetupDialog dialog(Printer(), this);
+    ExecDialog(dialog);
+}
+
 void TMainVantorForm::FileCloseChildExecute()
 {
     // Closing asks to save a changed document, as any other close does.
@@ -760,9 +792,15 @@ bool TMainVantorForm::FormCloseQuery()
         if (auto* child = qobject_cast<TChildFormSeq*>(w->widget()))
             if (!child->CloseQuery())
                 return false;
-    // Every window may go: they close without asking again.
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-        delete *it;
+    // Every window may go: they close without asking again. Each frame is
+    // freed once control is back in the event loop (it deletes itself on
+    // close), since the command that ends the program may be running from a
+    // sequence window's own menu.
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (auto* child = qobject_cast<TChildFormSeq*>((*it)->widget()))
+            child->DropCloseQuery();
+        (*it)->close();
+    }
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -24,6 +25,7 @@ class QDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrinter;
 class QTimer;
 class QToolBar;
 class TALStatusBar;
@@ -64,6 +66,8 @@ public:
     void UpdateStatusBar() override;
     QAction* MainAction(const QString& name) override;
     void ExportPrimer(TChildFormSeq* child, bool upper) override;
+    // The program's printer (made on first use).
+    QPrinter* Printer() override;
     QString ExecSaveSeqDialog(QWidget* parent, const QString& proposed) override;
 
     // ---- opening -------------------------------------------------------------
@@ -88,9 +92,15 @@ public:
     void EnableTaggedToolButtons();
     void UpdateActionExecute();
     void MMWindowClick();
+    // Window > Arrange: the windows tiled over the area; the main window
+    // keeps its size.
+    void WindowArrangeExecute();
     void OptionsActionExecute();
     void AboutActionExecute();
     void HelpActionExecute();
+    // File > Printer Set&up...: the page set-up dialog on the program's
+    // printer, whose choice the next print and print preview use.
+    void FilePrintSetupExecute();
     void FileCloseChildExecute();
     // Every sequence window's save prompt, then the windows close; false
     // when one prompt was cancelled (nothing closed).
@@ -158,6 +168,7 @@ private:
     QMenu* mmWindow_ = nullptr;
     QList<QAction*> windowCommands_;
     TPrimerExporter* exporter_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
     QPointer<TChildFormSeq> mirroredChild_;
     QPointer<zv::InstanceServer> server_;
 

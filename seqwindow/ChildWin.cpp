@@ -794,7 +794,7 @@ void TChildFormSeq::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!CloseQuery()) {
+    if (!closeQueryDropped_ && !CloseQuery()) {
         event->ignore();
         return;
     }

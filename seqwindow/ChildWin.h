@@ -69,6 +69,9 @@ public:
     // ---- closing -----------------------------------------------------------
     // The save prompt; false keeps the window open.
     bool CloseQuery();
+    // The window closes from now on without asking (the main window has
+    // asked already when the program ends).
+    void DropCloseQuery() { closeQueryDropped_ = true; }
 
     // ---- search ------------------------------------------------------------
     void PSSearchExecute();
@@ -256,5 +259,6 @@ private:
     zv::Event<TMolInfo&>::Token seqChangeToken_ = 0;
     zv::Event<TMolInfo&>::Token primerChangeToken_ = 0;
     bool closing_ = false;
+    bool closeQueryDropped_ = false;
     bool shownOnce_ = false;
 };

@@ -301,18 +301,21 @@ void TChildFormSeq::FileSaveSequenceExecute()
 void TChildFormSeq::FilePrintPreviewExecute()
 {
     TFormPrintPreview preview(this, mol_, &FResultsFileName, false);
+    preview.UsePrinter(host_ ? host_->Printer() : nullptr);
     preview.exec();
 }
 
 void TChildFormSeq::FilePrintExecute()
 {
     TFormPrintPreview preview(this, mol_, &FResultsFileName, true);
+    preview.UsePrinter(host_ ? host_->Printer() : nullptr);
     preview.exec();
 }
 
 void TChildFormSeq::PSSearchLogExecute()
 {
     TFormPrintPreview preview(this, FLogFileName, &FResultsFileName, false);
+    preview.UsePrinter(host_ ? host_->Printer() : nullptr);
     preview.resize(520, preview.height());
     preview.exec();
 }

@@ -258,6 +258,8 @@ QString TFormPrintPreview::StatusText() const { return linePanel_->text(); }
 
 QPrinter& TFormPrintPreview::Printer()
 {
+    if (sharedPrinter_)
+        return *sharedPrinter_;
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *printer_;

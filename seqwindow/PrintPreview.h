@@ -57,8 +57,12 @@ public:
     QAction* CloseAction() const { return closeAction_; }
     // The chosen font size in points.
     int FontSize() const;
-    // The printer of this window (made on first use).
+    // The printer of this window: the one given to UsePrinter, else one of
+    // its own (made on first use).
     QPrinter& Printer();
+    // Prints on `printer` (kept by the caller, who set it up; null: a
+    // printer of this window's own).
+    void UsePrinter(QPrinter* printer) { sharedPrinter_ = printer; }
 
     // Shows the print dialog and returns whether it was accepted; the
     // default runs it modally (tests answer it).
@@ -100,5 +104,6 @@ private:
     QAction* saveAsAction_ = nullptr;
     QAction* closeAction_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
+    QPrinter* sharedPrinter_ = nullptr;
     QString appTitle_;
 };

@@ -17,18 +17,27 @@
 #include "platform/qt/TempFolder.h"
 #include "seqwindow/ChildWin.h"
 #include "seqwindow/InsertSeq.h"
+#include "seqwindow/PrintPreview.h"
 #include "controls/SeqEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkProxy>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -411,6 +420,29 @@ TEST_F(MainWindow, SplashAtStartClosesByItselfOrOnClick)
     EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 2000));
 }
 
+TEST_F(MainWindow, SplashAndAboutShowTheVersionAsPlainText)
+{
+    // A version text that would read as markup: shown as written.
+    const QString version = QStringLiteral("<b>2.0</b> &amp; <i>beta</i>");
+    QByteArray config = zvtest::TestConfig();
+    config.replace("ShowSplashScreen=0", "ShowSplashScreen=1");
+    config.replace("Appversion=1.1.2", "Appversion=" + version.toUtf8());
+    zvtest::WriteBytes(home + "Config.ini", config);
+    MakeWindow();
+    QPointer<TAboutZVQRDlg> splash = window->findChild<TAboutZVQRDlg*>();
+    ASSERT_TRUE(splash);
+    window->AboutActionExecute();
+    QList<TAboutZVQRDlg*> shown = window->findChildren<TAboutZVQRDlg*>();
+    ASSERT_EQ(shown.size(), 2);
+    for (TAboutZVQRDlg* dlg : shown) {
+        SCOPED_TRACE(dlg->CloseTimer->isActive() ? "splash" : "about");
+        QLabel* label = dlg->LabelApplication;
+        EXPECT_EQ(label->text(), version);
+        // Every character takes its room: markup would leave "2.0 & beta".
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(version));
+    }
+}
+
 TEST_F(MainWindow, HandOverWaitsWhileTheExitPromptsAreOpen)
 {
     MakeWindow();
@@ -463,5 +495,126 @@ TEST_F(MainWindow, CascadedWindowsStayInsideTheArea)
         // The frame's buttons at the top right stay reachable.
         EXPECT_LE(sub->geometry().right(), area.right()) << sub->windowTitle().toStdString();
         EXPECT_LE(sub->geometry().bottom(), area.bottom());
+    }
+}
+
+TEST_F(MainWindow, ArrangeKeepsTheMainWindowsSize)
+{
+    MakeWindow();
+    window->resize(900, 700);
+    QApplication::processEvents();
+    QAction* arrange = nullptr;
+    for (QAction* a : window->WindowMenu()->actions())
+        if (a->text() == QStringLiteral("&Arrange"))
+            arrange = a;
+    ASSERT_NE(arrange, nullptr);
+
+    // Two windows fit side by side; eight need more room than the area has.
+    for (const int count : {2, 8}) {
+        SCOPED_TRACE(count);
+        while (window->Children().size() < count)
+            ASSERT_NE(window->OpenFileInNewChild(home + "demo.gb"), nullptr);
+        emit window->WindowMenu()->aboutToShow();
+        ASSERT_TRUE(arrange->isEnabled());
+        arrange->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(window->size(), QSize(900, 700));
+        if (count == 2) {  // tiles that fit fill the area side by side
+            const QList<QMdiSubWindow*> subs = window->MdiArea()->subWindowList();
+            EXPECT_FALSE(subs[0]->geometry().intersects(subs[1]->geometry()));
+            for (QMdiSubWindow* sub : subs)
+                EXPECT_TRUE(window->MdiArea()->viewport()->rect().contains(sub->geometry()));
+        } else {  // tiles that do not fit are reached by scrolling
+            QMdiArea* area = window->MdiArea();
+            QRect all;
+            for (QMdiSubWindow* sub : area->subWindowList())
+                all |= sub->geometry();
+            EXPECT_GT(all.width(), area->viewport()->width());
+            EXPECT_GE(area->viewport()->width() + area->horizontalScrollBar()->maximum(), all.width());
+            EXPECT_GE(area->viewport()->height() + area->verticalScrollBar()->maximum(), all.height());
+        }
+    }
+    // The size kept is the size stored at exit.
+    EXPECT_TRUE(window->close());
+    zv::IniFile ini((home + "Config.ini").toStdString());
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Width", 0), 900);
+    EXPECT_EQ(ini.ReadInteger("MainForm", "Height", 0), 700);
+}
+
+TEST_F(MainWindow, PrinterSetupChoiceReachesTheNextPrint)
+{
+    MakeWindow();
+    TChildFormSeq* child = window->OpenFileInNewChild(home + "demo.gb");
+    ASSERT_NE(child, nullptr);
+    // The set-up item of the sequence window's File menu is the main window's.
+    QMenu* file = child->Menus().front();
+    QStringList items;
+    for (QAction* a : file->actions())
+        items << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    ASSERT_EQ(items.join(QLatin1Char(' ')).toStdString(),
+              "&New &Open &Save... &Save as... | Printer Set&up... &Print... &Print preview... | &Close | E&xit");
+    QAction* setup = file->actions().at(5);
+    EXPECT_EQ(setup, window->MainAction("FilePrintSetup"));
+
+    // A5 across, chosen in the page set-up dialog as it runs.
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* d = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        shown = true;
+        auto* size = d->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        auto* across = d->findChild<QRadioButton*>(QStringLiteral("landscape"));
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        if (!size || !across || !buttons) {
+            d->reject();
+            return;
+        }
+        size->setCurrentIndex(size->findText(QStringLiteral("A5"), Qt::MatchStartsWith));
+        across->click();
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    setup->trigger();
+    ASSERT_TRUE(shown);
+
+    // The print button of the preview, and the Print command, which opens
+    // the print dialog by itself: both print on what was set up.
+    struct Road {
+        const char* item;
+        bool pressPrint;
+    } roads[] = {{"&Print preview...", true}, {"&Print...", false}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.item);
+        const QString pdf = home + QStringLiteral("setup.pdf");
+        QFile::remove(pdf);
+        QAction* item = nullptr;
+        for (QAction* a : file->actions())
+            if (a->text() == QString::fromLatin1(road.item))
+                item = a;
+        ASSERT_NE(item, nullptr);
+        bool printed = false;
+        QTimer::singleShot(0, [&] {
+            auto* preview = qobject_cast<TFormPrintPreview*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            preview->ExecPrintDialog = [&](QPrintDialog& dialog) {
+                dialog.printer()->setOutputFileName(pdf);
+                printed = true;
+                return true;
+            };
+            if (road.pressPrint)
+                preview->PrintAction()->trigger();
+            static_cast<void>(QTest::qWaitFor([&] { return printed; }, 10000));
+            preview->CloseAction()->trigger();
+        });
+        item->trigger();
+        ASSERT_TRUE(printed);
+        // The page of the printed file: A5 across is 595 x 420 points.
+        const QRegularExpression box(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+        const auto match = box.match(QString::fromLatin1(zvtest::ReadBytes(pdf)));
+        ASSERT_TRUE(match.hasMatch());
+        EXPECT_NEAR(match.captured(1).toDouble(), 595.3, 1.0);
+        EXPECT_NEAR(match.captured(2).toDouble(), 419.5, 1.0);
     }
 }
