@@ -79,6 +79,85 @@ protected:
     QPointer<TChildFormSeq> window;
 };
 
+// The user sorts by the headers and the menu, selects and deletes while the
+// worker is adding pairs (held once in the pair stage, then running free).
+// The list view stays empty and nothing is placed meanwhile; when the search
+// ends, or is cancelled while held, the window holds exactly the pairs the
+// search found, in the order found, and shows and places the first.
+TEST_F(ResultListCommands, SortDeleteAndSelectWhileTheSearchWritesLeaveItsPairsWhole)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled while held" : "run to the end");
+        TChildFormSeq* w = ShownWindow(RandomSequence(900, 7));
+        TFramePrimerList* list = w->PrimerList();
+        QSemaphore held;
+        std::atomic<bool> once{false}, release{false};
+        std::atomic<int64_t> foundAtHold{-1};
+        int64_t found = -1;
+        w->BeforeSearchStart = [&](TPrimerWizard* t) {
+            t->RunOptions.ProgressIntervalMs = 0;
+            t->WorkerProgressHook = [&, t](const TSearchProgress& p) {
+                if (p.Stage != TSearchStage::PrimerPairs || p.Found < 1 || once.exchange(true))
+                    return;
+                foundAtHold = p.Found;
+                held.release();
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+                while (!release && !t->Terminated() && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+            };
+            QObject::connect(t, &TPrimerWizard::OnTerminate,
+                             [&found](TPrimerWizard* sender) { found = sender->Result().Stages[4].Found; });
+        };
+        int column = 0;
+        auto commands = [&] {
+            ClickHeader(list, column);
+            column = (column + 1) % 14;
+            list->PPTmDifference->trigger();
+            list->SelectRow(0);
+            list->PPDeletePrimerPair->trigger();
+            list->SelectRow(1);
+        };
+
+        w->PSSearchExecute();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.tryAcquire(); }, kWaitMs));
+        for (int i = 0; i < 14; ++i)
+            commands();
+        EXPECT_EQ(list->RowCount(), 0);
+        EXPECT_EQ(list->SelectedRow(), -1);
+        EXPECT_EQ(w->PairList().Count(), 0);
+        EXPECT_EQ(w->Mol().UpperPos, -1);
+
+        if (cancel) {
+            ASSERT_TRUE(SearchProgressForm);
+            QTest::mouseClick(SearchProgressForm->BtnCancel, Qt::LeftButton);
+        } else {
+            release = true;
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!w->SearchRunning())
+                    return true;
+                commands();
+                return false;
+            },
+            kWaitMs));
+
+        if (cancel)
+            found = foundAtHold;
+        ASSERT_GT(found, 0);
+        const TPrimerPairList& pairs = w->PairList();
+        ASSERT_EQ(pairs.Count(), found);
+        for (int32_t i = 0; i < pairs.Count(); ++i)
+            ASSERT_EQ(pairs.Items(i)->PairNumber, i) << "pairs in the order found, none missing";
+        EXPECT_EQ(list->RowCount(), found);
+        EXPECT_EQ(list->SelectedRow(), 0);
+        EXPECT_EQ(w->Mol().UpperPos, pairs.Items(0)->UpperPos);
+        EXPECT_EQ(w->Mol().LowerPos, pairs.Items(0)->LowerPos);
+        delete w;
+        delete SearchProgressForm.data();
+    }
+}
+
 // After Delete, the row the list highlights is the pair on the sequence and
 // in the dimers panel: for the first, a middle and the last row of a list
 // sorted after a real search.
