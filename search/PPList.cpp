@@ -44,6 +44,16 @@ void TPrimerPairList::Add(std::unique_ptr<TPrimerPairsRecord> record)
     items_.push_back(std::move(record));
 }
 
+void TPrimerPairList::TakeRecords(TPrimerPairList& from)
+{
+    if (&from == this)
+        return;
+    items_.reserve(items_.size() + from.items_.size());
+    for (auto& record : from.items_)
+        items_.push_back(std::move(record));
+    from.items_.clear();
+}
+
 void TPrimerPairList::ClearPairs()
 {
     items_.clear();

@@ -118,6 +118,9 @@ public:
 
     // Appends a record; the list takes ownership.
     void Add(std::unique_ptr<TPrimerPairsRecord> record);
+    // Moves every record of `from` to the end of this list, in their order,
+    // and leaves `from` empty. Neither list's sort direction changes.
+    void TakeRecords(TPrimerPairList& from);
 
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     TPrimerPairsRecord* Items(int32_t index) const { return items_.at(static_cast<std::size_t>(index)).get(); }

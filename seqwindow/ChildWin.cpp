@@ -805,8 +805,8 @@ void TChildFormSeq::closeEvent(QCloseEvent* event)
 
 void TChildFormSeq::FormClose()
 {
-    // A running search is cancelled and its worker has left the pair list
-    // before the list is emptied.
+    // A running search is cancelled; its worker has ended and its pairs are
+    // dropped with it.
     CancelSearch();
     mol_.OnPrimerChange.unsubscribe(primerChangeToken_);
     mol_.OnChange.unsubscribe(changeToken_);

@@ -420,7 +420,7 @@ void TChildFormSeq::LowerLengthShorterExecute()
 void TChildFormSeq::FramePrimerListListViewSelectItem(int row, bool selected)
 {
     Q_UNUSED(selected);
-    // The list is the worker's while a search runs.
+    // The list stays empty while a search runs; its pairs arrive when it ends.
     if (SearchRunning() || row < 0 || row >= FPairList->Count())
         return;
     const TPrimerPairsRecord& r = *FPairList->Items(row);

@@ -30,9 +30,10 @@ void TChildFormSeq::PSSearchExecute()
     if (TSearchProgressForm::FocusRunning())
         return;
     // A worker of this window that is still about (it never is once the
-    // progress window is gone) leaves the pair list before it is emptied.
+    // progress window is gone) ends first.
     CancelSearch();
-    // The list view shows nothing while the worker fills the list.
+    // The worker fills a list of its own; the window's list and view stay
+    // empty until the search hands its pairs over.
     FramePrimerList->BeginSearch();
     FPairList->ClearPairs();
 
@@ -54,7 +55,7 @@ void TChildFormSeq::PSSearchExecute()
     try {
         // The dialog builds the finished snapshot here, on the user-interface thread.
         wizard = new TPrimerWizard(FSearchOptions->SearchParams(mol_, mol_, QString::fromStdString(mol_.FileName)),
-                                   *FPairList, SearchProgressForm, log);
+                                   SearchProgressForm, log);
         FSearchThread = wizard;
         connect(wizard, &TPrimerWizard::OnTerminate, this, &TChildFormSeq::SearchDone);
         if (BeforeSearchStart)
@@ -80,8 +81,8 @@ void TChildFormSeq::CancelSearch()
         TPrimerWizard* w = FSearchThread;
         FSearchThread = nullptr;
         disconnect(w, nullptr, this, nullptr);
-        // Returns once the worker has left the pair list; from then on it
-        // touches nothing of this window and frees itself.
+        // Returns once the worker has ended; it frees itself with the pairs
+        // it found.
         w->Terminate();
     }
     if (FLogEdit) {
@@ -100,7 +101,10 @@ void TChildFormSeq::SearchDone()
         TPrimerWizard* w = FSearchThread;
         FSearchThread = nullptr;
         disconnect(w, &TPrimerWizard::OnTerminate, this, &TChildFormSeq::SearchDone);
+        // After a cancel the worker has ended when Terminate returns; the
+        // pairs it found so far are shown as well.
         w->Terminate();
+        w->TakePairs(*FPairList);
     }
     QString saveError;
     if (FLogEdit) {

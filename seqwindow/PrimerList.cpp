@@ -50,11 +50,12 @@ void TPrimerListModel::Reset(bool empty)
     endResetModel();
 }
 
-void TPrimerListModel::RemoveRow(int row)
+void TPrimerListModel::DeleteRow(int row)
 {
-    if (row < 0 || row >= count_)
+    if (!list_ || row < 0 || row >= count_ || row >= list_->Count())
         return;
     beginRemoveRows(QModelIndex(), row, row);
+    list_->DeletePair(row);
     --count_;
     endRemoveRows();
 }
@@ -342,6 +343,5 @@ void TFramePrimerList::PPDeletePrimerPairExecute()
     const int row = SelectedRow();
     if (row < 0 || !PairList())
         return;
-    PairList()->DeletePair(row);
-    model_->RemoveRow(row);
+    model_->DeleteRow(row);
 }

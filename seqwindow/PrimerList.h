@@ -29,8 +29,11 @@ public:
 
     // Sets the row count to the list's count (0 while `empty` is set).
     void Reset(bool empty = false);
-    // Removes one row from the view.
-    void RemoveRow(int row);
+    // Deletes the pair of a row from the list and the row from the view in
+    // one step. The view moves its selection off the row while the list
+    // still holds every pair, so the row it then highlights and the pair
+    // reported for that row are the same pair.
+    void DeleteRow(int row);
     void SetProbeCaption(const QString& caption);
     QString ProbeCaption() const { return probeCaption_; }
     // Cells built since the counter was last cleared (the view asks only

@@ -75,9 +75,8 @@ private:
     LogLines pendingLog_;
 };
 
-TPrimerWizard::TPrimerWizard(TSearchParams Params, TPrimerPairList& PairList, TSearchProgressForm* ProgressForm,
-                             QTextEdit* LogEdit)
-    : params_(std::move(Params)), pairList_(PairList), progressForm_(ProgressForm), logEdit_(LogEdit)
+TPrimerWizard::TPrimerWizard(TSearchParams Params, TSearchProgressForm* ProgressForm, QTextEdit* LogEdit)
+    : params_(std::move(Params)), progressForm_(ProgressForm), logEdit_(LogEdit)
 {
     connect(this, &QThread::finished, this, &TPrimerWizard::HandleFinished);
 }
@@ -102,27 +101,40 @@ void TPrimerWizard::Terminate()
     progressForm_ = nullptr;
     logEdit_ = nullptr;
     // The engine tests the flag in every inner loop and never waits for this
-    // thread, so the worker leaves it promptly; after that the pair list is
-    // the window's alone again.
+    // thread, so the worker ends promptly.
     if (isRunning())
         wait();
+}
+
+bool TPrimerWizard::TakePairs(TPrimerPairList& into)
+{
+    if (!workerLeft_.load(std::memory_order_acquire))
+        return false;
+    into.TakeRecords(pairs_);
+    return true;
 }
 
 void TPrimerWizard::run()
 {
     Forwarder sink(*this);
     try {
-        result_ = RunPrimerWizard(params_, terminated_, sink, pairList_, RunOptions);
+        result_ = RunPrimerWizard(params_, terminated_, sink, pairs_, RunOptions);
     } catch (const std::exception& e) {
         errorText_ = QString::fromUtf8(e.what());
     } catch (...) {
         errorText_ = QStringLiteral("Search failed");
     }
     sink.FlushLog();
+    // Hands the pairs, the result and the error text over: the user-interface
+    // thread reads them after seeing this.
+    workerLeft_.store(true, std::memory_order_release);
 }
 
 void TPrimerWizard::HandleFinished()
 {
+    // The worker has ended: this load sees its release, so its result and
+    // error text are visible to the end handlers from here on.
+    workerLeft_.load(std::memory_order_acquire);
     if (!terminated_.load())
         emit OnTerminate(this);
     deleteLater();

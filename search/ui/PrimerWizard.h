@@ -5,17 +5,21 @@
 // writes them into the progress window and the log editor.
 //
 // Use from the sequence window, in this order:
-//   1. auto* w = new TPrimerWizard(dlg.SearchParams(mol, activeMol, file), pairs, SearchProgressForm, log);
+//   1. auto* w = new TPrimerWizard(dlg.SearchParams(mol, activeMol, file), SearchProgressForm, log);
 //      The snapshot throws std::range_error when a spin value does not fit
 //      in 32 bits; there is no thread then: treat the search as ended.
 //   2. connect(w, &TPrimerWizard::OnTerminate, window, &Window::SearchDone);
 //   3. optionally set RunOptions;
 //   4. w->Start();
-// OnTerminate runs on the user-interface thread once the worker has ended,
-// with the pair list filled; the object deletes itself afterwards. To cancel,
-// call Terminate(): from then on nothing reaches the progress window, the log
-// or the pair list, OnTerminate is not emitted, and when Terminate returns
-// the worker has left the pair list (the pairs found so far stay in it).
+// The worker adds the pairs it finds to a list of its own, which nothing
+// else touches while it runs; the window takes them with TakePairs once the
+// worker has ended. So the window's own list, its view and its commands
+// never share anything with the worker.
+// OnTerminate runs on the user-interface thread once the worker has ended;
+// the object deletes itself afterwards. To cancel, call Terminate(): from
+// then on nothing reaches the progress window or the log, OnTerminate is not
+// emitted, and when Terminate returns the worker has ended, so TakePairs
+// hands over the pairs found before the cancel.
 // A wizard that is never started is deleted by its creator.
 #pragma once
 
@@ -40,13 +44,10 @@ class TPrimerWizard : public QThread {
 
 public:
     // Params: the finished snapshot (TSearchOptionsDlg::SearchParams);
-    // PairList: the window's result list (not owned; the search appends to
-    // it); ProgressForm and LogEdit: where the progress and log lines go
-    // (either may be null). Must run on the user-interface thread.
-    TPrimerWizard(zv::search::TSearchParams Params, TPrimerPairList& PairList, TSearchProgressForm* ProgressForm,
-                  QTextEdit* LogEdit);
+    // ProgressForm and LogEdit: where the progress and log lines go (either
+    // may be null). Must run on the user-interface thread.
+    TPrimerWizard(zv::search::TSearchParams Params, TSearchProgressForm* ProgressForm, QTextEdit* LogEdit);
     ~TPrimerWizard() override;
-
 
     // Starts the worker one step below normal priority. Call once.
     void Start();
@@ -54,6 +55,12 @@ public:
     // until the worker has left it. No OnTerminate follows.
     void Terminate();
     bool Terminated() const { return terminated_.load(); }
+
+    // Moves the pairs found, in the order found, to the end of `into` and
+    // returns true; on the user-interface thread, once the worker has ended
+    // (in OnTerminate or after Terminate). While the worker still runs it
+    // moves nothing and returns false.
+    bool TakePairs(TPrimerPairList& into);
 
     const zv::search::TSearchParams& Params() const { return params_; }
     // What the engine reported; complete when OnTerminate runs.
@@ -89,10 +96,14 @@ private:
     void ShowLogLines(const LogLines& lines);
 
     zv::search::TSearchParams params_;
-    TPrimerPairList& pairList_;
+    // The worker's pairs; the user-interface thread reads them only after
+    // an acquiring load of workerLeft_ has seen true.
+    TPrimerPairList pairs_;
     QPointer<TSearchProgressForm> progressForm_;
     QPointer<QTextEdit> logEdit_;
     std::atomic<bool> terminated_{false};
+    // Set by the worker, releasing, as the last thing it does.
+    std::atomic<bool> workerLeft_{false};
     zv::search::TSearchResult result_;
     QString errorText_;
 };

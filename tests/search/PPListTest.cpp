@@ -134,6 +134,27 @@ TEST(PPList, DeleteKeepsNumbersAndIgnoresBadIndexes)
     EXPECT_TRUE(l.SortAscending);
 }
 
+// A search's own list handed to the window: the records move over in their
+// order, the same records (no copies), and the window's list keeps its
+// place in the alternation of sort directions.
+TEST(PPList, TakeRecordsMovesThemInOrderAndKeepsTheDirection)
+{
+    TPrimerPairList window, found;
+    window.SortAscending = true;
+    window.Add(Rec(9, 1, 1, 1));
+    for (int i = 0; i < 3; ++i)
+        found.Add(Rec(i, 1, 1, 1));
+    const TPrimerPairsRecord* second = found.Items(1);
+    window.TakeRecords(found);
+    EXPECT_EQ(Numbers(window), (std::vector<int32_t>{9, 0, 1, 2}));
+    EXPECT_EQ(window.Items(2), second);
+    EXPECT_EQ(found.Count(), 0);
+    EXPECT_TRUE(window.SortAscending);
+    EXPECT_FALSE(found.SortAscending);
+    window.TakeRecords(window);
+    EXPECT_EQ(window.Count(), 4);
+}
+
 TEST(PPList, ShortTextsAreCutAt99Characters)
 {
     TPrimerPairsRecord r;

@@ -85,7 +85,7 @@ public:
         SearchProgressForm->show();
         try {
             auto* thread = new TPrimerWizard(Options.SearchParams(Mol, Mol, QString::fromStdString(Mol.FileName)),
-                                             PairList, SearchProgressForm, LogEdit);
+                                             SearchProgressForm, LogEdit);
             Thread = thread;
             connect(thread, &TPrimerWizard::OnTerminate, this, [this] { SearchDone(); });
             if (BeforeStart)
@@ -100,6 +100,7 @@ public:
     {
         if (Thread) {
             Thread->Terminate();
+            Handed = Thread->TakePairs(PairList);
             Thread = nullptr;
         }
         if (LogEdit) {
@@ -145,6 +146,7 @@ public:
 
     int Done = 0;
     int CancelRequests = 0;
+    bool Handed = false;
     QString FinalLog;
     QStringList FinalMemo;
     QPointer<QTextEdit> OldLog;
@@ -193,7 +195,10 @@ TEST_F(SearchThread, RunsAWholeSearchAndReportsOnTheUiThread)
     EXPECT_TRUE(QTest::qWaitFor([&] { return thread.isNull(); }, kWaitMs));  // freed itself
 
     ASSERT_GT(found, 0);
-    EXPECT_EQ(w.PairList.Count(), found);
+    EXPECT_TRUE(w.Handed);
+    ASSERT_EQ(w.PairList.Count(), found);
+    for (int32_t i = 0; i < w.PairList.Count(); ++i)
+        EXPECT_EQ(w.PairList.Items(i)->PairNumber, i);
     EXPECT_EQ(writers, std::set<QThread*>{QApplication::instance()->thread()});
 
     // Log: header, every stage, the summary.
@@ -239,6 +244,12 @@ TEST_F(SearchThread, CancelHalfWayKeepsPairsAndStopsEveryReport)
     QCoreApplication::processEvents();
     ASSERT_TRUE(SearchProgressForm);
     const QStringList memoAtPause = SearchProgressForm->MemoLines();
+    // The pairs found so far are the worker's own: the window's list is
+    // untouched, and the worker hands nothing over while it runs.
+    EXPECT_EQ(w.PairList.Count(), 0);
+    TPrimerPairList early;
+    EXPECT_FALSE(thread->TakePairs(early));
+    EXPECT_EQ(early.Count(), 0);
 
     // A second start meanwhile, from another window, only brings the progress
     // window forward: its list and log stay as they were.
@@ -263,7 +274,8 @@ TEST_F(SearchThread, CancelHalfWayKeepsPairsAndStopsEveryReport)
     EXPECT_EQ(w.Done, 1);
     EXPECT_EQ(SearchProgressForm, nullptr);
 
-    // The pairs found before the cancel stay; the worker has left the list.
+    // The pairs found before the cancel are handed over and shown.
+    EXPECT_TRUE(w.Handed);
     EXPECT_EQ(w.PairList.Count(), foundAtPause.load());
     EXPECT_TRUE(w.FinalLog.endsWith(QStringLiteral("\n\nSearch canceled by user!\n\n")) ||
                 w.FinalLog.endsWith(QStringLiteral("\n\nSearch canceled by user!\n")))
