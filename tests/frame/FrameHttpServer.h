@@ -3,7 +3,12 @@
 // never end.
 #pragma once
 
+#include "frame/RetrieveSeqForm.h"
+
 #include <QByteArray>
+#include <QComboBox>
+#include <QDialog>
+#include <QSignalSpy>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -87,5 +92,22 @@ private:
 
     QTcpServer server;
 };
+
+// The answer to the retrieval dialog of File > Open from database: fetches
+// the GenBank entry ACCESSION as the second format and accepts it when found.
+inline std::function<int(QDialog&)> RetrieveAndAccept(const QString& accession)
+{
+    return [accession](QDialog& d) {
+        auto& dlg = dynamic_cast<zv::frame::TRestrieveSeqForm&>(d);
+        dlg.CBFormat->setCurrentIndex(1);
+        dlg.CBAccessionNum->setEditText(accession);
+        QSignalSpy done(&dlg, &zv::frame::TRestrieveSeqForm::RetrievalFinished);
+        dlg.GoAction->trigger();
+        if (!done.wait(10000) || !dlg.Found())
+            return int(QDialog::Rejected);
+        dlg.AcceptAction->trigger();
+        return dlg.result();
+    };
+}
 
 } // namespace zvtest

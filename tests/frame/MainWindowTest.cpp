@@ -319,17 +319,7 @@ TEST_F(MainWindow, RetrievedEntryOpensChangedAndIsNeverSavedIntoTheTempFolder)
                        zvtest::TestConfig() + "\n[Retrieval]\nGenBank=http://127.0.0.1:" +
                            QByteArray::number(server.Port()) + "/efetch?id={accession}&rettype={format}\n");
     MakeWindow();
-    window->ExecDialog = [](QDialog& d) {
-        auto& dlg = dynamic_cast<TRestrieveSeqForm&>(d);
-        dlg.CBFormat->setCurrentIndex(1);
-        dlg.CBAccessionNum->setEditText(QStringLiteral("AB000001"));
-        QSignalSpy done(&dlg, &TRestrieveSeqForm::RetrievalFinished);
-        dlg.GoAction->trigger();
-        if (!done.wait(10000) || !dlg.Found())
-            return int(QDialog::Rejected);
-        dlg.AcceptAction->trigger();
-        return dlg.result();
-    };
+    window->ExecDialog = zvtest::RetrieveAndAccept(QStringLiteral("AB000001"));
     window->FileOpenLocationExecute();
     ASSERT_EQ(window->Children().size(), 1);
     TChildFormSeq* child = window->Children().front();

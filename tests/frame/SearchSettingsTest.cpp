@@ -206,17 +206,7 @@ TEST_F(SearchSettings, ANewWindowSearchesItsWholeSequence)
          }},
         {"retrieved", 1800,
          [&] {
-             window->ExecDialog = [](QDialog& d) {
-                 auto& dlg = dynamic_cast<TRestrieveSeqForm&>(d);
-                 dlg.CBFormat->setCurrentIndex(1);
-                 dlg.CBAccessionNum->setEditText(QStringLiteral("AB000002"));
-                 QSignalSpy done(&dlg, &TRestrieveSeqForm::RetrievalFinished);
-                 dlg.GoAction->trigger();
-                 if (!done.wait(10000) || !dlg.Found())
-                     return int(QDialog::Rejected);
-                 dlg.AcceptAction->trigger();
-                 return dlg.result();
-             };
+             window->ExecDialog = zvtest::RetrieveAndAccept(QStringLiteral("AB000002"));
              window->FileOpenLocationExecute();
              return window->Children().back();
          }},
