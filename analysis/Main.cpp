@@ -1196,9 +1196,11 @@ void TMainQuorinForm::FinishReport(int serial, std::shared_ptr<StyledText> text,
     writer_.ResultsPresent = true;
     writer_.CaretAtStart = caretAtStart;
     resultsFile_.clear();
+    // The report was written while the user went on working: the caret goes
+    // to its start, but the keyboard focus stays where the user has it, so
+    // typing never lands in the results.
     if (caretAtStart) {
         richEdit2_->MoveCaretToStart();
-        richEdit2_->setFocus();
     } else {
         richEdit2_->MoveCaretToEnd();
     }
