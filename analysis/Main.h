@@ -59,6 +59,7 @@ inline constexpr char kSettingsSection[] = "Analyze";
 // A second start whose hand-over the running window did not answer in time.
 inline constexpr char kBusyMessage[] =
     "Brellicor is running but did not answer in time; nothing was handed over. Please try again.";
+inline constexpr char kNothingToPrintMessage[] = "Nothing to print: the chosen range holds no lines.";
 inline constexpr char kProjectChangedQuestion[] = "Project has been changed! Do you want to save changes?";
 
 // The file dialogs the window opens; tests replace them. Each returns the
@@ -167,7 +168,8 @@ public:
     // --- printing -----------------------------------------------------------
     void FilePrintDlgExecute();
     void FilePrintSetupExecute();
-    // Prints the results pane on a printer for the given range kind.
+    // Prints the results pane on a printer for the given range kind; false,
+    // with a message, when nothing was printed.
     bool PrintResults(QPrinter& printer);
 
     // --- find and replace ---------------------------------------------------
