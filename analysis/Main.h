@@ -73,6 +73,12 @@ struct TFileDialogs {
 // The dialogs of the desktop.
 TFileDialogs DesktopFileDialogs();
 
+// The extension a save dialog gives a name typed without one: that of the
+// file type chosen in the dialog (the first pattern of a name filter such as
+// "Rich Text Format (*.rtf)"), or `defaultSuffix` when the type names no one
+// extension ("All files (*.*)").
+QString SaveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuffix);
+
 // The decimal separator of screens and reports for a locale: its own when
 // that is one ASCII character, else "." (the report texts are byte strings).
 char ReportDecimalSeparator(const QLocale& locale);
