@@ -228,6 +228,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -260,6 +261,12 @@ private:
         TMainQuorinForm* w_;
     };
     void EndBulkPanels();
+    // Widens the pages so that the primer panels show the partner names in
+    // full, as far as the smallest window allows.
+    void FitPagesToPartnerNames();
+    // Gives the pages the width FitPagesToPartnerNames found wanting where
+    // the window has room beside the results pane.
+    void GrowPagesToPartnerNames();
 
     void CreateActions();
     void CreateMenusAndToolBar();
@@ -356,6 +363,7 @@ private:
     QPointer<InstanceServer> server_;
     int holds_ = 0;
     int bulk_ = 0;
+    int pagesWanted_ = 0;  // the pages' width for the partner names
     std::unique_ptr<QPrinter> printer_;
     TFindDialog* findDialog_ = nullptr;
 };
