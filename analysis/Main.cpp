@@ -33,12 +33,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QThread>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,6 +58,10 @@ int TMainQuorinForm::BeaconCount = 0;
 namespace {
 
 enum Page { PagePrimers = 0, PageBeacons = 1, PageNotes = 2, PageOptions = 3 };
+
+constexpr int kWindowMinWidth = 500;
+constexpr int kPagesMinWidth = 300;
+constexpr int kResultsPaneMinWidth = 120;
 
 int Whole(long double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -102,12 +109,35 @@ TFileDialogs DesktopFileDialogs()
                     const QString& initialName) {
         QFileDialog dialog(parent, title, initialName, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(suffix);
+        // A name typed without extension gets the one of the file type
+        // shown in the dialog, and follows the type when the user picks
+        // another one.
+        dialog.setDefaultSuffix(SaveSuffixOfFilter(dialog.selectedNameFilter(), suffix));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, suffix](const QString& chosen) {
+            dialog.setDefaultSuffix(SaveSuffixOfFilter(chosen, suffix));
+        });
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().front();
     };
     return d;
+}
+
+QString SaveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuffix)
+{
+    // The patterns stand in the last pair of brackets, or are the whole
+    // filter when it has none.
+    QString patterns = nameFilter;
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    if (open >= 0 && close > open)
+        patterns = nameFilter.mid(open + 1, close - open - 1);
+    const QStringList list = patterns.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
+    if (list.isEmpty() || !list.front().startsWith(QStringLiteral("*.")))
+        return defaultSuffix;
+    const QString extension = list.front().mid(2);
+    static const QRegularExpression plain(QStringLiteral("^[^*?\\[\\]]+$"));
+    return plain.match(extension).hasMatch() ? extension : defaultSuffix;
 }
 
 char ReportDecimalSeparator(const QLocale& locale)
@@ -171,7 +201,7 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
     FileDialogs = DesktopFileDialogs();
     setObjectName(QStringLiteral("MainQuorinForm"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
-    setMinimumSize(500, 500);
+    setMinimumSize(kWindowMinWidth, 500);
 
     updateTimer_ = new QTimer(this);
     updateTimer_->setSingleShot(true);
@@ -193,9 +223,10 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
     QFont paneFont(QStringLiteral("Courier New"), 10);
     paneFont.setStyleHint(QFont::TypeWriter);
     richEdit2_->setFont(paneFont);
-    // The pages keep their 300 pixels; the pane gives way so that both fit
-    // in the smallest window.
-    richEdit2_->setMinimumWidth(170);
+    // The pages keep their 300 pixels, and more where the primer panels need
+    // it (FitPagesToPartnerNames); the pane gives way so that both fit in
+    // the smallest window.
+    richEdit2_->setMinimumWidth(kResultsPaneMinWidth);
     richEdit2_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     pageControl_ = new QTabWidget(this);
@@ -203,7 +234,7 @@ TMainQuorinForm::TMainQuorinForm(const QStringList& arguments, QWidget* parent)
     QFont bold = pageControl_->font();
     bold.setBold(true);
     pageControl_->tabBar()->setFont(bold);
-    pageControl_->setMinimumWidth(300);
+    pageControl_->setMinimumWidth(kPagesMinWidth);
 
     CreateActions();
 
@@ -521,6 +552,16 @@ QScrollArea* MakeScrollBox(QWidget* parent, QVBoxLayout*& layout, const char* na
     return area;
 }
 
+// The lists of panels leave the panels the page's width but for a narrow
+// border, so that the partner boxes have room for their names.
+void NarrowSideMargins(QVBoxLayout* layout)
+{
+    QMargins m = layout->contentsMargins();
+    m.setLeft(std::min(m.left(), 4));
+    m.setRight(std::min(m.right(), 4));
+    layout->setContentsMargins(m);
+}
+
 QToolButton* ActionButton(QWidget* parent, QAction* action, const char* name)
 {
     auto* b = new QToolButton(parent);
@@ -537,6 +578,7 @@ QWidget* TMainQuorinForm::CreatePrimersPage()
 {
     auto* page = new QWidget(pageControl_);
     auto* v = new QVBoxLayout(page);
+    NarrowSideMargins(v);
     sbPrimers_ = MakeScrollBox(page, primersLayout_, "SBPrimers");
     v->addWidget(sbPrimers_, 1);
     auto* row = new QHBoxLayout;
@@ -551,6 +593,7 @@ QWidget* TMainQuorinForm::CreateBeaconsPage()
 {
     auto* page = new QWidget(pageControl_);
     auto* v = new QVBoxLayout(page);
+    NarrowSideMargins(v);
     sbBeacons_ = MakeScrollBox(page, beaconsLayout_, "SBBeacons");
     v->addWidget(sbBeacons_, 1);
     auto* row = new QHBoxLayout;
@@ -907,6 +950,7 @@ void TMainQuorinForm::ClearPrimerPanels()
         delete primerPanels_.takeLast();
     primerNames_.clear();
     sbPrimers_->verticalScrollBar()->setValue(0);
+    FitPagesToPartnerNames();
 }
 
 void TMainQuorinForm::ClearBeaconPanels()
@@ -963,7 +1007,57 @@ void TMainQuorinForm::RefreshPairLists(QObject* sender)
         p->SetPairList(primerNames_);
         p->PartnerBox()->setCurrentIndex(chosen < primerNames_.size() ? chosen : -1);
     }
+    FitPagesToPartnerNames();
     MarkProjectModified();
+}
+
+void TMainQuorinForm::FitPagesToPartnerNames()
+{
+    // The Primers page holds a panel that shows every partner name in full
+    // beside its buttons, with room for the list's frame and scroll bar and
+    // for the page's margins and the frame of the pages.
+    int wanted = kPagesMinWidth;
+    if (!primerPanels_.isEmpty()) {
+        const QMargins margins = sbPrimers_->parentWidget()->layout()->contentsMargins();
+        const int page = primerPanels_.front()->WidthForReadablePartner() + 2 * sbPrimers_->frameWidth() +
+                         sbPrimers_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                          sbPrimers_->verticalScrollBar()) +
+                         margins.left() + margins.right();
+        QStyleOptionTabWidgetFrame frame;
+        frame.initFrom(pageControl_);
+        wanted = pageControl_->style()->sizeFromContents(QStyle::CT_TabWidget, &frame, QSize(page, 0), pageControl_)
+                     .width();
+    }
+    // The pages grow for it as far as the smallest window leaves room beside
+    // the results pane.
+    auto* splitter = qobject_cast<QSplitter*>(centralWidget());
+    const int room = kWindowMinWidth - kResultsPaneMinWidth - (splitter ? splitter->handleWidth() : 0);
+    pageControl_->setMinimumWidth(std::clamp(wanted, kPagesMinWidth, std::max(kPagesMinWidth, room)));
+    pagesWanted_ = wanted;
+    GrowPagesToPartnerNames();
+}
+
+void TMainQuorinForm::GrowPagesToPartnerNames()
+{
+    // A window larger than the smallest gives the pages what they still lack
+    // from the results pane (a long name, such as one handed over by the
+    // design program); pages the user made wider stay as they are.
+    auto* splitter = qobject_cast<QSplitter*>(centralWidget());
+    if (!splitter || !splitter->isVisible())
+        return;
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.size() != 2 || sizes[1] >= pagesWanted_)
+        return;
+    const int total = sizes[0] + sizes[1];
+    const int pages = std::min(pagesWanted_, total - kResultsPaneMinWidth);
+    if (pages > sizes[1])
+        splitter->setSizes({total - pages, pages});
+}
+
+void TMainQuorinForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    GrowPagesToPartnerNames();
 }
 
 void TMainQuorinForm::EndBulkPanels()
@@ -975,6 +1069,7 @@ void TMainQuorinForm::EndBulkPanels()
             p->PartnerBox()->findText(p->PrimerName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     sbPrimers_->verticalScrollBar()->setValue(0);
+    FitPagesToPartnerNames();
     ActionUpdateUpdate();
 }
 
@@ -1197,9 +1292,11 @@ void TMainQuorinForm::FinishReport(int serial, std::shared_ptr<StyledText> text,
     writer_.ResultsPresent = true;
     writer_.CaretAtStart = caretAtStart;
     resultsFile_.clear();
+    // The report was written while the user went on working: the caret goes
+    // to its start, but the keyboard focus stays where the user has it, so
+    // typing never lands in the results.
     if (caretAtStart) {
         richEdit2_->MoveCaretToStart();
-        richEdit2_->setFocus();
     } else {
         richEdit2_->MoveCaretToEnd();
     }

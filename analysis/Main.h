@@ -59,6 +59,7 @@ inline constexpr char kSettingsSection[] = "Analyze";
 // A second start whose hand-over the running window did not answer in time.
 inline constexpr char kBusyMessage[] =
     "Brellicor is running but did not answer in time; nothing was handed over. Please try again.";
+inline constexpr char kNothingToPrintMessage[] = "Nothing to print: the chosen range holds no lines.";
 inline constexpr char kProjectChangedQuestion[] = "Project has been changed! Do you want to save changes?";
 
 // The file dialogs the window opens; tests replace them. Each returns the
@@ -71,6 +72,12 @@ struct TFileDialogs {
 };
 // The dialogs of the desktop.
 TFileDialogs DesktopFileDialogs();
+
+// The extension a save dialog gives a name typed without one: that of the
+// file type chosen in the dialog (the first pattern of a name filter such as
+// "Rich Text Format (*.rtf)"), or `defaultSuffix` when the type names no one
+// extension ("All files (*.*)").
+QString SaveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuffix);
 
 // The decimal separator of screens and reports for a locale: its own when
 // that is one ASCII character, else "." (the report texts are byte strings).
@@ -167,7 +174,8 @@ public:
     // --- printing -----------------------------------------------------------
     void FilePrintDlgExecute();
     void FilePrintSetupExecute();
-    // Prints the results pane on a printer for the given range kind.
+    // Prints the results pane on a printer for the given range kind; false,
+    // with a message, when nothing was printed.
     bool PrintResults(QPrinter& printer);
 
     // --- find and replace ---------------------------------------------------
@@ -220,6 +228,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -252,6 +261,12 @@ private:
         TMainQuorinForm* w_;
     };
     void EndBulkPanels();
+    // Widens the pages so that the primer panels show the partner names in
+    // full, as far as the smallest window allows.
+    void FitPagesToPartnerNames();
+    // Gives the pages the width FitPagesToPartnerNames found wanting where
+    // the window has room beside the results pane.
+    void GrowPagesToPartnerNames();
 
     void CreateActions();
     void CreateMenusAndToolBar();
@@ -348,6 +363,7 @@ private:
     QPointer<InstanceServer> server_;
     int holds_ = 0;
     int bulk_ = 0;
+    int pagesWanted_ = 0;  // the pages' width for the partner names
     std::unique_ptr<QPrinter> printer_;
     TFindDialog* findDialog_ = nullptr;
 };

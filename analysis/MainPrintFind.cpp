@@ -68,7 +68,8 @@ void TMainQuorinForm::FilePrintDlgExecute()
     const size_t lineCount = PrintableLineCount(richEdit2_);
     const PrintMetrics metrics = PrintMetricsOf(*printer_, PaneFontSize(richEdit2_));
     QPrintDialog dialog(printer_.get(), this);
-    PreparePrintDialog(dialog, lineCount, metrics);
+    // Without selected text there is no selection to print.
+    PreparePrintDialog(dialog, lineCount, metrics, richEdit2_->HasSelection());
     const bool accepted = ExecPrintDialog ? ExecPrintDialog(dialog) : dialog.exec() == QDialog::Accepted;
     if (!accepted)
         return;
@@ -82,6 +83,12 @@ bool TMainQuorinForm::PrintResults(QPrinter& printer)
     const int fontSize = PaneFontSize(richEdit2_);
     Pagination pagination = Paginate(lines, PageSetupOf(printer, fontSize), range);
     NumberPagesInDocument(pagination, range);
+    if (pagination.pages.empty()) {
+        // The range holds no line (only the blank lines at the end, or an
+        // empty pane): no page is written, and the user is told so.
+        zv::showMessage(QString::fromLatin1(kNothingToPrintMessage), PromptIcon::Information, this);
+        return false;
+    }
     if (PrintPagination(printer, pagination, fontSize, QString::fromLatin1(kApplicationTitle)))
         return true;
     zv::showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);

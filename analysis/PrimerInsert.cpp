@@ -5,9 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -41,6 +44,25 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, int left, const QS
     button->setFocusPolicy(Qt::StrongFocus);
     SetHint(button, hint);
     return button;
+}
+
+// The widest of the names in the font. Every panel receives the same list,
+// so it is measured once for them all (an implicitly shared list compares
+// equal at once).
+int WidestText(const QStringList& names, const QFont& font)
+{
+    static QStringList measured;
+    static QFont measuredFont;
+    static int widest = 0;
+    if (names == measured && font == measuredFont)
+        return widest;
+    const QFontMetrics metrics(font);
+    widest = 0;
+    for (const QString& name : names)
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    measured = names;
+    measuredFont = font;
+    return widest;
 }
 
 } // namespace
@@ -243,6 +265,25 @@ void TMPPrimerInsert2::SetPairWithEnabled(bool on)
     pairBtn_->setEnabled(on);
 }
 
+int TMPPrimerInsert2::PartnerBoxWidthNeeded() const
+{
+    // As the box measures itself: the text, then the frame and the arrow.
+    const QFontMetrics metrics(partnerBox_->font());
+    QStyleOptionComboBox option;
+    option.initFrom(partnerBox_);
+    option.editable = false;
+    option.frame = true;
+    const QSize text(WidestText(pairList_, partnerBox_->font()), std::max(metrics.height(), 14) + 2);
+    return partnerBox_->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, partnerBox_).width();
+}
+
+int TMPPrimerInsert2::WidthForReadablePartner() const
+{
+    // The buttons with the narrow gaps (4, 4 and 3), and 10 at either side.
+    const int buttons = propertiesBtn_->width() + multiplexBtn_->width() + pairBtn_->width();
+    return 10 + buttons + 4 + 4 + 3 + PartnerBoxWidthNeeded() + 10;
+}
+
 void TMPPrimerInsert2::LayoutControls()
 {
     TMPPrimerInsert::LayoutControls();
@@ -250,10 +291,10 @@ void TMPPrimerInsert2::LayoutControls()
         return;
     // The buttons follow one another with their gaps, however wide their
     // captions make them.
-    // In a narrow panel the gaps shrink so the partner box keeps room for a
-    // name.
+    // In a narrow panel the gaps shrink so the partner box keeps room for
+    // the names of its list.
     const int buttons = propertiesBtn_->width() + multiplexBtn_->width() + pairBtn_->width();
-    const bool narrow = width() - (10 + buttons + 10 + 20 + 5 + 10) < 80;
+    const bool narrow = width() - (10 + buttons + 10 + 20 + 5 + 10) < PartnerBoxWidthNeeded();
     multiplexBtn_->move(propertiesBtn_->geometry().right() + 1 + (narrow ? 4 : 10), kButtonTop);
     pairBtn_->move(multiplexBtn_->geometry().right() + 1 + (narrow ? 4 : 20), kButtonTop);
     const int left = pairBtn_->geometry().right() + 1 + (narrow ? 3 : 5);

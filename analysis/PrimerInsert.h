@@ -127,6 +127,13 @@ public:
     QPushButton* PairButton() const { return pairBtn_; }
     QComboBox* PartnerBox() const { return partnerBox_; }
 
+    // The width the partner box needs to show the widest name of its list
+    // in full.
+    int PartnerBoxWidthNeeded() const;
+    // The narrowest panel that holds the three buttons and, beside them, a
+    // partner box that shows every name of its list in full.
+    int WidthForReadablePartner() const;
+
 signals:
     void OnPairWith(TPrimerInsert* sender);
     void OnPairListChanged(TPrimerInsert* sender);

@@ -81,10 +81,17 @@ PrintRange SelectionLines(const QTextCursor& cursor)
     return PrintRange::Lines(static_cast<size_t>(std::max(0, first)), static_cast<size_t>(std::max(0, last)));
 }
 
-void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetrics& metrics)
+void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetrics& metrics,
+                        bool selectionOffered)
 {
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
-                      | QAbstractPrintDialog::PrintSelection);
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange;
+    if (selectionOffered)
+        options |= QAbstractPrintDialog::PrintSelection;
+    dialog.setOptions(options);
+    // The printer keeps the range of its last job.
+    if (!selectionOffered && dialog.printRange() == QAbstractPrintDialog::Selection)
+        dialog.setPrintRange(QAbstractPrintDialog::AllPages);
     const int pages = std::max(1, PrintPageCount(lineCount, metrics));
     dialog.setMinMax(1, pages);
     dialog.setFromTo(1, pages);
@@ -110,7 +117,7 @@ bool PrintPagination(QPrinter& printer, const Pagination& pagination, int fontSi
                      const QString& jobTitle)
 {
     if (pagination.pages.empty())
-        return true;
+        return false;
     printer.setDocName(jobTitle);
     QPainter painter;
     if (!painter.begin(&printer))

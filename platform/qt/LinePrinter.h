@@ -36,21 +36,27 @@ std::vector<std::string> DocumentLines(const QTextDocument* document);
 // line.
 PrintRange SelectionLines(const QTextCursor& cursor);
 
-// Before the print dialog opens: print to file, page numbers and selection
-// enabled; pages 1 to the page count of the lines (at least 1).
-void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetrics& metrics);
+// Before the print dialog opens: print to file and page numbers enabled;
+// pages 1 to the page count of the lines (at least 1). The selection is
+// offered only when `selectionOffered`; otherwise a range kept from an
+// earlier selection print falls back to all pages, so that the dialog never
+// opens with a selection chosen that is not there.
+void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetrics& metrics,
+                        bool selectionOffered = true);
 
 // The range chosen in the print dialog (all pages, page numbers or the
 // selection of `cursor`).
 PrintRange PrintRangeOf(const QPrinter& printer, const QTextCursor& cursor);
 
-// Draws the pages on the printer under the job title. Returns false when
-// the printer cannot be opened or a page cannot be started; a pagination
-// without pages prints nothing and returns true.
+// Draws the pages on the printer under the job title. Returns true when
+// every page was printed; false when nothing was printed because the
+// pagination holds no page (the printer is not opened, no file is written),
+// and false when the printer cannot be opened or a page cannot be started.
 bool PrintPagination(QPrinter& printer, const Pagination& pagination, int fontSizePt,
                      const QString& jobTitle);
 
-// Paginates the lines for this printer and prints them.
+// Paginates the lines for this printer and prints them; the result as for
+// PrintPagination.
 bool PrintLines(QPrinter& printer, std::span<const std::string> lines, int fontSizePt,
                 const PrintRange& range, const QString& jobTitle);
 

@@ -7,6 +7,7 @@
 #include "analysis/core/AnalysisCommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -121,6 +122,37 @@ TEST(LongReport, CancelKeepsThePreviousResultsAndTheProject)
     EXPECT_FALSE(w.ReportRunning());
     QCoreApplication::processEvents();
     EXPECT_EQ(w.ResultsPane()->Model().ParagraphCount(), 4u);  // the header alone
+}
+
+// A report finishes while the user types elsewhere: the caret of the results
+// goes to the report's start, but the keyboard focus stays where the user
+// has it, so the typing goes on where it began and never into the results.
+TEST(LongReport, FinishedReportLeavesTheFocusWhereTheUserTypes)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    FillPrimers(w, RandomPrimers(40, 4));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.ResultsPane()->MoveCaretToEnd();
+
+    w.Action(QStringLiteral("AnalyzeAllMultiplexPrimers"))->trigger();
+    ASSERT_TRUE(w.ReportRunning());
+    w.PageControl()->setCurrentIndex(2);
+    w.MemoNotes()->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(w.MemoNotes()->hasFocus(), 5000);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed "));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.ReportRunning(), 20000);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(w.ResultsPresent());
+    EXPECT_EQ(w.ResultsPane()->CaretPosition(), TTextPos{});
+    EXPECT_EQ(QApplication::focusWidget(), w.MemoNotes());
+    const QString report = w.ResultsPane()->toPlainText();
+    ASSERT_TRUE(report.contains(QStringLiteral("Primer 40")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("on"));
+    EXPECT_EQ(w.MemoNotes()->toPlainText(), QStringLiteral("typed on"));
+    EXPECT_EQ(w.ResultsPane()->toPlainText(), report);
 }
 
 // A hand-over that arrives while a report is written is handled at once,

@@ -23,6 +23,9 @@
 
 #include <algorithm>
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 using namespace zv::analysis;
@@ -372,6 +375,60 @@ TEST(WindowLabels, EveryPageFitsFromTheSmallestWindowOn)
                 caption.remove(QLatin1Char('&'));
                 EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(caption) + 12) << caption.toStdString();
             }
+        }
+    }
+}
+// The partner box shows the chosen partner's name in full: at the program's
+// default size, at the size of the shipped settings and in the smallest
+// window, with a list short enough to fit and with one long enough for a
+// scroll bar, up to three-digit names; where the window has room, also a
+// long name as the design program hands it over. A box of its own holding
+// only that name says how wide the name needs the box to be.
+TEST(WindowLabels, PartnerBoxShowsTheChosenNameInFull)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    QScrollArea* list = w.findChild<QScrollArea*>(QStringLiteral("SBPrimers"));
+    ASSERT_NE(list, nullptr);
+    const QSize defaultSize(750, 650), shipped(1000, 750), smallest(500, 500);
+    const struct {
+        int count;
+        const char* lastName;  // nullptr: the automatic name
+        std::vector<QSize> sizes;
+    } cases[] = {
+        {2, nullptr, {defaultSize, shipped, smallest}},
+        {5, nullptr, {defaultSize, shipped, smallest}},
+        {100, nullptr, {defaultSize, shipped, smallest}},
+        {101, "NM_000546.gb -  Upper primer", {defaultSize, shipped}},
+    };
+    for (const auto& c : cases) {
+        while (w.PrimerPanels().size() < c.count)
+            w.ActionAddPrimerExecute();
+        if (c.lastName)
+            w.PrimerPanels().back()->NameEdit()->setText(QString::fromLatin1(c.lastName));
+        for (const QSize& size : c.sizes) {
+            SCOPED_TRACE(QStringLiteral("%1 primers, %2x%3").arg(c.count).arg(size.width()).arg(size.height()).toStdString());
+            w.resize(size);
+            QTest::qWait(0);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(w.size(), size);
+            EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.count >= 5);
+            for (auto* p : {w.PrimerPanels().front(), w.PrimerPanels().back()}) {
+                QComboBox* box = p->PartnerBox();
+                box->setCurrentIndex(box->count() - 1);  // the widest name
+                QComboBox probe;
+                probe.setFont(box->font());
+                probe.addItem(box->currentText());
+                EXPECT_GE(box->width(), probe.sizeHint().width()) << box->currentText().toStdString();
+                const QRect shown(box->mapTo(list->viewport(), QPoint(0, 0)), box->size());
+                EXPECT_LE(shown.right(), list->viewport()->rect().right());
+                EXPECT_GT(box->geometry().left(), p->PairButton()->geometry().right());
+            }
+            // The list stays inside its page, and the page inside the window.
+            const QRect page(w.PageControl()->mapTo(&w, QPoint(0, 0)), w.PageControl()->size());
+            EXPECT_TRUE(w.rect().contains(page));
+            EXPECT_LE(list->geometry().right(), list->parentWidget()->rect().right());
+            EXPECT_GE(w.ResultsPane()->width(), 100);
         }
     }
 }

@@ -138,3 +138,68 @@ TEST(Printing, PageRangeCarriesItsNumbersAndNoEmptySheet)
     EXPECT_EQ(printed, lastPage);
     EXPECT_TRUE(pages.at(lastPage - 1).contains(QStringLiteral("filler line 149")));
 }
+
+// After a selection print the printer keeps "Selection" as its range. With
+// no text selected the next dialog neither offers nor preselects it, and
+// prints all pages; a selection that holds no printable line (the blank
+// lines at the end of the pane) writes no page and says so.
+TEST(Printing, NoSelectionIsNeverPrintedSilently)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    WindowRig rig;
+    auto& w = rig.w();
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    TResultsView* pane = w.ResultsPane();
+    const auto length = pane->Model().Find("Length", TTextPos{}, true);
+    ASSERT_TRUE(length.has_value());
+    pane->SetSelection(*length, TTextPos{length->Para, pane->Model().ParagraphLength(length->Para)});
+    const QString pdf = TestHome() + QStringLiteral("no-selection.pdf");
+    QFile::remove(pdf);
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        PrintDialogToPdf(dialog, pdf, QPrinter::Selection);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+
+    // Nothing selected, the caret on the blank line at the end.
+    pane->MoveCaretToEnd();
+    ASSERT_FALSE(pane->HasSelection());
+    QFile::remove(pdf);
+    bool offered = true;
+    QAbstractPrintDialog::PrintRange chosen = QAbstractPrintDialog::Selection;
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        offered = dialog.testOption(QAbstractPrintDialog::PrintSelection);
+        chosen = dialog.printRange();
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(pdf);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(chosen, QAbstractPrintDialog::AllPages);
+    const auto all = PdfText(pdf);
+    ASSERT_TRUE(all.has_value());
+    EXPECT_TRUE(all->contains(QStringLiteral("Brellicor - 2.1")));
+    EXPECT_TRUE(all->contains(QRegularExpression(QStringLiteral("Length +: 10 nt"))));
+    EXPECT_TRUE(rig.prompter.requests.isEmpty());
+
+    // A selection of the blank lines at the end only.
+    pane->MoveCaretToEnd();
+    pane->InsertText(QStringLiteral("\n\n\n"));
+    const TTextPos end = pane->Model().End();
+    pane->SetSelection(TTextPos{end.Para - 2, 0}, end);
+    ASSERT_TRUE(pane->HasSelection());
+    QFile::remove(pdf);
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        offered = dialog.testOption(QAbstractPrintDialog::PrintSelection);
+        PrintDialogToPdf(dialog, pdf, QPrinter::Selection);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    EXPECT_TRUE(offered);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(rig.Texts(), QStringList{QString::fromLatin1(kNothingToPrintMessage)});
+}

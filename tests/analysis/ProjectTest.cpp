@@ -8,10 +8,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +286,94 @@ TEST(ResultsFile, PlainTextOnlyForLowerCaseTxt)
     EXPECT_TRUE(zv::LooksLikeRtf(rtf.toStdString()));
     const zv::StyledText back = zv::ReadRtf(rtf.toStdString());
     EXPECT_NE(back.plainText().find("Tm (basic)    : 30.0 \xC2\xBA" "C"), std::string::npos);
+}
+
+// The extension of a file type: its first pattern's, when that names one
+// extension; otherwise the default.
+TEST(ResultsFile, ExtensionOfAFileType)
+{
+    const struct {
+        const char* filter;
+        const char* expected;
+    } cases[] = {
+        {"Rich Text Format (*.rtf)", "rtf"},
+        {"Text files (*.txt)", "txt"},
+        {"Brellicor Project files (*.qrw)", "qrw"},
+        {"All files (*)", "dflt"},
+        {"All files (*.*)", "dflt"},
+        {"Web pages (*.htm *.html)", "htm"},
+        {"Pictures (*.png;*.jpg)", "png"},
+        {"Backups (*.b?k)", "dflt"},
+        {"*.csv", "csv"},
+        {"", "dflt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveSuffixOfFilter(QString::fromLatin1(c.filter), QStringLiteral("dflt")),
+                  QString::fromLatin1(c.expected))
+            << c.filter;
+}
+
+// "Save results as..." through the desktop's save dialog, driven as a user
+// does: a name typed without extension gets the extension of the file type
+// the dialog shows, also after another type was picked; "All files" gives
+// the default ".txt". The file is then written as that extension says.
+TEST(ResultsFile, SaveDialogAppendsTheExtensionOfTheChosenType)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        std::vector<Qt::Key> typeKeys;  // pressed on the file type box
+        const char* typed;
+        const char* expected;
+        bool rtf;
+    } cases[] = {
+        {{}, "shown", "shown.rtf", true},
+        {{Qt::Key_Down}, "text", "text.txt", false},
+        {{Qt::Key_Down, Qt::Key_Up}, "back", "back.rtf", true},
+        {{Qt::Key_Down, Qt::Key_Down}, "any", "any.txt", false},
+        {{}, "typed.txt", "typed.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        WindowRig rig;
+        auto& w = rig.w();
+        w.FileDialogs = DesktopFileDialogs();
+        w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
+        w.PrimerPanels()[0]->PropertiesButton()->click();
+
+        // Plays the user once the dialog is up; a dialog that never shows
+        // leaves the driver idle and the test fails below.
+        bool played = false;
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, &driver, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            driver.stop();
+            dialog->setDirectory(dir.path());
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!types || !name) {
+                dialog->reject();
+                return;
+            }
+            for (Qt::Key key : c.typeKeys)
+                QTest::keyClick(types, key);
+            name->setText(QString::fromLatin1(c.typed));
+            played = true;
+            static_cast<QDialog*>(dialog)->accept();  // the Save button
+        });
+        driver.start();
+        const bool saved = w.FileResultsSaveAsExecute();
+        driver.stop();
+        ASSERT_TRUE(played);
+        ASSERT_TRUE(saved);
+        const QString expected = dir.filePath(QString::fromLatin1(c.expected));
+        EXPECT_EQ(w.ResultsFile(), expected);
+        const QByteArray written = ReadFile(expected);
+        EXPECT_EQ(zv::LooksLikeRtf(written.toStdString()), c.rtf);
+    }
 }
 
 // Save after a new analysis: the results file belongs to the report that

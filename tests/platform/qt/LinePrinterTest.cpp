@@ -1,5 +1,6 @@
 #include "platform/qt/LinePrinter.h"
 
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -79,6 +80,55 @@ TEST(LinePrinter, DialogRangeAndPrinterRange)
     const PrintRange sel = PrintRangeOf(printer, cursor);
     EXPECT_EQ(sel.kind, PrintRangeKind::Selection);
     EXPECT_EQ(sel.firstLine, 1u);
+}
+
+// A printer keeps the range of its last job. Without selected text the
+// dialog neither offers the selection nor opens with it chosen; with
+// selected text it offers it and keeps the printer's range.
+TEST(LinePrinter, SelectionIsOfferedOnlyWhenThereIsOne)
+{
+    const PrintMetrics m = ComputePrintMetrics(10, 600, 6000);
+    struct Case {
+        QPrinter::PrintRange before;
+        bool selectionOffered;
+        QAbstractPrintDialog::PrintRange expected;
+    } cases[] = {
+        {QPrinter::Selection, false, QAbstractPrintDialog::AllPages},
+        {QPrinter::PageRange, false, QAbstractPrintDialog::PageRange},
+        {QPrinter::Selection, true, QAbstractPrintDialog::Selection},
+        {QPrinter::AllPages, true, QAbstractPrintDialog::AllPages},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.before) * 10 + static_cast<int>(c.selectionOffered));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrintRange(c.before);
+        QPrintDialog dialog(&printer);
+        PreparePrintDialog(dialog, 5, m, c.selectionOffered);
+        EXPECT_EQ(dialog.testOption(QAbstractPrintDialog::PrintSelection), c.selectionOffered);
+        EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_EQ(dialog.printRange(), c.expected);
+        EXPECT_EQ(static_cast<int>(printer.printRange()), static_cast<int>(c.expected));
+    }
+}
+
+// A range that selects no line gives no page: nothing is printed, no file is
+// written, and the printing says so instead of reporting success.
+TEST(LinePrinter, NoPageIsReportedNotPrinted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("none.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    const std::vector<std::string> lines = Lines(3);
+    const Pagination none = Paginate(lines, PageSetupOf(printer, 10), PrintRange::Lines(7, 9));
+    ASSERT_TRUE(none.pages.empty());
+    EXPECT_FALSE(PrintPagination(printer, none, 10, QStringLiteral("Brellicor")));
+    EXPECT_FALSE(PrintLines(printer, {}, 10, PrintRange::All(), QStringLiteral("Brellicor")));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(PrintLines(printer, lines, 10, PrintRange::Lines(1, 1), QStringLiteral("Brellicor")));
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }
 
 class PdfPrint : public ::testing::Test {
