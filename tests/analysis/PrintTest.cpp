@@ -18,6 +18,24 @@ using zv::analysis::test::PrintDialogToPdf;
 using zv::analysis::test::TestHome;
 using zv::analysis::test::WindowRig;
 
+namespace {
+
+// The property report of one primer in the results pane, with its "Length"
+// line selected. False when the report holds no such line.
+bool ReportWithLengthLineSelected(zv::analysis::TMainQuorinForm& w)
+{
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    TResultsView* pane = w.ResultsPane();
+    const auto length = pane->Model().Find("Length", TTextPos{}, true);
+    if (!length)
+        return false;
+    pane->SetSelection(*length, TTextPos{length->Para, pane->Model().ParagraphLength(length->Para)});
+    return true;
+}
+
+} // namespace
+
 TEST(Printing, ResultsToPdfEveryPageWithItsFooter)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -67,12 +85,7 @@ TEST(Printing, SelectionStartsOnTheFirstPage)
         GTEST_SKIP() << "pdftotext is not installed";
     WindowRig rig;
     auto& w = rig.w();
-    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
-    w.PrimerPanels()[0]->PropertiesButton()->click();
-    TResultsView* pane = w.ResultsPane();
-    const auto length = pane->Model().Find("Length", TTextPos{}, true);
-    ASSERT_TRUE(length.has_value());
-    pane->SetSelection(*length, TTextPos{length->Para, pane->Model().ParagraphLength(length->Para)});
+    ASSERT_TRUE(ReportWithLengthLineSelected(w));
 
     const QString pdf = TestHome() + QStringLiteral("selection.pdf");
     QFile::remove(pdf);
@@ -149,12 +162,8 @@ TEST(Printing, NoSelectionIsNeverPrintedSilently)
         GTEST_SKIP() << "pdftotext is not installed";
     WindowRig rig;
     auto& w = rig.w();
-    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
-    w.PrimerPanels()[0]->PropertiesButton()->click();
     TResultsView* pane = w.ResultsPane();
-    const auto length = pane->Model().Find("Length", TTextPos{}, true);
-    ASSERT_TRUE(length.has_value());
-    pane->SetSelection(*length, TTextPos{length->Para, pane->Model().ParagraphLength(length->Para)});
+    ASSERT_TRUE(ReportWithLengthLineSelected(w));
     const QString pdf = TestHome() + QStringLiteral("no-selection.pdf");
     QFile::remove(pdf);
     w.ExecPrintDialog = [&](QPrintDialog& dialog) {
