@@ -148,22 +148,6 @@ char ReportDecimalSeparator(const QLocale& locale)
     return '.';
 }
 
-bool StartEndsAfterHandOver(HandOverStatus status)
-{
-    switch (status) {
-    case HandOverStatus::Handled:
-    case HandOverStatus::Refused:
-    case HandOverStatus::Delivered:
-    case HandOverStatus::TimedOut:
-        return true;
-    case HandOverStatus::NoReceiver:
-    case HandOverStatus::Failed:
-    case HandOverStatus::StartFailed:
-        break;
-    }
-    return false;
-}
-
 bool FinishSecondStart(HandOverStatus status)
 {
     if (status == HandOverStatus::TimedOut)

@@ -83,10 +83,6 @@ QString SaveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuff
 // that is one ASCII character, else "." (the report texts are byte strings).
 char ReportDecimalSeparator(const QLocale& locale);
 
-// Whether a start ends after offering its hand-over to a running instance:
-// always once an instance was reached, also one too busy to answer in time
-// (a second start never opens a second window).
-bool StartEndsAfterHandOver(HandOverStatus status);
 // The end of a start that offered its hand-over: says so in a message box
 // when the running instance did not answer in time; true when the start ends.
 bool FinishSecondStart(HandOverStatus status);

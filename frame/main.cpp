@@ -21,14 +21,6 @@ char ScreenDecimalSeparator(const QLocale& locale)
     return sep.size() == 1 && sep.at(0).unicode() < 128 ? static_cast<char>(sep.at(0).unicode()) : '.';
 }
 
-// A start ends once a running instance was reached, also one too busy to
-// answer in time: a second start never opens a second window.
-bool EndsAfterHandOver(zv::HandOverStatus status)
-{
-    return status == zv::HandOverStatus::Handled || status == zv::HandOverStatus::Refused ||
-           status == zv::HandOverStatus::Delivered || status == zv::HandOverStatus::TimedOut;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,7 +43,7 @@ int main(int argc, char** argv)
         const zv::HandOverStatus status =
             zv::sendHandOver(QString::fromLatin1(zv::kDesignProgram), zv::HandOverKind::OpenFile, file,
                              zv::kDefaultHandOverTimeoutMs, zv::HandOverWait::Receipt);
-        if (EndsAfterHandOver(status))
+        if (zv::StartEndsAfterHandOver(status))
             return 0;
     }
 

@@ -337,15 +337,18 @@ QAction* TInsertSeqForm::Action(const QString& name) const
 
 void TInsertSeqForm::AddHelpActions(const QList<QAction*>& actions)
 {
-    QList<QAction*> given;
-    for (QAction* a : actions)
-        if (a)
-            given.append(a);
-    for (QAction* a : given)
+    // Commands the host does not have (null) are left out.
+    QAction* first = nullptr;
+    for (QAction* a : actions) {
+        if (!a)
+            continue;
         helpMenu_->addAction(a);
+        if (!first)
+            first = a;
+    }
     helpMenu_->menuAction()->setVisible(!helpMenu_->isEmpty());
-    if (!given.isEmpty()) {
-        toolBar_->addAction(given.front());
+    if (first) {
+        toolBar_->addAction(first);
         helpSeparator_->setVisible(true);
     }
 }

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <optional>
 
 #include <fcntl.h>
@@ -52,25 +51,20 @@ std::optional<QByteArray> readTrustedSeed(const QString& seedDir, const QString&
     ::close(dirFd);
     if (fd < 0)
         return std::nullopt;
-    std::optional<QByteArray> content;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && trustedOwnerAndMode(st)) {
-        QByteArray bytes;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                break;
-            if (n == 0) {
-                content = bytes;
-                break;
-            }
-            bytes.append(buffer, static_cast<qsizetype>(n));
-        }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !trustedOwnerAndMode(st)) {
+        ::close(fd);
+        return std::nullopt;
     }
-    ::close(fd);
-    return content;
+    // The file reads what was checked: the descriptor, which it closes.
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 // The shipped file of this name.

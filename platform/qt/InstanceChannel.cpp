@@ -29,15 +29,25 @@ constexpr quint32 kStatusWaits = 3;
 constexpr quint32 kConfirmed = 2;
 constexpr int kStartPollMs = 50;
 
-// Writes one word and pushes it to the peer; false when it could not be
-// written (the peer has gone).
-bool writeWord(QLocalSocket& socket, quint32 word)
+// Writes one word and pushes it out without waiting; false when it could
+// not be written. The receiver's words go out so: they are small, and the
+// sender reads them.
+bool sendWord(QLocalSocket& socket, quint32 word)
 {
     char bytes[4];
     qToLittleEndian<quint32>(word, bytes);
     if (socket.write(bytes, 4) != 4)
         return false;
     socket.flush();
+    return true;
+}
+
+// Writes one word and waits until it is out; false when it could not be
+// written (the peer has gone).
+bool writeWord(QLocalSocket& socket, quint32 word)
+{
+    if (!sendWord(socket, word))
+        return false;
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(kHandOverIdleMs))
             return false;
@@ -103,6 +113,22 @@ QString instanceSocketPath(const QString& program)
     if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime))
         return {};
     return QDir(runtime).filePath(QStringLiteral("zentrovia-%1.sock").arg(name));
+}
+
+bool StartEndsAfterHandOver(HandOverStatus status)
+{
+    switch (status) {
+    case HandOverStatus::Handled:
+    case HandOverStatus::Refused:
+    case HandOverStatus::Delivered:
+    case HandOverStatus::TimedOut:
+        return true;
+    case HandOverStatus::NoReceiver:
+    case HandOverStatus::Failed:
+    case HandOverStatus::StartFailed:
+        break;
+    }
+    return false;
 }
 
 HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QString& text,
@@ -332,19 +358,15 @@ void InstanceServer::onNewConnection()
 
 namespace {
 
-// The receiver's words go out without waiting: they are small, and the
-// sender reads them.
-void sendWord(QLocalSocket* socket, quint32 word)
+// The timer that closes a connection left idle (made with the connection).
+QTimer* idleTimer(QLocalSocket* socket)
 {
-    char bytes[4];
-    qToLittleEndian<quint32>(word, bytes);
-    socket->write(bytes, 4);
-    socket->flush();
+    return socket->findChild<QTimer*>(QStringLiteral("idle"), Qt::FindDirectChildrenOnly);
 }
 
 void stopIdleTimer(QLocalSocket* socket)
 {
-    if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"), Qt::FindDirectChildrenOnly))
+    if (QTimer* idle = idleTimer(socket))
         idle->stop();
 }
 
@@ -385,7 +407,7 @@ void InstanceServer::onReadyRead(QLocalSocket* socket)
         // Refused at once; one message per connection.
         socket->disconnect(this);
         stopIdleTimer(socket);
-        sendWord(socket, kStatusRefused);
+        sendWord(*socket, kStatusRefused);
         socket->disconnectFromServer();
         if (message) {
             // A refused open request still asks to come to the front, in its turn.
@@ -399,9 +421,9 @@ void InstanceServer::onReadyRead(QLocalSocket* socket)
     // the sender could know it was taken: they are no confirmation.
     socket->readAll();
     taken_.insert(socket, *message);
-    if (auto* idle = socket->findChild<QTimer*>(QStringLiteral("idle"), Qt::FindDirectChildrenOnly))
+    if (QTimer* idle = idleTimer(socket))
         idle->start(idleTimeoutMs_);
-    sendWord(socket, kStatusTaken);
+    sendWord(*socket, kStatusTaken);
 }
 
 void InstanceServer::onConfirmation(QLocalSocket* socket)
@@ -421,7 +443,7 @@ void InstanceServer::onConfirmation(QLocalSocket* socket)
     // A held receiver, or one inside a handler, tells the sender at once
     // that the message waits.
     if (holds_ > 0 || dispatching_)
-        sendWord(socket, kStatusWaits);
+        sendWord(*socket, kStatusWaits);
     queue_.append(Pending{socket, message, false});
     scheduleDispatch();
 }
@@ -447,7 +469,7 @@ void InstanceServer::dispatchPending()
         if (!self)
             return;  // the handler ended this server
         if (QLocalSocket* socket = item.socket.data()) {
-            sendWord(socket, status);
+            sendWord(*socket, status);
             socket->disconnectFromServer();
         }
     }

@@ -102,6 +102,11 @@ enum class HandOverWait {
 // then (listen() fails, sending gives Failed).
 QString instanceSocketPath(const QString& program);
 
+// Whether a start of either program ends after offering its hand-over to a
+// running instance: always once an instance was reached, also one too busy
+// to take the message in time (a second start never opens a second window).
+bool StartEndsAfterHandOver(HandOverStatus status);
+
 // Sends one message to the running instance of a program and waits for its
 // answer. The text of kind 0 is made an absolute path first. The time-out
 // bounds the whole call; once the receiver has taken the message, the result

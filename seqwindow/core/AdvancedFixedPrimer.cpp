@@ -35,9 +35,10 @@ void ApplyFixedPrimer(TPrimerMolInfo& mol, bool enabled, bool upper, std::string
     if (enabled) {
         // An over-long text never reaches the document, whose annealing
         // texts grow with the square of the primer's length.
-        if (TrimText(text).size() > static_cast<std::size_t>(kMaxFixedPrimerLength))
+        const std::string_view trimmed = TrimText(text);
+        if (trimmed.size() > static_cast<std::size_t>(kMaxFixedPrimerLength))
             return;
-        const std::string p = AsciiUpperText(TrimText(text));
+        const std::string p = AsciiUpperText(trimmed);
         const auto length = static_cast<int32_t>(p.size());
         if (upper) {
             mol.SetUpperPrimer(true, -1, p, length);

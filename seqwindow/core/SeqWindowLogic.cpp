@@ -2,6 +2,7 @@
 
 #include "documents/MolInfo.h"
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 #include "thermo/molpri32.h"
 
 #include <algorithm>
@@ -403,11 +404,7 @@ uint32_t FromBGR(uint32_t bgr)
 uint32_t ColorFromText(std::string_view text)
 {
     // Blanks around the value are no part of it ("UpperColor = clRed").
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
+    text = TrimText(text);
     for (const auto& c : kColors)
         if (EqualNoCase(text, c.name))
             return c.rgb;
