@@ -104,6 +104,24 @@ std::string_view TSearchEngine::ProbeSeq(const TProbe& pr) const
     return at >= t.size() ? std::string_view() : t.substr(at, static_cast<std::size_t>(pr.Length));
 }
 
+std::string_view TSearchEngine::ProbeFivePrime(const TProbe& pr)
+{
+    if (pr.Strand >= 0)
+        return ProbeSeq(pr);
+    if (!complReversedReady_) {
+        complReversed_.assign(Compl().rbegin(), Compl().rend());
+        complReversedReady_ = true;
+    }
+    // The stretch [at, at + n) of the complement text, reversed, is the
+    // stretch [size - at - n, size - at) of the reversed text.
+    const std::size_t size = complReversed_.size();
+    const std::size_t at = static_cast<std::size_t>(pr.Pos - 1);
+    if (at >= size)
+        return {};
+    const std::size_t n = std::min(static_cast<std::size_t>(pr.Length), size - at);
+    return std::string_view(complReversed_).substr(size - at - n, n);
+}
+
 void TSearchEngine::ExportPrimers(const TCandList& list, std::vector<TPrimerRecord>& out) const
 {
     for (const TCand& c : list.items)

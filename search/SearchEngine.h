@@ -63,7 +63,12 @@ private:
     // -- texts --
     std::string_view Seq() const { return p_.SeqText; }
     std::string_view Compl() const { return p_.ComplText; }
+    // The probe as stored: a sense probe 5'->3', an antisense probe as its
+    // stretch of the complement text, i.e. 3'->5' along the sense strand.
     std::string_view ProbeSeq(const TProbe& pr) const;
+    // The probe as it is ordered, 5'->3', on either strand (an antisense
+    // probe is read from the reversed complement text, built on first use).
+    std::string_view ProbeFivePrime(const TProbe& pr);
 
     void ExportPrimers(const TCandList& list, std::vector<TPrimerRecord>& out) const;
 
@@ -151,6 +156,8 @@ private:
     TSearchResult res_;
     TCandList upper_, lower_;
     std::vector<TProbe> probes_;
+    std::string complReversed_;
+    bool complReversedReady_ = false;
 
     TSearchStage stage_ = TSearchStage::Setup;
     int32_t max_ = 0;

@@ -107,7 +107,10 @@ bool TSearchEngine::AddForCombination(const TCand& U, const TCand& L, std::size_
                 continue;
             }
             if (p_.CBLowestAccepteddGChecked) {
-                const std::string_view ps = ProbeSeq(pr);
+                // The screen reads the probe 5'->3' against each primer
+                // 3'->5': the upper primer's reverse and the lower primer as
+                // it lies on the sense strand.
+                const std::string_view ps = ProbeFivePrime(pr);
                 if (DimerBelow(ps, upper_.Rev(U), p_.Temperature, lim) ||
                     DimerBelow(ps, lower_.Seq(L), p_.Temperature, lim)) {
                     ++st_.Rej[RejProbeDG];

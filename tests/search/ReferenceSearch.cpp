@@ -428,8 +428,12 @@ private:
                         }
                         if (p.CBLowestAccepteddGChecked) {
                             const float lim = p.PrimerLowestAnnealingdG;
-                            if (CalcMinDimerDG(Pr.Sequence, U.Reverse, p.Temperature, lim) < lim ||
-                                CalcMinDimerDG(Pr.Sequence, L.Sequence, p.Temperature, lim) < lim) {
+                            // The probe 5'->3': an antisense probe's stored text reversed.
+                            const std::string probe = Pr.Strand < 0
+                                                          ? std::string(Pr.Sequence.rbegin(), Pr.Sequence.rend())
+                                                          : Pr.Sequence;
+                            if (CalcMinDimerDG(probe, U.Reverse, p.Temperature, lim) < lim ||
+                                CalcMinDimerDG(probe, L.Sequence, p.Temperature, lim) < lim) {
                                 ++st.Rej[RejProbeDG];
                                 continue;
                             }

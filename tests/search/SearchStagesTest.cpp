@@ -476,6 +476,140 @@ TEST(SearchStages, TaqManPairsNeedAPlaceableProbe)
     EXPECT_TRUE(r->result.Stages[4].Completed);
 }
 
+// A probe is screened against each primer as the two anneal: the probe
+// 5'->3' facing the primer 3'->5'. An antisense probe is stored as its
+// stretch of the complement text, 3'->5', and must be read reversed.
+TEST(SearchStages, ProbeDimersWithThePrimersAreReadAntiparallelOnBothStrands)
+{
+    auto reversed = [](std::string s) { return std::string(s.rbegin(), s.rend()); };
+    std::mt19937 rng(159);
+    const std::string base = RandomDna(rng, 110);
+    // Upper primer 1..20, probe site 25..48, lower primer site 55..74.
+    const std::string upper = base.substr(0, 20);
+    const std::string lowerSite = base.substr(54, 20);
+    const std::string x = upper.substr(3, 14);      // a stretch of the upper primer
+    const std::string z = lowerSite.substr(3, 14);  // a stretch of the lower site, sense
+    struct Case {
+        const char* planted;
+        std::string stretch;  // written into the probe site on the sense strand
+        bool antisenseListed, senseListed;
+    };
+    const Case cases[] = {
+        // The antisense probe (the site's reverse complement) holds the
+        // reverse complement of the upper primer's stretch: a dimer.
+        {"upper stretch", x, false, true},
+        // Only the parallel reading pairs with the upper primer.
+        {"upper stretch reversed", reversed(x), true, true},
+        // The sense probe holds the reverse complement: a dimer.
+        {"upper stretch reverse complement", reversed(ComplementText(x)), true, false},
+        // The antisense probe holds the lower site's stretch, which the lower
+        // primer holds reverse complemented: a dimer.
+        {"lower stretch reverse complement", reversed(ComplementText(z)), false, true},
+        // Only the parallel reading pairs with the lower primer.
+        {"lower stretch complement", ComplementText(z), true, true},
+        // The sense probe holds the reverse complement of the lower primer.
+        {"lower stretch", z, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planted);
+        std::string seq = base;
+        seq.replace(29, c.stretch.size(), c.stretch);
+        TSearchParams p = Plain(seq, 20);
+        p.RBBothPrimersChecked = false;
+        p.PCRUpperStart = 1;
+        p.PCRUpperStop = 70;   // probes start up to 31
+        p.PCRLowerStart = 50;
+        p.PCRLowerStop = 110;
+        p.CBMaxPCRLengthChecked = false;
+        p.PCRPrimersTmDifference = 100;
+        p.CBGCDifferenceChecked = false;
+        p.CBLowestAccepteddGChecked = true;
+        p.PrimerLowestAnnealingdG = -10;
+        p.PrimerPairCountLimit = 1000000;
+        p.CBSearchTaqMans = true;
+        p.TProbeLowestLength = p.TProbeHighestLength = 24;
+        p.TProbeLowestTm = p.TProbeHighestTm = 30;
+        p.TProbeLowestGC = 0;
+        p.TProbeHighestGC = 100;
+        p.TProbeHighestRepeat = 100;
+        p.TProbeShouldNotBeginG = false;
+        p.TProbeMaxPrimerProbeGap = 100;
+        auto r = Search(p);
+        // Both probes on the site are found; the primers pair.
+        int32_t probesAtSite = 0;
+        for (const auto& pr : r->result.ProbeList)
+            probesAtSite += pr.Pos == 25;
+        ASSERT_EQ(probesAtSite, 2);
+        bool pairListed = false, listed[2] = {false, false};
+        for (int32_t i = 0; i < r->pairs.Count(); ++i) {
+            const auto& rec = *r->pairs.Items(i);
+            if (rec.UpperPos != 1 || rec.LowerPos != 55)
+                continue;
+            pairListed = true;
+            if (rec.TaqManPos == 25)
+                listed[rec.TaqManStrand > 0] = true;
+        }
+        ASSERT_TRUE(pairListed);
+        EXPECT_EQ(listed[0], c.antisenseListed);
+        EXPECT_EQ(listed[1], c.senseListed);
+
+        std::atomic<bool> term{false};
+        RecordingSink rs;
+        TPrimerPairList rp;
+        EXPECT_EQ(RunReferenceSearch(p, term, rs, rp).Stages, r->result.Stages);
+    }
+}
+
+// A qPCR design on a 3.2 kb template with the default limits: every listed
+// probe, rebuilt from its place and strand and read as it is ordered, stays
+// above the annealing limit with both primers, and probes on both strands
+// are listed.
+TEST(SearchStages, AQPCRSearchListsNoProbeThatAnnealsToItsPrimers)
+{
+    auto reversed = [](std::string s) { return std::string(s.rbegin(), s.rend()); };
+    std::mt19937 rng(2024);
+    TSearchParams p = MakeParams(RandomDna(rng, 3200));
+    p.PCRStart = 1;
+    p.PCRStop = 3200;
+    p.PrimerLowestTm = 58;
+    p.PrimerHighestTm = 62;
+    p.PCRLowestLength = 70;
+    p.PCRHighestLength = 200;
+    p.CBSearchTaqMans = true;
+    p.TProbeLowestLength = 20;
+    p.TProbeHighestLength = 30;
+    p.TProbeLowestTm = 6;
+    p.TProbeHighestTm = 10;
+    p.PrimerPairCountLimit = 1000000;  // every combination, not the first primers' only
+    auto r = Search(p);
+    ASSERT_GT(r->pairs.Count(), 0);
+    const std::string& seq = p.SeqText;
+    int32_t strands[2] = {0, 0}, breaking = 0;
+    std::string first;
+    for (int32_t i = 0; i < r->pairs.Count(); ++i) {
+        const auto& rec = *r->pairs.Items(i);
+        ASSERT_TRUE(rec.HasTaqMan());
+        const std::string site = seq.substr(static_cast<std::size_t>(rec.TaqManPos - 1),
+                                            static_cast<std::size_t>(rec.TaqManLength));
+        const std::string probe = rec.TaqManStrand < 0 ? reversed(ComplementText(site)) : site;
+        const std::string upper = seq.substr(static_cast<std::size_t>(rec.UpperPos - 1),
+                                             static_cast<std::size_t>(rec.UpperLength));
+        const std::string lower = reversed(ComplementText(seq.substr(static_cast<std::size_t>(rec.LowerPos - 1),
+                                                                     static_cast<std::size_t>(rec.LowerLength))));
+        // Each primer 5'->3' is handed to the screen reversed.
+        for (const std::string& primer : {upper, lower}) {
+            const float dG = CalcMinDimerDG(probe, reversed(primer), p.Temperature, -100);
+            if (dG < p.PrimerLowestAnnealingdG && breaking++ == 0)
+                first = "record " + std::to_string(i) + ": probe " + probe + " with primer " + primer + " at " +
+                        std::to_string(dG);
+        }
+        ++strands[rec.TaqManStrand > 0];
+    }
+    EXPECT_EQ(breaking, 0) << "first: " << first;
+    EXPECT_GT(strands[0], 0);
+    EXPECT_GT(strands[1], 0);
+}
+
 // Cancels when the given stage reports its n-th step.
 struct CancellingSink : RecordingSink {
     std::atomic<bool>* flag = nullptr;
