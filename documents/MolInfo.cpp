@@ -490,7 +490,8 @@ void TPrimerMolInfo::SetBeacon(int32_t pos, int32_t len, int32_t strand)
     BeaconPos = pos;
     BeaconStrand = strand;
     BeaconGC = CountGC(BeaconText);
-    ProbeTexts(*this, BeaconText, BeaconSelfDimerText, BeaconHairpinText, BeaconUpperDimerText,
+    // As for the TaqMan probe, the texts draw the beacon as it is ordered.
+    ProbeTexts(*this, zv::BeaconProbe5To3(*this), BeaconSelfDimerText, BeaconHairpinText, BeaconUpperDimerText,
                BeaconLowerDimerText);
     DoPrimerChange();
 }
@@ -782,4 +783,19 @@ std::string zv::TaqManProbe5To3(const TPrimerMolInfo& mol)
 int64_t zv::TaqManProbe5EndPos(const TPrimerMolInfo& mol)
 {
     return mol.TaqManStrand == 1 ? int64_t{mol.TaqManPos} : int64_t{mol.TaqManPos} + mol.TaqManLength - 1;
+}
+
+std::string zv::BeaconProbe5To3(const TPrimerMolInfo& mol)
+{
+    if (mol.BeaconStrand >= 0)
+        return mol.BeaconText;
+    std::string complement;
+    ComplementSeq(mol.BeaconText, complement);
+    return Reversed(complement);
+}
+
+int64_t zv::BeaconProbe5EndPos(const TPrimerMolInfo& mol)
+{
+    return mol.BeaconStrand >= 0 ? int64_t{mol.BeaconPos}
+                                 : int64_t{mol.BeaconPos} + static_cast<int64_t>(mol.BeaconText.size()) - 1;
 }

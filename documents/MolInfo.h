@@ -249,4 +249,12 @@ std::string TaqManProbe5To3(const TPrimerMolInfo& mol);
 // base on the sense strand, its rightmost base off it.
 int64_t TaqManProbe5EndPos(const TPrimerMolInfo& mol);
 
+// The molecular beacon 5' to 3': its text is always the sense strand, so a
+// beacon on the antisense strand is that text's reverse complement.
+std::string BeaconProbe5To3(const TPrimerMolInfo& mol);
+
+// The position of the beacon's 5' end: its leftmost base on the sense strand,
+// its rightmost on the antisense strand.
+int64_t BeaconProbe5EndPos(const TPrimerMolInfo& mol);
+
 } // namespace zv

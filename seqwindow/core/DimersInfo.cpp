@@ -116,9 +116,11 @@ TDimersProbeInfo TaqManInfo(const TPrimerMolInfo& mol)
 TDimersProbeInfo BeaconInfo(const TPrimerMolInfo& mol)
 {
     // The placed beacon's own length is shown and is the GC denominator and
-    // the dG's base count.
+    // the dG's base count. Like the TaqMan probe, a beacon on the antisense
+    // strand is shown as it is ordered: from its 5' end, NN Tm and dG on its
+    // text 5' to 3'.
     const int32_t length = static_cast<int32_t>(mol.BeaconText.size());
-    return ProbeInfo(mol, mol.BeaconText, mol.BeaconText, mol.BeaconPos, length, mol.BeaconGC);
+    return ProbeInfo(mol, mol.BeaconText, BeaconProbe5To3(mol), BeaconProbe5EndPos(mol), length, mol.BeaconGC);
 }
 
 TDimersInfo DimersInfo(const TPrimerMolInfo& mol)

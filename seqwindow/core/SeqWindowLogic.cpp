@@ -285,14 +285,7 @@ std::string BlastSequenceText(const TPrimerMolInfo& mol, BlastTarget target)
     case BlastTarget::TaqMan:
         return TaqManProbe5To3(mol);
     case BlastTarget::Beacon:
-        // The beacon's text is the sense strand; on the antisense strand the
-        // probe is its reverse complement.
-        if (mol.BeaconStrand < 0) {
-            std::string rc;
-            ComplementSeq(mol.BeaconText, rc);
-            return Reversed(rc);
-        }
-        return mol.BeaconText;
+        return BeaconProbe5To3(mol);
     }
     return {};
 }

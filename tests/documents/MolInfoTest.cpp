@@ -261,7 +261,17 @@ TEST(PrimerDocument, AnnealingTexts)
     expectText(doc.TaqManLowerDimerText, Reversed(doc.TaqManProbe), doc.LowerPrimerRev);
     doc.SetBeacon(90, 27, -1);
     EXPECT_EQ(doc.BeaconText, doc.Sequence.substr(89, 27));  // always the sense strand
-    expectText(doc.BeaconSelfDimerText, doc.BeaconText, doc.BeaconText);
+    // An antisense beacon is the reverse complement of that text, and its
+    // texts are drawn on it 5' to 3'.
+    const std::string beacon = Reversed(doc.Complement.substr(89, 27));
+    expectText(doc.BeaconSelfDimerText, beacon, beacon);
+    expectText(doc.BeaconUpperDimerText, beacon, doc.UpperPrimer);
+    expectText(doc.BeaconLowerDimerText, beacon, doc.LowerPrimerRev);
+    std::string beaconLoops;
+    GetLoopsText(beacon, 25, beaconLoops, 0.5f);
+    EXPECT_EQ(doc.BeaconHairpinText, std::string(zv::TrimRightText(beaconLoops)));
+    doc.SetBeacon(90, 27, 1);
+    expectText(doc.BeaconUpperDimerText, doc.BeaconText, doc.UpperPrimer);
 
     doc.EraseUpperPrimer(false);
     EXPECT_EQ(doc.UpperSelfDimerText, "");

@@ -951,6 +951,8 @@ TEST_F(ChildWin, ASearchThatFindsNothingStillEndsAsAnyOther)
 TEST_F(ChildWin, PickingAResultPlacesItsOligosByThePlacementRules)
 {
     const std::string seq = RandomSequence(500, 51);
+    std::string complement;
+    ComplementSeq(seq, complement);
     // A found pair: upper 30..49, lower 200..219, optionally a probe.
     auto pair = [&](int taqPos, int taqStrand, int beaconPos) {
         auto r = std::make_unique<TPrimerPairsRecord>();
@@ -963,7 +965,9 @@ TEST_F(ChildWin, PickingAResultPlacesItsOligosByThePlacementRules)
             r->TaqManPos = taqPos;
             r->TaqManLength = 22;
             r->TaqManStrand = taqStrand;
-            r->TaqManSeq = seq.substr(static_cast<std::size_t>(taqPos - 1), 22);
+            // Stored as the search stores it: an antisense probe as its
+            // stretch of the complement strand.
+            r->TaqManSeq = (taqStrand < 0 ? complement : seq).substr(static_cast<std::size_t>(taqPos - 1), 22);
         }
         if (beaconPos > 0) {
             r->BeaconPos = beaconPos;
@@ -1009,6 +1013,9 @@ TEST_F(ChildWin, PickingAResultPlacesItsOligosByThePlacementRules)
         EXPECT_EQ(m.BeaconPos, c.beaconPos) << c.what;
         if (c.upperPos > 0) {
             EXPECT_EQ(m.UpperPrimer, seq.substr(static_cast<std::size_t>(c.upperPos - 1), 20)) << c.what;
+        }
+        if (c.taqPos > 0) {
+            EXPECT_EQ(m.TaqManProbe, w->PairList().Items(0)->TaqManSeq.str()) << c.what;
         }
     }
 }

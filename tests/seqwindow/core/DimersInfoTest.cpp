@@ -129,6 +129,18 @@ TEST(DimersInfo, BeaconUsesThePlacedLength)
     EXPECT_EQ(info.Length, ":  18 bp");
     EXPECT_EQ(info.GC, ":  " + zv::FormatFixed(f.mol.BeaconGC / 18.0 * 100, 1) + " %");
     EXPECT_EQ(info.dG, f.DG(f.mol.BeaconText));
+    EXPECT_EQ(info.Pos, ":  250");
+
+    // On the antisense strand the beacon is the text's reverse complement,
+    // shown from its 5' end, the rightmost base. (Its NN figures equal those
+    // of the sense text: a duplex and its reverse complement stack alike.)
+    f.mol.SetBeacon(250, 18, -1);
+    ASSERT_EQ(f.mol.BeaconText, "GGCATTCAGTCCAAGTCA") << "always the sense strand";
+    const zv::TDimersProbeInfo anti = zv::BeaconInfo(f.mol);
+    EXPECT_EQ(anti.Pos, ":  267");
+    EXPECT_EQ(anti.Tm, f.Tm("TGACTTGGACTGAATGCC"));
+    EXPECT_EQ(anti.GC, info.GC);
+    EXPECT_EQ(anti.Length, info.Length);
 }
 
 // The TaqMan page gives the probe's 5' end as its position: the leftmost
