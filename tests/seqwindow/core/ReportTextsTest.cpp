@@ -322,6 +322,12 @@ TEST_F(ReportTexts, PCRReport)
             .Block(m->PrimerDimerText)
             .B();
         ExpectLines(PCRPropertiesReport(*m, kHeader), x);
+        // The results report gives the same difference, whichever primer is
+        // the richer.
+        const std::vector<std::string> results = Lines(BuildResultsReport(*m, kHeader), 8);
+        EXPECT_NE(std::find(results.begin(), results.end(),
+                            std::string("-|GC % difference      : ") + c.gcDiff + " %"),
+                  results.end());
     }
 }
 
