@@ -70,8 +70,13 @@ function(zv_test name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   endif()
+  # Every test has a time limit, so that one that hangs (a prompt nobody
+  # answers, a signal that never comes) fails alone and the run goes on.
+  # Each property value is a single word: the discovery script hands a list
+  # value on as separate words, which would pair the wrong names and values.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8"
+               TIMEOUT ${ZV_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
