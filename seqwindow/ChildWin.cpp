@@ -295,13 +295,21 @@ void TChildFormSeq::MolChange()
 void TChildFormSeq::MolSeqChange()
 {
     ScrollBarChange();
-    if (FSearchOptions) {
-        // The search region belongs to the sequence: whenever the window gets
-        // a sequence (opened, new, retrieved or edited) it searches the whole
-        // of it, whatever region "Defaults.ini" holds from another sequence.
-        // A project loads its own region after this.
-        FSearchOptions->FramePrimerPairParams->SetSequenceLength(mol_.SeqLength);
-        FSearchOptions->FramePrimerPairParams->ResetRegion();
+    if (!FSearchOptions)
+        return;
+    TFramePrimerPairParams* pair = FSearchOptions->FramePrimerPairParams;
+    // Every region ends with the sequence at the latest: a region that runs
+    // past a shorter sequence is cut at its end (one lying wholly beyond it
+    // keeps only the last base).
+    pair->SetSequenceLength(mol_.SeqLength);
+    // The window's first sequence (opened, new or retrieved) is searched
+    // whole, whatever region "Defaults.ini" holds from another sequence.
+    // Later changes of the same sequence (Edit sequence, reloading the file)
+    // keep the regions the user set. A project loads its own region after
+    // this.
+    if (!regionsFitted_) {
+        pair->ResetRegion();
+        regionsFitted_ = mol_.SeqLength > 0;
     }
 }
 

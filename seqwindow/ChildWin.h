@@ -236,6 +236,9 @@ private:
     QString FLogFileName;
     QString FResultsFileName;
     int serial_ = 0;
+    // The search regions have been set to the window's first sequence; from
+    // then on a change of the sequence only cuts them at its end.
+    bool regionsFitted_ = false;
 
     QTabWidget* PageControl3 = nullptr;
     QWidget* TSTmGraph = nullptr;

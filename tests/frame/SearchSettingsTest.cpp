@@ -1,7 +1,9 @@
 // The search settings of the sequence windows as the user meets them through
-// the main window: the search region belongs to each window's sequence (file,
-// new, retrieved, edited, project) while the other settings carry over in
-// "Defaults.ini", and a TaqMan search with the default settings finds probes.
+// the main window: the search region belongs to each window's sequence (a
+// file, new or retrieved sequence is searched whole, an edit or a reload of
+// it keeps the region, a project brings its own) while the other settings
+// carry over in "Defaults.ini", and a TaqMan search with the default settings
+// finds probes.
 #include "FrameEnvironment.h"
 #include "FrameHttpServer.h"
 
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -153,6 +156,43 @@ protected:
         ASSERT_FALSE(dlg->isVisible());
     }
 
+    // The user sets all three regions: the common one, then, with "different
+    // regions" chosen, the upper and the lower one, and presses OK.
+    void ChooseRegionsAndOk(TChildFormSeq* w, const Region& r)
+    {
+        TSearchOptionsDlg* dlg = w->SearchOptions();
+        TFramePrimerPairParams* g = dlg->FramePrimerPairParams;
+        w->Action(QStringLiteral("PSParameters"))->trigger();
+        ASSERT_TRUE(dlg->isVisible());
+        dlg->PageControlOptions->setCurrentIndex(1);
+        Type(g->SpinStart, int(r.start));
+        Type(g->SpinStop, int(r.stop));
+        QTest::mouseClick(g->RBUpLoPrimers, Qt::LeftButton);
+        ASSERT_TRUE(g->SpinUpperLowestLimit->isEnabled());
+        Type(g->SpinUpperLowestLimit, int(r.upLow));
+        Type(g->SpinUpperHighestLimit, int(r.upHigh));
+        Type(g->SpinLowerLowestLimit, int(r.loLow));
+        Type(g->SpinLowerHighestLimit, int(r.loHigh));
+        QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
+        ASSERT_FALSE(dlg->isVisible());
+    }
+
+    // Edit sequence: the user changes the sequence in the entry window and
+    // accepts.
+    void EditSequence(TChildFormSeq* w, const std::function<void(TBaseSeqEdit*)>& edit)
+    {
+        bool accepted = false;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            edit(form->SeqEdit);
+            form->AcceptAction->trigger();
+            accepted = true;
+        });
+        w->Action(QStringLiteral("EditSequence"))->trigger();
+        ASSERT_TRUE(accepted);
+    }
+
     QString home;
     TMainVantorForm* window = nullptr;
     zv::RecordingPrompter prompts;
@@ -233,10 +273,95 @@ TEST_F(SearchSettings, ANewWindowSearchesItsWholeSequence)
     }
 }
 
-// Editing the sequence gives the window a new sequence and the whole of it
-// as the region; a region of another sequence never comes back through the
-// Defaults button of the pair page.
-TEST_F(SearchSettings, EditedSequenceAndDefaultsButtonKeepTheRegionToTheSequence)
+// Editing the window's own sequence keeps the regions the user set: a longer
+// sequence leaves them as they are, a shorter one cuts each at its new end,
+// and a region lying wholly beyond the end keeps only the last base.
+TEST_F(SearchSettings, EditingTheSequenceKeepsTheRegionsCutAtTheNewEnd)
+{
+    const std::string bases = Template(8000, 16);
+    zvtest::WriteBytes(home + "long.fst", Fasta("long", bases));
+    TChildFormSeq* w = window->OpenFileInNewChild(home + "long.fst");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(RegionOf(w), Whole(8000));
+    ChooseRegionsAndOk(w, {500, 6000, 500, 3000, 5000, 7000});
+    ASSERT_EQ(RegionOf(w), (Region{500, 6000, 500, 3000, 5000, 7000}));
+
+    // Deletes the bases after the first n.
+    auto keepFirst = [](int n) {
+        return [n](TBaseSeqEdit* edit) {
+            edit->SelectBases(n, static_cast<int>(edit->Text().size()) - n);
+            QTest::keyClick(edit->MemoS(), Qt::Key_Delete);
+        };
+    };
+    struct Step {
+        const char* name;
+        std::function<void(TBaseSeqEdit*)> edit;
+        int length;
+        Region region;
+    };
+    const Step steps[] = {
+        {"one base typed in",
+         [](TBaseSeqEdit* edit) {
+             edit->SelectBases(99, 0);
+             QTest::keyClick(edit->MemoS(), 'a');
+         },
+         8001, {500, 6000, 500, 3000, 5000, 7000}},
+        {"cut to 5500 bases", keepFirst(5500), 5500, {500, 5500, 500, 3000, 5000, 5500}},
+        {"cut to 2000 bases", keepFirst(2000), 2000, {500, 2000, 500, 2000, 2000, 2000}},
+    };
+    for (const Step& step : steps) {
+        EditSequence(w, step.edit);
+        ASSERT_EQ(w->Mol().SeqLength, step.length) << step.name;
+        EXPECT_EQ(RegionOf(w), step.region) << step.name;
+        // The search takes the regions on screen.
+        const zv::search::TSearchParams p = w->SearchOptions()->SearchParams();
+        EXPECT_EQ(Region({double(p.PCRStart), double(p.PCRStop), double(p.PCRUpperStart), double(p.PCRUpperStop),
+                          double(p.PCRLowerStart), double(p.PCRLowerStop)}),
+                  step.region)
+            << step.name;
+        EXPECT_FALSE(p.RBBothPrimersChecked) << step.name;
+    }
+    ASSERT_EQ(w->Mol().Sequence.substr(0, 99), bases.substr(0, 99));
+    EXPECT_EQ(w->Mol().Sequence[99], 'A');
+}
+
+// Reloading the window's file keeps its region (cut at the end of the file
+// as it now is); opening the same file from the main window makes another
+// window, which searches the whole sequence.
+TEST_F(SearchSettings, ReloadingTheFileKeepsTheRegion)
+{
+    struct Case {
+        const char* name;
+        int lengthOnDisk;  // 0: the file as it was opened
+        int stop;
+    };
+    const Case cases[] = {
+        {"unchanged file", 0, 2000},
+        {"file shortened on disk", 1800, 1800},
+    };
+    for (const Case& c : cases) {
+        zvtest::WriteBytes(home + "large.fst", Fasta("large", Template(2500, 12)));
+        TChildFormSeq* w = window->OpenFileInNewChild(home + "large.fst");
+        ASSERT_NE(w, nullptr) << c.name;
+        ChooseRegionAndOk(w, 1000, 2000);
+        if (c.lengthOnDisk > 0)
+            zvtest::WriteBytes(home + "large.fst", Fasta("large", Template(std::size_t(c.lengthOnDisk), 17)));
+        w->Action(QStringLiteral("FileOpen"))->trigger();
+        ASSERT_EQ(w->Mol().SeqLength, c.lengthOnDisk > 0 ? c.lengthOnDisk : 2500) << c.name;
+        EXPECT_EQ(RegionOf(w).start, 1000) << c.name;
+        EXPECT_EQ(RegionOf(w).stop, c.stop) << c.name;
+
+        TChildFormSeq* again = window->OpenFileInNewChild(home + "large.fst");
+        ASSERT_NE(again, nullptr) << c.name;
+        ASSERT_NE(again, w) << c.name;
+        EXPECT_EQ(RegionOf(again), Whole(again->Mol().SeqLength)) << c.name;
+    }
+}
+
+// A region of another sequence never comes back through the Defaults button
+// of the pair page: it gives the whole of the window's sequence, as it is
+// after an edit.
+TEST_F(SearchSettings, DefaultsButtonGivesTheWholeSequenceAsRegion)
 {
     TChildFormSeq* other = window->OpenFileInNewChild(home + "small.fst");
     ASSERT_NE(other, nullptr);
@@ -244,18 +369,8 @@ TEST_F(SearchSettings, EditedSequenceAndDefaultsButtonKeepTheRegionToTheSequence
     TChildFormSeq* w = window->OpenFileInNewChild(home + "large.fst");
     ASSERT_NE(w, nullptr);
     ChooseRegionAndOk(w, 1000, 2000);
-
-    for (const int length : {3000, 1500}) {
-        QTimer::singleShot(0, [length] {
-            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
-            form->SeqEdit->SetText(QString::fromStdString(Template(static_cast<std::size_t>(length), 15)));
-            form->AcceptAction->trigger();
-        });
-        w->EditSequenceExecute();
-        ASSERT_EQ(w->Mol().SeqLength, length);
-        EXPECT_EQ(RegionOf(w), Whole(length)) << length;
-    }
+    EditSequence(w, [](TBaseSeqEdit* edit) { edit->SetText(QString::fromStdString(Template(1500, 15))); });
+    ASSERT_EQ(w->Mol().SeqLength, 1500);
 
     // Defaults on the pair page: the file's other pair settings, this
     // sequence's whole region.
