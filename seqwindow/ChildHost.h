@@ -25,8 +25,9 @@ public:
     virtual QAction* MainAction(const QString& name) = 0;
     // The two export commands of the "&Oligos" menu.
     virtual void ExportPrimer(TChildFormSeq* child, bool upper) = 0;
-    // The printer set up by "Printer Set&up..." and used by every print and
-    // print preview; null: each preview prints on a printer of its own.
+    // The printer set up by "Printer Set&up..." and used by every print,
+    // print preview and property report; null: each preview prints on a
+    // printer of its own, a report on the system's default printer.
     virtual QPrinter* Printer() { return nullptr; }
 
     // The folder the file dialogs start in; changed in memory only.

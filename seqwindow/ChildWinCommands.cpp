@@ -160,6 +160,7 @@ void TChildFormSeq::EraseBeaconExecute() { mol_.EraseBeacon(); }
 void TChildFormSeq::PrimerPropertiesExecute()
 {
     TFormPrimerProperties dlg(mol_, this);
+    dlg.SetPrinter(host_ ? host_->Printer() : nullptr);
     dlg.SetActiveTab(0);
     dlg.exec();
 }
@@ -167,6 +168,7 @@ void TChildFormSeq::PrimerPropertiesExecute()
 void TChildFormSeq::SequencePropertiesExecute()
 {
     TFormPrimerProperties dlg(mol_, this);
+    dlg.SetPrinter(host_ ? host_->Printer() : nullptr);
     dlg.SetActiveTab(0);
     dlg.exec();
 }

@@ -7,6 +7,8 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -43,6 +45,44 @@ QTextEdit* MakeReportEdit(QWidget* parent, const char* name)
     edit->setFont(font);
     return edit;
 }
+
+// Whether the printer has somewhere to print: a file chosen for it, or a
+// printer the system knows.
+bool HasPrintTarget(const QPrinter& printer)
+{
+    if (!printer.outputFileName().isEmpty())
+        return true;
+    return printer.outputFormat() == QPrinter::NativeFormat &&
+           !QPrinterInfo::printerInfo(printer.printerName()).isNull();
+}
+
+// Puts back, when a job ends, what the job changes on a printer that serves
+// other prints too: the pages chosen in an earlier print dialog, the page
+// layout (printing a text document widens zero margins) and the job title.
+class KeepJobSettings {
+public:
+    explicit KeepJobSettings(QPrinter& printer)
+        : printer_(printer), range_(printer.printRange()), pages_(printer.pageRanges()),
+          layout_(printer.pageLayout()), docName_(printer.docName())
+    {
+    }
+    ~KeepJobSettings()
+    {
+        printer_.setPrintRange(range_);
+        printer_.setPageRanges(pages_);
+        printer_.setPageLayout(layout_);
+        printer_.setDocName(docName_);
+    }
+    KeepJobSettings(const KeepJobSettings&) = delete;
+    KeepJobSettings& operator=(const KeepJobSettings&) = delete;
+
+private:
+    QPrinter& printer_;
+    QPrinter::PrintRange range_;
+    QPageRanges pages_;
+    QPageLayout layout_;
+    QString docName_;
+};
 
 } // namespace
 
@@ -136,22 +176,38 @@ bool TFormPrimerProperties::BtnPrintClick()
     QTextEdit* edit = RichEdit(ActiveTab());
     if (edit == nullptr)
         return false;
+    // The program's printer when it has somewhere to print; otherwise the
+    // system's default printer, on the paper set up for the program's.
     std::unique_ptr<QPrinter> own;
     QPrinter* printer = printer_;
-    if (printer == nullptr) {
-        if (QPrinterInfo::defaultPrinter().isNull()) {
+    if (printer == nullptr || !HasPrintTarget(*printer)) {
+        const QPrinterInfo system = QPrinterInfo::defaultPrinter();
+        if (system.isNull()) {
             showMessage(QStringLiteral("There is no default printer currently selected"), PromptIcon::Error, this);
             return false;
         }
-        own = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        own = std::make_unique<QPrinter>(system, QPrinter::HighResolution);
+        if (printer != nullptr)
+            own->setPageLayout(printer->pageLayout());
         printer = own.get();
     }
     if (!printer->isValid()) {
         showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);
         return false;
     }
-    // One job of the whole report, as the pane shows it.
-    printer->setDocName(PrintJobTitle());
-    edit->document()->print(printer);
+    bool failed = false;
+    {
+        // One job of the whole report, as the pane shows it.
+        const KeepJobSettings keep(*printer);
+        printer->setPrintRange(QPrinter::AllPages);
+        printer->setPageRanges(QPageRanges());
+        printer->setDocName(PrintJobTitle());
+        edit->document()->print(printer);
+        failed = printer->printerState() == QPrinter::Error;
+    }
+    if (failed) {
+        showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);
+        return false;
+    }
     return true;
 }

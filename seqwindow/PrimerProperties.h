@@ -2,8 +2,9 @@
 // (sequence, upper primer, lower primer, PCR product, TaqMan probe, beacon)
 // for the document of one sequence window, written once when the dialog is
 // made. Tabs without a report are hidden and keep their index. "Print"
-// prints the report in front on the default printer as one job titled with
-// the application title and the tab's job text.
+// prints the report in front, without a print dialog, on the program's
+// printer as set up as one job titled with the application title and the
+// tab's job text.
 //
 // Use: construct with the window's document and the window as parent,
 // optionally SetActiveTab(index), exec(), then free the dialog.
@@ -46,14 +47,18 @@ public:
     // The application title followed by the job text of the tab in front.
     QString PrintJobTitle() const;
 
-    // The printer "Print" uses; null (the default) is the system's default
-    // printer. The dialog does not own it.
+    // The program's printer, which "Print" uses with its paper and
+    // orientation. When it has nowhere to print (no file chosen for it and
+    // no printer of the system), and when it is null (the default), "Print"
+    // uses the system's default printer; with none, it says so. The dialog
+    // does not own the printer and leaves its settings as they were.
     void SetPrinter(QPrinter* printer) { printer_ = printer; }
 
 public slots:
     void BtnOKClick();
-    // Prints the whole report of the tab in front; a failure is reported
-    // in a message box and returns false.
+    // Prints the whole report of the tab in front, whatever pages an
+    // earlier print chose; a failure is reported in a message box and
+    // returns false.
     bool BtnPrintClick();
 
 private:

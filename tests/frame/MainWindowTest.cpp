@@ -17,6 +17,7 @@
 #include "platform/qt/TempFolder.h"
 #include "seqwindow/ChildWin.h"
 #include "seqwindow/InsertSeq.h"
+#include "seqwindow/PrimerProperties.h"
 #include "seqwindow/PrintPreview.h"
 #include "controls/SeqEdit.h"
 
@@ -34,6 +35,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -98,6 +100,39 @@ QStringList MenuTitles(QMenuBar* bar)
     for (QAction* a : bar->actions())
         titles << a->text();
     return titles;
+}
+
+// Runs "Printer Set&up..." and chooses A5 across in the page set-up dialog
+// as it runs; false when the dialog did not show.
+bool SetUpA5Across(QAction* setup)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* d = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        shown = true;
+        auto* size = d->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        auto* across = d->findChild<QRadioButton*>(QStringLiteral("landscape"));
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        if (!size || !across || !buttons) {
+            d->reject();
+            return;
+        }
+        size->setCurrentIndex(size->findText(QStringLiteral("A5"), Qt::MatchStartsWith));
+        across->click();
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    setup->trigger();
+    return shown;
+}
+
+// The page size of a printed PDF file in points, width by height.
+QSizeF PdfPageSize(const QString& pdf)
+{
+    const QRegularExpression box(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+    const auto match = box.match(QString::fromLatin1(zvtest::ReadBytes(pdf)));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 
 } // namespace
@@ -547,26 +582,7 @@ TEST_F(MainWindow, PrinterSetupChoiceReachesTheNextPrint)
     QAction* setup = file->actions().at(5);
     EXPECT_EQ(setup, window->MainAction("FilePrintSetup"));
 
-    // A5 across, chosen in the page set-up dialog as it runs.
-    bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        auto* d = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        shown = true;
-        auto* size = d->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-        auto* across = d->findChild<QRadioButton*>(QStringLiteral("landscape"));
-        auto* buttons = d->findChild<QDialogButtonBox*>();
-        if (!size || !across || !buttons) {
-            d->reject();
-            return;
-        }
-        size->setCurrentIndex(size->findText(QStringLiteral("A5"), Qt::MatchStartsWith));
-        across->click();
-        buttons->button(QDialogButtonBox::Ok)->click();
-    });
-    setup->trigger();
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(SetUpA5Across(setup));
 
     // The print button of the preview, and the Print command, which opens
     // the print dialog by itself: both print on what was set up.
@@ -601,10 +617,51 @@ TEST_F(MainWindow, PrinterSetupChoiceReachesTheNextPrint)
         item->trigger();
         ASSERT_TRUE(printed);
         // The page of the printed file: A5 across is 595 x 420 points.
-        const QRegularExpression box(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
-        const auto match = box.match(QString::fromLatin1(zvtest::ReadBytes(pdf)));
-        ASSERT_TRUE(match.hasMatch());
-        EXPECT_NEAR(match.captured(1).toDouble(), 595.3, 1.0);
-        EXPECT_NEAR(match.captured(2).toDouble(), 419.5, 1.0);
+        const QSizeF page = PdfPageSize(pdf);
+        EXPECT_NEAR(page.width(), 595.3, 1.0);
+        EXPECT_NEAR(page.height(), 419.5, 1.0);
     }
+}
+
+TEST_F(MainWindow, PropertyReportPrintsOnThePrinterSetUp)
+{
+    MakeWindow();
+    TChildFormSeq* child = window->OpenFileInNewChild(home + "demo.gb");
+    ASSERT_NE(child, nullptr);
+    QAction* properties = child->Action(QStringLiteral("PrimerProperties"));
+    ASSERT_NE(properties, nullptr);
+    // Presses Print in the property dialog as it runs, then OK.
+    auto printReport = [&] {
+        bool pressed = false;
+        QTimer::singleShot(0, [&pressed] {
+            auto* dlg = qobject_cast<TFormPrimerProperties*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            pressed = true;
+            dlg->BtnPrint()->click();
+            dlg->BtnOK()->click();
+        });
+        properties->trigger();
+        return pressed;
+    };
+
+    // With no printer installed and none set up, Print says so.
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        ASSERT_TRUE(printReport());
+        ASSERT_EQ(prompts.requests.size(), 1);
+        EXPECT_EQ(prompts.requests[0].text, QStringLiteral("There is no default printer currently selected"));
+        prompts.requests.clear();
+    }
+
+    // A file chosen for the program's printer (as a print dialog leaves
+    // it), then A5 across in the set-up: the report is printed there.
+    const QString pdf = home + QStringLiteral("report.pdf");
+    QFile::remove(pdf);
+    window->Printer()->setOutputFileName(pdf);
+    ASSERT_TRUE(SetUpA5Across(window->MainAction("FilePrintSetup")));
+    ASSERT_TRUE(printReport());
+    EXPECT_TRUE(prompts.requests.isEmpty());
+    const QSizeF page = PdfPageSize(pdf);
+    EXPECT_NEAR(page.width(), 595.3, 1.0);
+    EXPECT_NEAR(page.height(), 419.5, 1.0);
 }

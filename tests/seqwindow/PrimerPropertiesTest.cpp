@@ -1,13 +1,18 @@
 // The property dialog on documents built in the test: which tabs show,
 // that hidden tabs keep their index, that each pane shows its report, and
-// printing of the tab in front as one titled job (into a PDF).
+// printing of the tab in front as one titled job (into a PDF) on the
+// program's printer as set up, and what Print says with nowhere to print.
 #include "ReportTestSupport.h"
 
 #include "platform/NumberFormat.h"
 #include "platform/qt/Prompts.h"
 #include "seqwindow/PrimerProperties.h"
 
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -112,4 +117,94 @@ TEST(PrimerProperties, PrintsTheTabInFrontAsOneTitledJob)
         EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QString::fromLatin1(c.title));
     }
     EXPECT_TRUE(prompts.requests.isEmpty());
+}
+
+TEST(PrimerProperties, PrintsTheWholeReportOnThePrinterAsSetUpAndLeavesItSo)
+{
+    if (Tool("pdftotext").isEmpty() || Tool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    SetDecimalSeparator('.');
+    auto m = PlacedDoc();
+    QTemporaryDir dir;
+    RecordingPrompter prompts;
+    ScopedPrompter scoped(&prompts);
+    TFormPrimerProperties dlg(*m, kHeader);
+
+    // The program's printer: A5 across without margins, a file chosen, and
+    // page 2 left from an earlier print.
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = dir.filePath(QStringLiteral("setup.pdf"));
+    ToPdf(printer, pdf);
+    const QPageLayout setUp(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0),
+                            QPageLayout::Millimeter);
+    ASSERT_TRUE(printer.setPageLayout(setUp));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    printer.setDocName(QStringLiteral("Zentrovia"));
+    dlg.SetPrinter(&printer);
+
+    ASSERT_TRUE(dlg.BtnPrintClick());
+    EXPECT_TRUE(prompts.requests.isEmpty());
+    // The whole one-page report, on the paper set up (A5 across is
+    // 595 x 420 points).
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    const QSizeF page = PdfPageSize(pdf);
+    EXPECT_NEAR(page.width(), 595.3, 1.0);
+    EXPECT_NEAR(page.height(), 419.5, 1.0);
+    const auto text = PdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(HoldsLine(*text, QStringLiteral("Unresolved    : 2 bp"))) << text->toStdString();
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Zentrovia  Sequence properties"));
+
+    // The printer is as it was for the next print.
+    EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+    EXPECT_EQ(printer.fromPage(), 2);
+    EXPECT_EQ(printer.toPage(), 2);
+    EXPECT_TRUE(printer.pageLayout().isEquivalentTo(setUp));
+    EXPECT_EQ(printer.docName(), QStringLiteral("Zentrovia"));
+    EXPECT_EQ(printer.outputFileName(), pdf);
+}
+
+TEST(PrimerProperties, PrintSaysWhyWhenThereIsNowhereToPrint)
+{
+    auto m = PlacedDoc();
+    QTemporaryDir dir;
+    const bool systemPrinter = !QPrinterInfo::defaultPrinter().isNull();
+    const QString noPrinter = QStringLiteral("There is no default printer currently selected");
+    struct Case {
+        const char* name;
+        bool programPrinter;
+        const char* file;  // the file chosen for the program's printer
+        bool withoutSystemPrinter;  // the case needs a system without printers
+        QString message;
+    };
+    const Case cases[] = {
+        {"no program printer", false, nullptr, true, noPrinter},
+        {"program printer without a file", true, "", true, noPrinter},
+        {"file in a missing folder", true, "missing/report.pdf", false, QStringLiteral("Printing failed!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withoutSystemPrinter && systemPrinter)
+            continue;  // it would print on the system's printer
+        RecordingPrompter prompts;
+        ScopedPrompter scoped(&prompts);
+        TFormPrimerProperties dlg(*m, kHeader);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        if (c.programPrinter) {
+            printer.setOutputFileName(*c.file ? dir.filePath(QString::fromLatin1(c.file)) : QString());
+            dlg.SetPrinter(&printer);
+        }
+        EXPECT_FALSE(dlg.BtnPrintClick());
+        ASSERT_EQ(prompts.requests.size(), 1);
+        EXPECT_EQ(prompts.requests[0].text, c.message);
+        // The program's printer still prints once a file is chosen.
+        const QString pdf = dir.filePath(QStringLiteral("after.pdf"));
+        printer.setOutputFileName(pdf);
+        dlg.SetPrinter(&printer);
+        EXPECT_TRUE(dlg.BtnPrintClick());
+        EXPECT_TRUE(QFile::exists(pdf));
+        QFile::remove(pdf);
+    }
 }

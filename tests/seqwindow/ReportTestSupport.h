@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QStandardPaths>
 #include <QString>
 
@@ -74,6 +75,15 @@ inline QString PdfInfo(const QString& pdf, const QString& field)
     const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(field), QRegularExpression::MultilineOption);
     const auto match = re.match(*info);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+// The size of the PDF's first page in points, width by height (empty when
+// pdfinfo cannot tell).
+inline QSizeF PdfPageSize(const QString& pdf)
+{
+    const QRegularExpression re(QStringLiteral("^([0-9.]+) x ([0-9.]+)"));
+    const auto match = re.match(PdfInfo(pdf, QStringLiteral("Page size")));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 
 } // namespace zv::reporttest
