@@ -5,6 +5,7 @@
 #include "platform/qt/StyledTextDocument.h"
 #include "seqwindow/ReportHeader.h"
 
+#include <QFileDialog>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QPageLayout>
@@ -58,16 +59,19 @@ bool HasPrintTarget(const QPrinter& printer)
 
 // Puts back, when a job ends, what the job changes on a printer that serves
 // other prints too: the pages chosen in an earlier print dialog, the page
-// layout (printing a text document widens zero margins) and the job title.
+// layout (printing a text document widens zero margins), the job title and
+// the file printed into.
 class KeepJobSettings {
 public:
     explicit KeepJobSettings(QPrinter& printer)
         : printer_(printer), range_(printer.printRange()), pages_(printer.pageRanges()),
-          layout_(printer.pageLayout()), docName_(printer.docName())
+          layout_(printer.pageLayout()), docName_(printer.docName()), file_(printer.outputFileName())
     {
     }
     ~KeepJobSettings()
     {
+        if (printer_.outputFileName() != file_)
+            printer_.setOutputFileName(file_);
         printer_.setPrintRange(range_);
         printer_.setPageRanges(pages_);
         printer_.setPageLayout(layout_);
@@ -82,9 +86,23 @@ private:
     QPageRanges pages_;
     QPageLayout layout_;
     QString docName_;
+    QString file_;
 };
 
+QString AskPrintFile(QWidget* parent, const QString& proposed)
+{
+    QFileDialog dialog(parent, QStringLiteral("Print to file"), proposed, QStringLiteral("PDF files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
 } // namespace
+
+TFormPrimerProperties::TPrintFileChooser TFormPrimerProperties::PrintFileChooser;
 
 TFormPrimerProperties::TFormPrimerProperties(const TPrimerMolInfo& mol, QWidget* parent)
     : TFormPrimerProperties(mol, ApplicationReportHeader(), parent)
@@ -195,10 +213,21 @@ bool TFormPrimerProperties::BtnPrintClick()
         showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);
         return false;
     }
+    // A print into a file names its file each time, as a print dialog
+    // would: the one set up may hold an earlier printout.
+    QString file;
+    if (!printer->outputFileName().isEmpty()) {
+        const QString proposed = printer->outputFileName();
+        file = PrintFileChooser ? PrintFileChooser(this, proposed) : AskPrintFile(this, proposed);
+        if (file.isEmpty())
+            return false;
+    }
     bool failed = false;
     {
         // One job of the whole report, as the pane shows it.
         const KeepJobSettings keep(*printer);
+        if (!file.isEmpty())
+            printer->setOutputFileName(file);
         printer->setPrintRange(QPrinter::AllPages);
         printer->setPageRanges(QPageRanges());
         printer->setDocName(PrintJobTitle());

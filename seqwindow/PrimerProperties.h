@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QPrinter;
 class QPushButton;
@@ -52,7 +53,16 @@ public:
     // no printer of the system), and when it is null (the default), "Print"
     // uses the system's default printer; with none, it says so. The dialog
     // does not own the printer and leaves its settings as they were.
+    // When the printer prints into a file, "Print" first asks for the file
+    // (proposing the one set up), so that no earlier printout is replaced
+    // unasked; no answer prints nothing.
     void SetPrinter(QPrinter* printer) { printer_ = printer; }
+
+    // Asks for the file a print into a file writes, proposing `proposed`;
+    // empty when the user gives none. Tests replace it; empty (the default)
+    // is the save dialog "Print to file".
+    using TPrintFileChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
+    static TPrintFileChooser PrintFileChooser;
 
 public slots:
     void BtnOKClick();

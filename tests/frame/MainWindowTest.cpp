@@ -659,7 +659,16 @@ TEST_F(MainWindow, PropertyReportPrintsOnThePrinterSetUp)
     QFile::remove(pdf);
     window->Printer()->setOutputFileName(pdf);
     ASSERT_TRUE(SetUpA5Across(window->MainAction("FilePrintSetup")));
-    ASSERT_TRUE(printReport());
+    // The print into a file asks for its file; the one set up is taken.
+    QStringList proposed;
+    TFormPrimerProperties::PrintFileChooser = [&proposed](QWidget*, const QString& file) {
+        proposed.append(file);
+        return file;
+    };
+    const bool reported = printReport();
+    TFormPrimerProperties::PrintFileChooser = nullptr;
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(proposed, QStringList{pdf});
     EXPECT_TRUE(prompts.requests.isEmpty());
     const QSizeF page = PdfPageSize(pdf);
     EXPECT_NEAR(page.width(), 595.3, 1.0);

@@ -1,13 +1,16 @@
 // The property dialog on documents built in the test: which tabs show,
 // that hidden tabs keep their index, that each pane shows its report, and
 // printing of the tab in front as one titled job (into a PDF) on the
-// program's printer as set up, and what Print says with nowhere to print.
+// program's printer as set up, the file a print into a file asks for, and
+// what Print says with nowhere to print.
 #include "ReportTestSupport.h"
 
 #include "platform/NumberFormat.h"
 #include "platform/qt/Prompts.h"
 #include "seqwindow/PrimerProperties.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPageSize>
@@ -22,6 +25,33 @@
 
 using namespace zv;
 using namespace zv::reporttest;
+
+namespace {
+
+// Answers the question for the file a print into a file writes: the file
+// proposed, or the answer given; records each proposal.
+struct PrintFileAnswers {
+    QStringList proposed;
+    std::optional<QString> answer;
+    PrintFileAnswers()
+    {
+        TFormPrimerProperties::PrintFileChooser = [this](QWidget*, const QString& file) {
+            proposed.append(file);
+            return answer ? *answer : file;
+        };
+    }
+    ~PrintFileAnswers() { TFormPrimerProperties::PrintFileChooser = nullptr; }
+    PrintFileAnswers(const PrintFileAnswers&) = delete;
+    PrintFileAnswers& operator=(const PrintFileAnswers&) = delete;
+};
+
+QByteArray Contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 TEST(PrimerProperties, TabsShowTheReportsOfTheOligosPresent)
 {
@@ -89,6 +119,7 @@ TEST(PrimerProperties, PrintsTheTabInFrontAsOneTitledJob)
     QTemporaryDir dir;
     RecordingPrompter prompts;
     ScopedPrompter scoped(&prompts);
+    PrintFileAnswers files;
     struct Case {
         int tab;
         const char* title;
@@ -128,6 +159,7 @@ TEST(PrimerProperties, PrintsTheWholeReportOnThePrinterAsSetUpAndLeavesItSo)
     QTemporaryDir dir;
     RecordingPrompter prompts;
     ScopedPrompter scoped(&prompts);
+    PrintFileAnswers files;
     TFormPrimerProperties dlg(*m, kHeader);
 
     // The program's printer: A5 across without margins, a file chosen, and
@@ -170,6 +202,7 @@ TEST(PrimerProperties, PrintSaysWhyWhenThereIsNowhereToPrint)
     auto m = PlacedDoc();
     QTemporaryDir dir;
     const bool systemPrinter = !QPrinterInfo::defaultPrinter().isNull();
+    PrintFileAnswers files;
     const QString noPrinter = QStringLiteral("There is no default printer currently selected");
     struct Case {
         const char* name;
@@ -207,4 +240,64 @@ TEST(PrimerProperties, PrintSaysWhyWhenThereIsNowhereToPrint)
         EXPECT_TRUE(QFile::exists(pdf));
         QFile::remove(pdf);
     }
+}
+
+// A print into a file names its file first, proposing the one set up, so
+// that an earlier printout there is not replaced unasked; the set-up keeps
+// its file for the next print.
+TEST(PrimerProperties, PrintIntoAFileAsksForTheFile)
+{
+    auto m = PlacedDoc();
+    QTemporaryDir dir;
+    RecordingPrompter prompts;
+    ScopedPrompter scoped(&prompts);
+    const QString setUp = dir.filePath(QStringLiteral("results.pdf"));
+    const QString other = dir.filePath(QStringLiteral("report.pdf"));
+    const QByteArray earlier("%PDF- an earlier printout");
+    struct Case {
+        const char* name;
+        std::optional<QString> answer;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"another file", other, true},
+        {"no answer", QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(setUp);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(earlier);
+        }
+        QFile::remove(other);
+        PrintFileAnswers files;
+        files.answer = c.answer;
+        TFormPrimerProperties dlg(*m, kHeader);
+        QPrinter printer(QPrinter::HighResolution);
+        ToPdf(printer, setUp);
+        dlg.SetPrinter(&printer);
+        EXPECT_EQ(dlg.BtnPrintClick(), c.printed);
+        EXPECT_EQ(files.proposed, QStringList{setUp});
+        EXPECT_EQ(Contents(setUp), earlier);
+        EXPECT_EQ(QFile::exists(other), c.printed);
+        EXPECT_TRUE(prompts.requests.isEmpty());
+        EXPECT_EQ(printer.outputFileName(), setUp);
+    }
+
+    // The question itself: a save dialog on the file set up that asks
+    // before it replaces a file.
+    TFormPrimerProperties dlg(*m, kHeader);
+    QPrinter printer(QPrinter::HighResolution);
+    ToPdf(printer, setUp);
+    dlg.SetPrinter(&printer);
+    const bool asked = WhileOpen<QFileDialog>([&] { EXPECT_FALSE(dlg.BtnPrintClick()); },
+                                              [&](QFileDialog* d) {
+                                                  EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+                                                  EXPECT_FALSE(d->testOption(QFileDialog::DontConfirmOverwrite));
+                                                  ASSERT_FALSE(d->selectedFiles().isEmpty());
+                                                  EXPECT_EQ(d->selectedFiles().front(), setUp);
+                                              });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Contents(setUp), earlier);
 }

@@ -69,32 +69,6 @@ void CaretToLine(QTextEdit* edit, int line)
     edit->setTextCursor(c);
 }
 
-// Runs `inspect` on the first top-level widget of type W that shows up
-// while `open` runs (a modal dialog or a popup menu), then closes it.
-template <typename W>
-bool WhileOpen(const std::function<void()>& open, const std::function<void(W*)>& inspect)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* w = qobject_cast<W*>(top);
-            if (w == nullptr || !w->isVisible())
-                continue;
-            poll.stop();
-            seen = true;
-            inspect(w);
-            w->close();
-            return;
-        }
-    });
-    poll.start();
-    open();
-    poll.stop();
-    return seen;
-}
-
 // The text a tool bar shows for one of its items.
 QString ItemText(QToolBar* bar, QAction* a)
 {

@@ -1,17 +1,22 @@
 // Shared pieces of the report window tests: the fixture document, a PDF
-// printer, and the text and page count of a printed PDF (poppler-utils).
+// printer, the text and page count of a printed PDF (poppler-utils), and a
+// look at a modal dialog while it is open.
 #pragma once
 
 #include "documents/MolInfo.h"
 #include "seqwindow/core/ReportTexts.h"
 
+#include <QApplication>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QStandardPaths>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -84,6 +89,32 @@ inline QSizeF PdfPageSize(const QString& pdf)
     const QRegularExpression re(QStringLiteral("^([0-9.]+) x ([0-9.]+)"));
     const auto match = re.match(PdfInfo(pdf, QStringLiteral("Page size")));
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+// Runs `inspect` on the first top-level widget of type W that shows up
+// while `open` runs (a modal dialog or a popup menu), then closes it.
+template <typename W>
+inline bool WhileOpen(const std::function<void()>& open, const std::function<void(W*)>& inspect)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* w = qobject_cast<W*>(top);
+            if (w == nullptr || !w->isVisible())
+                continue;
+            poll.stop();
+            seen = true;
+            inspect(w);
+            w->close();
+            return;
+        }
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return seen;
 }
 
 } // namespace zv::reporttest
