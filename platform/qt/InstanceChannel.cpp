@@ -1,5 +1,7 @@
 #include "platform/qt/InstanceChannel.h"
 
+#include "platform/qt/Prompts.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -129,6 +131,37 @@ bool StartEndsAfterHandOver(HandOverStatus status)
         break;
     }
     return false;
+}
+
+QString handOverNoAnswerMessage(const QString& title)
+{
+    return QStringLiteral("%1 is running but did not answer in time; nothing was handed over. Please try again.")
+        .arg(title);
+}
+
+std::optional<int> FinishSecondStart(const QString& title, HandOverStatus status)
+{
+    if (!StartEndsAfterHandOver(status))
+        return std::nullopt;
+    if (status == HandOverStatus::TimedOut) {
+        showMessage(handOverNoAnswerMessage(title), PromptIcon::Warning, nullptr);
+        return 1;
+    }
+    return 0;
+}
+
+std::optional<int> HandOverStart(const QString& program, const QString& title, const StartArguments& start,
+                                 int timeoutMs)
+{
+    if (start.newInstance)
+        return std::nullopt;
+    // The instance opens the file when it is free (after a dialog of its
+    // own, say); the start ends as soon as it has taken the message.
+    QString file;
+    if (!start.arguments.isEmpty() && QFileInfo(start.arguments.front()).isFile())
+        file = start.arguments.front();
+    return FinishSecondStart(title, sendHandOver(program, HandOverKind::OpenFile, file, timeoutMs,
+                                                 HandOverWait::Receipt));
 }
 
 HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QString& text,

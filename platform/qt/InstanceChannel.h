@@ -96,6 +96,14 @@ enum class HandOverWait {
                // waits for its turn (or the time-out comes first)
 };
 
+// The start-up arguments of a program: whether --new-instance was given, and
+// the other arguments in order (the program's own path left out).
+struct StartArguments {
+    bool newInstance = false;
+    QStringList arguments;
+};
+StartArguments parseStartArguments(const QStringList& applicationArguments);
+
 // Full path of the socket of a program ("analyze", "zentrex") in the user's
 // runtime folder. Program names are plain words (letters, digits, '-', '_').
 // Empty when the user has no private runtime folder; there is no channel
@@ -106,6 +114,24 @@ QString instanceSocketPath(const QString& program);
 // running instance: always once an instance was reached, also one too busy
 // to take the message in time (a second start never opens a second window).
 bool StartEndsAfterHandOver(HandOverStatus status);
+
+// What a second start says when the running instance of the program named
+// `title` ("Zentrovia", "Brellicor") did not answer in time.
+QString handOverNoAnswerMessage(const QString& title);
+
+// The end of a start that offered its hand-over: when the running instance
+// did not answer in time, says so in a warning in the program's name, and the
+// start ends with a failure status. The exit status when the start ends
+// here; nothing when it goes on as the first instance.
+std::optional<int> FinishSecondStart(const QString& title, HandOverStatus status);
+
+// A start of either program that may hand over to its running instance:
+// unless --new-instance was given, offers the first argument when it names
+// an existing file (else only the request to come to the front) and waits
+// until the instance has taken it, at most timeoutMs; then as
+// FinishSecondStart.
+std::optional<int> HandOverStart(const QString& program, const QString& title, const StartArguments& start,
+                                 int timeoutMs = kDefaultHandOverTimeoutMs);
 
 // Sends one message to the running instance of a program and waits for its
 // answer. The text of kind 0 is made an absolute path first. The time-out
@@ -134,13 +160,6 @@ std::optional<PrimerHandOver> splitPrimerHandOver(const QString& text);
 // Removes control characters (C0, DEL, C1) from a text.
 QString stripControlCharacters(const QString& text);
 
-// The start-up arguments of a program: whether --new-instance was given, and
-// the other arguments in order (the program's own path left out).
-struct StartArguments {
-    bool newInstance = false;
-    QStringList arguments;
-};
-StartArguments parseStartArguments(const QStringList& applicationArguments);
 
 // The receiving end: listens for a program and hands each checked message to
 // the handler, one at a time, in the order they arrived.

@@ -1,8 +1,9 @@
 // Hand-overs between real processes: a second start of zentrex hands its file
 // to the running window, busy or not; a first start listens and opens only
-// regular files; primers go to a running Brellicor, or to one started for
-// them; a busy Brellicor gets them later, and one that never answers is
-// reported, without blocking the window.
+// regular files; a second start that the running window does not answer
+// says so; primers go to a running Brellicor, or to one started for them; a
+// busy Brellicor gets them later, and one that never answers is reported,
+// without blocking the window.
 #include "FrameEnvironment.h"
 
 #include "frame/ExportPrimer.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 using namespace zv::frame;
 
@@ -130,6 +132,43 @@ TEST_F(HandOver, SecondStartHandsItsFileToTheRunningWindow)
     EXPECT_EQ(QString::fromStdString(window.Children().front()->Mol().FileName), home + QStringLiteral("demo.gb"));
     for (TChildFormSeq* c : window.Children())
         c->Mol().Stored = true;
+}
+
+// A running window that does not answer (stopped, or its event loop stands
+// still) takes nothing: the second start says so in Zentrovia's name and
+// fails, instead of ending as if the file had been handed over.
+TEST_F(HandOver, SecondStartSaysWhenTheRunningWindowDoesNotAnswer)
+{
+    const std::string noAnswer = "prompt " + std::to_string(static_cast<int>(zv::PromptIcon::Warning)) +
+                                 ": Zentrovia is running but did not answer in time; nothing was handed over. "
+                                 "Please try again.\n";
+    const QString program = QString::fromLatin1(zv::kDesignProgram);
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "answers" : "does not answer");
+        // Takes connections and never reads them, or a receiver that answers.
+        QLocalServer stuck;
+        zv::InstanceServer server(program);
+        QStringList opened;
+        server.setHandler([&opened](const zv::HandOverMessage& m) { opened << m.text; });
+        ASSERT_TRUE(answers ? server.listen() : stuck.listen(zv::instanceSocketPath(program)));
+
+        QProcess second;
+        second.start(QStringLiteral(ZV_START_PROBE),
+                     {QStringLiteral("--hand-over-timeout=300"), home + QStringLiteral("demo.gb")});
+        ASSERT_TRUE(second.waitForStarted());
+        ASSERT_TRUE(Finished(second));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        const std::string out = second.readAllStandardOutput().toStdString();
+        if (answers) {
+            EXPECT_EQ(second.exitCode(), 0);
+            EXPECT_EQ(out, "");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, kBoundMs));
+        } else {
+            EXPECT_NE(second.exitCode(), 0);
+            EXPECT_EQ(out, noAnswer);
+            EXPECT_TRUE(stuck.hasPendingConnections());  // it was reached
+        }
+    }
 }
 
 TEST_F(HandOver, FirstStartListensAndOpensOnlyRegularFiles)
