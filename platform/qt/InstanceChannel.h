@@ -2,9 +2,10 @@
 //
 // Each program listens on one local socket per user, named after the program
 // ("zentrovia-<program>.sock" in the user's runtime folder, user-only
-// access). A second start of a program hands its file over to the running
-// instance, and the primer-design program hands primers to the analysis
-// program.
+// access; reached through a descriptor of that folder when its path is too
+// long for a socket address). A second start of a program hands its file
+// over to the running instance, and the primer-design program hands primers
+// to the analysis program.
 //
 // A message on the wire is encoded and decoded by platform/HandOver.h:
 //   kind (0 open a file, 1 a primer), byte length n, n bytes of UTF-8 text.
@@ -51,6 +52,7 @@ class QWidget;
 #include "platform/HandOver.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLocalServer;
@@ -109,6 +111,27 @@ StartArguments parseStartArguments(const QStringList& applicationArguments);
 // Empty when the user has no private runtime folder; there is no channel
 // then (listen() fails, sending gives Failed).
 QString instanceSocketPath(const QString& program);
+
+// The name under which this process reaches a socket file with QLocalSocket
+// or QLocalServer. A socket address holds a path of at most 106 bytes; a
+// longer one (a deep runtime folder) is reached through a descriptor of its
+// folder that this object holds, "/proc/self/fd/N/" + the file name, so the
+// socket stays where it is, in the user's private folder. Keep the object
+// while the name is in use: for a server, until it has closed.
+class LocalSocketAddress {
+public:
+    explicit LocalSocketAddress(const QString& path);
+    ~LocalSocketAddress();
+    LocalSocketAddress(const LocalSocketAddress&) = delete;
+    LocalSocketAddress& operator=(const LocalSocketAddress&) = delete;
+
+    // Empty when the path is empty or cannot be reached.
+    const QString& name() const { return name_; }
+
+private:
+    int folder_ = -1;
+    QString name_;
+};
 
 // Whether a start of either program ends after offering its hand-over to a
 // running instance: always once an instance was reached, also one too busy
@@ -222,6 +245,7 @@ private:
 
     QString program_;
     QString path_;
+    std::unique_ptr<LocalSocketAddress> address_;  // made with the first listen
     QLocalServer* server_ = nullptr;
     Handler handler_;
     QList<Pending> queue_;

@@ -5,6 +5,7 @@
 // busy Brellicor gets them later, and one that never answers is reported,
 // without blocking the window.
 #include "FrameEnvironment.h"
+#include "platform/qt/ScopedEnv.h"
 
 #include "frame/ExportPrimer.h"
 #include "frame/Main.h"
@@ -13,6 +14,7 @@
 #include "platform/qt/ShellOpener.h"
 #include "seqwindow/ChildWin.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -146,11 +148,12 @@ TEST_F(HandOver, SecondStartSaysWhenTheRunningWindowDoesNotAnswer)
     for (const bool answers : {false, true}) {
         SCOPED_TRACE(answers ? "answers" : "does not answer");
         // Takes connections and never reads them, or a receiver that answers.
+        const zv::LocalSocketAddress address(zv::instanceSocketPath(program));
         QLocalServer stuck;
         zv::InstanceServer server(program);
         QStringList opened;
         server.setHandler([&opened](const zv::HandOverMessage& m) { opened << m.text; });
-        ASSERT_TRUE(answers ? server.listen() : stuck.listen(zv::instanceSocketPath(program)));
+        ASSERT_TRUE(answers ? server.listen() : stuck.listen(address.name()));
 
         QProcess second;
         second.start(QStringLiteral(ZV_START_PROBE),
@@ -169,6 +172,33 @@ TEST_F(HandOver, SecondStartSaysWhenTheRunningWindowDoesNotAnswer)
             EXPECT_TRUE(stuck.hasPendingConnections());  // it was reached
         }
     }
+}
+
+// A runtime folder so deep that the socket's path does not fit in a socket
+// address still keeps Zentrovia to one instance.
+TEST_F(HandOver, SecondStartReachesTheRunningWindowFromADeepRuntimeFolder)
+{
+    QString deep = zvtest::Env().runtime + QStringLiteral("deep");
+    while (QFile::encodeName(deep).size() < 110)
+        deep += QStringLiteral("/a-deep-runtime-folder");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const zvtest::ScopedEnv deepEnv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+
+    TMainVantorForm window({}, home);
+    zv::InstanceServer server(QString::fromLatin1(zv::kDesignProgram));
+    server.setHandler([&window](const zv::HandOverMessage& m) { window.HandleHandOver(m); });
+    ASSERT_TRUE(server.listen());
+    EXPECT_TRUE(server.socketPath().startsWith(deep + QLatin1Char('/')));
+
+    QProcess second;
+    second.start(QStringLiteral(ZV_ZENTREX_EXE), {home + QStringLiteral("demo.gb")});
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(Finished(second)) << "the second start ran as an instance of its own";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Children().size() == 1; }, kBoundMs));
+    for (TChildFormSeq* c : window.Children())
+        c->Mol().Stored = true;
 }
 
 TEST_F(HandOver, FirstStartListensAndOpensOnlyRegularFiles)
@@ -334,8 +364,9 @@ TEST_F(HandOver, BusyBrellicorNeverBlocksTheWindow)
     // A Brellicor that takes nothing in (its window does not react) is
     // reported, and nothing waits any more.
     brellicor.close();
+    const zv::LocalSocketAddress address(zv::instanceSocketPath(QString::fromLatin1(zv::kAnalysisProgram)));
     QLocalServer stuck;
-    ASSERT_TRUE(stuck.listen(zv::instanceSocketPath(QString::fromLatin1(zv::kAnalysisProgram))));
+    ASSERT_TRUE(stuck.listen(address.name()));
     exporter.AnswerTimeoutMs = 300;
     done.clear();
     exporter.Export(QStringLiteral("CCCC + d -  Lower primer"), QString(), nullptr);
