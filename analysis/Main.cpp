@@ -148,13 +148,6 @@ char ReportDecimalSeparator(const QLocale& locale)
     return '.';
 }
 
-bool FinishSecondStart(HandOverStatus status)
-{
-    if (status == HandOverStatus::TimedOut)
-        zv::showMessage(QString::fromLatin1(kBusyMessage), PromptIcon::Warning, nullptr);
-    return StartEndsAfterHandOver(status);
-}
-
 // The commands' messages and questions as message boxes. Before a box is
 // shown the pane is brought up to date, so the user sees what the command
 // wrote so far.

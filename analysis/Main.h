@@ -42,7 +42,6 @@ class TSpinFloatEdit;
 namespace zv {
 class InstanceServer;
 struct HandOverMessage;
-enum class HandOverStatus;
 }
 
 namespace zv::controls {
@@ -56,9 +55,6 @@ using zv::controls::TFindDialog;
 inline constexpr char kApplicationTitle[] = "Brellicor";
 inline constexpr char kHelpFileName[] = "QRHelp.chm";
 inline constexpr char kSettingsSection[] = "Analyze";
-// A second start whose hand-over the running window did not answer in time.
-inline constexpr char kBusyMessage[] =
-    "Brellicor is running but did not answer in time; nothing was handed over. Please try again.";
 inline constexpr char kNothingToPrintMessage[] = "Nothing to print: the chosen range holds no lines.";
 inline constexpr char kProjectChangedQuestion[] = "Project has been changed! Do you want to save changes?";
 
@@ -82,10 +78,6 @@ QString SaveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuff
 // The decimal separator of screens and reports for a locale: its own when
 // that is one ASCII character, else "." (the report texts are byte strings).
 char ReportDecimalSeparator(const QLocale& locale);
-
-// The end of a start that offered its hand-over: says so in a message box
-// when the running instance did not answer in time; true when the start ends.
-bool FinishSecondStart(HandOverStatus status);
 
 class TMainQuorinForm : public QMainWindow {
     Q_OBJECT

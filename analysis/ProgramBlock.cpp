@@ -6,10 +6,10 @@
 #include "platform/qt/Prompts.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <memory>
+#include <optional>
 
 namespace zv::analysis {
 
@@ -22,21 +22,13 @@ int RunAnalysisProgram(int argc, char** argv, const TProgramHooks& hooks)
     if (hooks.prompter)
         prompts = std::make_unique<ScopedPrompter>(hooks.prompter);
 
+    // A running instance comes to the front and gets the project, if the
+    // first argument names an existing file; it asks its question and opens
+    // the project when it is free.
     const StartArguments start = parseStartArguments(QApplication::arguments());
-    if (!start.newInstance) {
-        // A running instance comes to the front and gets the project, if
-        // the first argument names an existing file. The start ends as soon
-        // as the instance has taken the message; it asks its question and
-        // opens the project when it is free.
-        QString file;
-        if (!start.arguments.isEmpty() && QFileInfo(start.arguments.front()).isFile())
-            file = start.arguments.front();
-        const HandOverStatus status =
-            sendHandOver(QString::fromLatin1(kAnalysisProgram), HandOverKind::OpenFile, file,
-                         kDefaultHandOverTimeoutMs, HandOverWait::Receipt);
-        if (FinishSecondStart(status))
-            return 0;
-    }
+    if (const std::optional<int> ended =
+            HandOverStart(QString::fromLatin1(kAnalysisProgram), QString::fromLatin1(kApplicationTitle), start))
+        return *ended;
 
     TMainQuorinForm window(start.arguments);
     if (window.ConfigMissing())

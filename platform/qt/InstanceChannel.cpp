@@ -1,5 +1,7 @@
 #include "platform/qt/InstanceChannel.h"
 
+#include "platform/qt/Prompts.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -13,8 +15,10 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace zv {
@@ -115,6 +119,32 @@ QString instanceSocketPath(const QString& program)
     return QDir(runtime).filePath(QStringLiteral("zentrovia-%1.sock").arg(name));
 }
 
+LocalSocketAddress::LocalSocketAddress(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    // Qt takes a path up to two bytes shorter than the address field.
+    constexpr qsizetype kMaxAddressBytes = static_cast<qsizetype>(sizeof(sockaddr_un::sun_path)) - 2;
+    if (QFile::encodeName(path).size() <= kMaxAddressBytes) {
+        name_ = path;
+        return;
+    }
+    const QFileInfo info(path);
+    folder_ = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0)
+        return;
+    const QString descriptor = QStringLiteral("/proc/self/fd/%1").arg(folder_);
+    const QString viaFolder = descriptor + QLatin1Char('/') + info.fileName();
+    if (QFileInfo(descriptor).isDir() && QFile::encodeName(viaFolder).size() <= kMaxAddressBytes)
+        name_ = viaFolder;
+}
+
+LocalSocketAddress::~LocalSocketAddress()
+{
+    if (folder_ >= 0)
+        ::close(folder_);
+}
+
 bool StartEndsAfterHandOver(HandOverStatus status)
 {
     switch (status) {
@@ -131,6 +161,37 @@ bool StartEndsAfterHandOver(HandOverStatus status)
     return false;
 }
 
+QString handOverNoAnswerMessage(const QString& title)
+{
+    return QStringLiteral("%1 is running but did not answer in time; nothing was handed over. Please try again.")
+        .arg(title);
+}
+
+std::optional<int> FinishSecondStart(const QString& title, HandOverStatus status)
+{
+    if (!StartEndsAfterHandOver(status))
+        return std::nullopt;
+    if (status == HandOverStatus::TimedOut) {
+        showMessage(handOverNoAnswerMessage(title), PromptIcon::Warning, nullptr);
+        return 1;
+    }
+    return 0;
+}
+
+std::optional<int> HandOverStart(const QString& program, const QString& title, const StartArguments& start,
+                                 int timeoutMs)
+{
+    if (start.newInstance)
+        return std::nullopt;
+    // The instance opens the file when it is free (after a dialog of its
+    // own, say); the start ends as soon as it has taken the message.
+    QString file;
+    if (!start.arguments.isEmpty() && QFileInfo(start.arguments.front()).isFile())
+        file = start.arguments.front();
+    return FinishSecondStart(title, sendHandOver(program, HandOverKind::OpenFile, file, timeoutMs,
+                                                 HandOverWait::Receipt));
+}
+
 HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QString& text,
                             int timeoutMs, HandOverWait wait)
 {
@@ -141,13 +202,13 @@ HandOverStatus sendHandOver(const QString& program, HandOverKind kind, const QSt
     if (!encoded)
         return HandOverStatus::Failed;
 
-    const QString path = instanceSocketPath(program);
-    if (path.isEmpty())
+    const LocalSocketAddress address(instanceSocketPath(program));
+    if (address.name().isEmpty())
         return HandOverStatus::Failed;
 
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(path);
+    socket.connectToServer(address.name());
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
         switch (socket.error()) {
         case QLocalSocket::ServerNotFoundError:
@@ -286,9 +347,16 @@ bool InstanceServer::listenNow()
     if (path_.isEmpty())
         return false;  // no private runtime folder
     QDir().mkpath(QFileInfo(path_).absolutePath());
+    if (!address_)
+        address_ = std::make_unique<LocalSocketAddress>(path_);
+    if (address_->name().isEmpty()) {
+        qWarning("Cannot listen for other starts of %s: the socket %s cannot be reached", qPrintable(program_),
+                 qPrintable(path_));
+        return false;
+    }
     if (QFileInfo(path_).exists() || QFileInfo(path_).isSymLink()) {
         QLocalSocket probe;
-        probe.connectToServer(path_);
+        probe.connectToServer(address_->name());
         if (probe.waitForConnected(1000)) {
             probe.abort();
             return false;  // a live instance owns the socket
@@ -298,7 +366,7 @@ bool InstanceServer::listenNow()
         QLocalServer::removeServer(path_);
     }
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    return server_->listen(path_);
+    return server_->listen(address_->name());
 }
 
 void InstanceServer::close()

@@ -2,9 +2,10 @@
 //
 // Each program listens on one local socket per user, named after the program
 // ("zentrovia-<program>.sock" in the user's runtime folder, user-only
-// access). A second start of a program hands its file over to the running
-// instance, and the primer-design program hands primers to the analysis
-// program.
+// access; reached through a descriptor of that folder when its path is too
+// long for a socket address). A second start of a program hands its file
+// over to the running instance, and the primer-design program hands primers
+// to the analysis program.
 //
 // A message on the wire is encoded and decoded by platform/HandOver.h:
 //   kind (0 open a file, 1 a primer), byte length n, n bytes of UTF-8 text.
@@ -51,6 +52,7 @@ class QWidget;
 #include "platform/HandOver.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLocalServer;
@@ -96,16 +98,63 @@ enum class HandOverWait {
                // waits for its turn (or the time-out comes first)
 };
 
+// The start-up arguments of a program: whether --new-instance was given, and
+// the other arguments in order (the program's own path left out).
+struct StartArguments {
+    bool newInstance = false;
+    QStringList arguments;
+};
+StartArguments parseStartArguments(const QStringList& applicationArguments);
+
 // Full path of the socket of a program ("analyze", "zentrex") in the user's
 // runtime folder. Program names are plain words (letters, digits, '-', '_').
 // Empty when the user has no private runtime folder; there is no channel
 // then (listen() fails, sending gives Failed).
 QString instanceSocketPath(const QString& program);
 
+// The name under which this process reaches a socket file with QLocalSocket
+// or QLocalServer. A socket address holds a path of at most 106 bytes; a
+// longer one (a deep runtime folder) is reached through a descriptor of its
+// folder that this object holds, "/proc/self/fd/N/" + the file name, so the
+// socket stays where it is, in the user's private folder. Keep the object
+// while the name is in use: for a server, until it has closed.
+class LocalSocketAddress {
+public:
+    explicit LocalSocketAddress(const QString& path);
+    ~LocalSocketAddress();
+    LocalSocketAddress(const LocalSocketAddress&) = delete;
+    LocalSocketAddress& operator=(const LocalSocketAddress&) = delete;
+
+    // Empty when the path is empty or cannot be reached.
+    const QString& name() const { return name_; }
+
+private:
+    int folder_ = -1;
+    QString name_;
+};
+
 // Whether a start of either program ends after offering its hand-over to a
 // running instance: always once an instance was reached, also one too busy
 // to take the message in time (a second start never opens a second window).
 bool StartEndsAfterHandOver(HandOverStatus status);
+
+// What a second start says when the running instance of the program named
+// `title` ("Zentrovia", "Brellicor") did not answer in time.
+QString handOverNoAnswerMessage(const QString& title);
+
+// The end of a start that offered its hand-over: when the running instance
+// did not answer in time, says so in a warning in the program's name, and the
+// start ends with a failure status. The exit status when the start ends
+// here; nothing when it goes on as the first instance.
+std::optional<int> FinishSecondStart(const QString& title, HandOverStatus status);
+
+// A start of either program that may hand over to its running instance:
+// unless --new-instance was given, offers the first argument when it names
+// an existing file (else only the request to come to the front) and waits
+// until the instance has taken it, at most timeoutMs; then as
+// FinishSecondStart.
+std::optional<int> HandOverStart(const QString& program, const QString& title, const StartArguments& start,
+                                 int timeoutMs = kDefaultHandOverTimeoutMs);
 
 // Sends one message to the running instance of a program and waits for its
 // answer. The text of kind 0 is made an absolute path first. The time-out
@@ -134,13 +183,6 @@ std::optional<PrimerHandOver> splitPrimerHandOver(const QString& text);
 // Removes control characters (C0, DEL, C1) from a text.
 QString stripControlCharacters(const QString& text);
 
-// The start-up arguments of a program: whether --new-instance was given, and
-// the other arguments in order (the program's own path left out).
-struct StartArguments {
-    bool newInstance = false;
-    QStringList arguments;
-};
-StartArguments parseStartArguments(const QStringList& applicationArguments);
 
 // The receiving end: listens for a program and hands each checked message to
 // the handler, one at a time, in the order they arrived.
@@ -203,6 +245,7 @@ private:
 
     QString program_;
     QString path_;
+    std::unique_ptr<LocalSocketAddress> address_;  // made with the first listen
     QLocalServer* server_ = nullptr;
     Handler handler_;
     QList<Pending> queue_;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 
 using namespace zv::analysis;
 using zv::HandOverKind;
@@ -271,15 +272,24 @@ TEST(HandOver, SecondStartEndsOnceAnInstanceWasReached)
 
 TEST(HandOver, SecondStartSaysWhenTheInstanceDidNotAnswer)
 {
-    for (const HandOverStatus status : {HandOverStatus::Handled, HandOverStatus::Delivered, HandOverStatus::TimedOut,
-                                        HandOverStatus::NoReceiver}) {
+    // The exit status of a start that ends after its hand-over; none when
+    // it goes on as the first instance.
+    const std::pair<HandOverStatus, std::optional<int>> cases[] = {
+        {HandOverStatus::Handled, 0},           {HandOverStatus::Delivered, 0},
+        {HandOverStatus::Refused, 0},           {HandOverStatus::TimedOut, 1},
+        {HandOverStatus::NoReceiver, std::nullopt}, {HandOverStatus::Failed, std::nullopt},
+    };
+    for (const auto& [status, exit] : cases) {
         SCOPED_TRACE(static_cast<int>(status));
         zv::RecordingPrompter prompter;
         zv::ScopedPrompter scope(&prompter);
-        EXPECT_EQ(FinishSecondStart(status), StartEndsAfterHandOver(status));
+        EXPECT_EQ(zv::FinishSecondStart(QString::fromLatin1(kApplicationTitle), status), exit);
         if (status == HandOverStatus::TimedOut) {
             ASSERT_EQ(prompter.requests.size(), 1);
-            EXPECT_EQ(prompter.requests[0].text, QString::fromLatin1(kBusyMessage));
+            EXPECT_EQ(prompter.requests[0].text,
+                      QStringLiteral("Brellicor is running but did not answer in time; nothing was handed over. "
+                                     "Please try again."));
+            EXPECT_EQ(prompter.requests[0].icon, zv::PromptIcon::Warning);
         } else {
             EXPECT_TRUE(prompter.requests.isEmpty());
         }

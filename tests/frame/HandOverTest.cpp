@@ -1,9 +1,11 @@
 // Hand-overs between real processes: a second start of zentrex hands its file
 // to the running window, busy or not; a first start listens and opens only
-// regular files; primers go to a running Brellicor, or to one started for
-// them; a busy Brellicor gets them later, and one that never answers is
-// reported, without blocking the window.
+// regular files; a second start that the running window does not answer
+// says so; primers go to a running Brellicor, or to one started for them; a
+// busy Brellicor gets them later, and one that never answers is reported,
+// without blocking the window.
 #include "FrameEnvironment.h"
+#include "platform/qt/ScopedEnv.h"
 
 #include "frame/ExportPrimer.h"
 #include "frame/Main.h"
@@ -12,6 +14,7 @@
 #include "platform/qt/ShellOpener.h"
 #include "seqwindow/ChildWin.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 using namespace zv::frame;
 
@@ -128,6 +132,71 @@ TEST_F(HandOver, SecondStartHandsItsFileToTheRunningWindow)
     // The relative argument arrived as an absolute path.
     ASSERT_FALSE(window.Children().isEmpty());
     EXPECT_EQ(QString::fromStdString(window.Children().front()->Mol().FileName), home + QStringLiteral("demo.gb"));
+    for (TChildFormSeq* c : window.Children())
+        c->Mol().Stored = true;
+}
+
+// A running window that does not answer (stopped, or its event loop stands
+// still) takes nothing: the second start says so in Zentrovia's name and
+// fails, instead of ending as if the file had been handed over.
+TEST_F(HandOver, SecondStartSaysWhenTheRunningWindowDoesNotAnswer)
+{
+    const std::string noAnswer = "prompt " + std::to_string(static_cast<int>(zv::PromptIcon::Warning)) +
+                                 ": Zentrovia is running but did not answer in time; nothing was handed over. "
+                                 "Please try again.\n";
+    const QString program = QString::fromLatin1(zv::kDesignProgram);
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "answers" : "does not answer");
+        // Takes connections and never reads them, or a receiver that answers.
+        const zv::LocalSocketAddress address(zv::instanceSocketPath(program));
+        QLocalServer stuck;
+        zv::InstanceServer server(program);
+        QStringList opened;
+        server.setHandler([&opened](const zv::HandOverMessage& m) { opened << m.text; });
+        ASSERT_TRUE(answers ? server.listen() : stuck.listen(address.name()));
+
+        QProcess second;
+        second.start(QStringLiteral(ZV_START_PROBE),
+                     {QStringLiteral("--hand-over-timeout=300"), home + QStringLiteral("demo.gb")});
+        ASSERT_TRUE(second.waitForStarted());
+        ASSERT_TRUE(Finished(second));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        const std::string out = second.readAllStandardOutput().toStdString();
+        if (answers) {
+            EXPECT_EQ(second.exitCode(), 0);
+            EXPECT_EQ(out, "");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, kBoundMs));
+        } else {
+            EXPECT_NE(second.exitCode(), 0);
+            EXPECT_EQ(out, noAnswer);
+            EXPECT_TRUE(stuck.hasPendingConnections());  // it was reached
+        }
+    }
+}
+
+// A runtime folder so deep that the socket's path does not fit in a socket
+// address still keeps Zentrovia to one instance.
+TEST_F(HandOver, SecondStartReachesTheRunningWindowFromADeepRuntimeFolder)
+{
+    QString deep = zvtest::Env().runtime + QStringLiteral("deep");
+    while (QFile::encodeName(deep).size() < 110)
+        deep += QStringLiteral("/a-deep-runtime-folder");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const zvtest::ScopedEnv deepEnv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+
+    TMainVantorForm window({}, home);
+    zv::InstanceServer server(QString::fromLatin1(zv::kDesignProgram));
+    server.setHandler([&window](const zv::HandOverMessage& m) { window.HandleHandOver(m); });
+    ASSERT_TRUE(server.listen());
+    EXPECT_TRUE(server.socketPath().startsWith(deep + QLatin1Char('/')));
+
+    QProcess second;
+    second.start(QStringLiteral(ZV_ZENTREX_EXE), {home + QStringLiteral("demo.gb")});
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(Finished(second)) << "the second start ran as an instance of its own";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Children().size() == 1; }, kBoundMs));
     for (TChildFormSeq* c : window.Children())
         c->Mol().Stored = true;
 }
@@ -295,8 +364,9 @@ TEST_F(HandOver, BusyBrellicorNeverBlocksTheWindow)
     // A Brellicor that takes nothing in (its window does not react) is
     // reported, and nothing waits any more.
     brellicor.close();
+    const zv::LocalSocketAddress address(zv::instanceSocketPath(QString::fromLatin1(zv::kAnalysisProgram)));
     QLocalServer stuck;
-    ASSERT_TRUE(stuck.listen(zv::instanceSocketPath(QString::fromLatin1(zv::kAnalysisProgram))));
+    ASSERT_TRUE(stuck.listen(address.name()));
     exporter.AnswerTimeoutMs = 300;
     done.clear();
     exporter.Export(QStringLiteral("CCCC + d -  Lower primer"), QString(), nullptr);

@@ -195,6 +195,7 @@ TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
     QList<zv::HandOverMessage> got;
     server.setHandler([&](const zv::HandOverMessage& m) { got.append(m); });
     ASSERT_TRUE(server.listen());
+    const zv::LocalSocketAddress address(server.socketPath());
 
     struct Case {
         QByteArray body;
@@ -209,7 +210,7 @@ TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
     for (const Case& c : cases) {
         got.clear();
         QLocalSocket socket;
-        socket.connectToServer(server.socketPath());
+        socket.connectToServer(address.name());
         ASSERT_TRUE(socket.waitForConnected(kBoundMs));
         QByteArray frame(8, '\0');
         frame[0] = 1;  // kind 1, little-endian
@@ -235,7 +236,7 @@ TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
     {
         got.clear();
         QLocalSocket socket;
-        socket.connectToServer(server.socketPath());
+        socket.connectToServer(address.name());
         ASSERT_TRUE(socket.waitForConnected(kBoundMs));
         socket.write(QByteArray("\1\0\0\0\4\0\0\0A + B", 12));
         ASSERT_TRUE(QTest::qWaitFor([&] { return socket.bytesAvailable() >= 4; }, kBoundMs));
@@ -249,7 +250,7 @@ TEST_F(InstanceChannelTest, TextEndsAtTheMessageLengthAndAtAZeroByte)
 
     // A length over the bound ends the connection unread.
     QLocalSocket socket;
-    socket.connectToServer(server.socketPath());
+    socket.connectToServer(address.name());
     ASSERT_TRUE(socket.waitForConnected(kBoundMs));
     QByteArray frame(8, '\0');
     frame[0] = 1;
@@ -300,6 +301,38 @@ TEST_F(InstanceChannelTest, StaleSocketOfADeadInstanceIsReplaced)
     ASSERT_TRUE(server.listen());
     EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, "ACGT + P"), code(zv::HandOverStatus::Handled));
     EXPECT_EQ(handled, 1);
+}
+
+// A runtime folder so deep that the socket's path does not fit in a socket
+// address: the socket still lies in that folder, for this user only, one
+// receiver listens there, and another process reaches it.
+TEST_F(InstanceChannelTest, DeepRuntimeFolderStillGivesOneChannel)
+{
+    QString deep = runtime.path();
+    while (QFile::encodeName(deep).size() < 110)
+        deep += QStringLiteral("/a-deep-runtime-folder");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const zvtest::ScopedEnv deepEnv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+    const QString path = zv::instanceSocketPath(program);
+    ASSERT_EQ(path, deep + "/zentrovia-" + program + ".sock");
+
+    zv::InstanceServer server(program);
+    QStringList got;
+    server.setHandler([&](const zv::HandOverMessage& m) { got.append(m.text); });
+    ASSERT_TRUE(server.listen());
+    EXPECT_EQ(server.socketPath(), path);
+    const QFileInfo socket(path);
+    EXPECT_TRUE(socket.exists());
+    EXPECT_FALSE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                         QFile::WriteOther));
+
+    zv::InstanceServer second(program);
+    EXPECT_FALSE(second.listen());
+    EXPECT_EQ(sendFromPeer(zv::HandOverKind::Primer, "ACGT + deep"), code(zv::HandOverStatus::Handled));
+    EXPECT_EQ(got, QStringList{"ACGT + deep"});
+    server.close();
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(InstanceChannelTest, AFileThatIsNoSocketIsLeftAlone)
@@ -430,8 +463,9 @@ TEST_F(InstanceChannelTest, IdleConnectionsAreClosed)
     server.setIdleTimeout(200);
     ASSERT_TRUE(server.listen());
     // Half a header, then nothing.
+    const zv::LocalSocketAddress address(server.socketPath());
     QLocalSocket idle;
-    idle.connectToServer(server.socketPath());
+    idle.connectToServer(address.name());
     ASSERT_TRUE(idle.waitForConnected(kBoundMs));
     idle.write("\1\0\0", 3);
     idle.flush();
@@ -447,10 +481,11 @@ TEST_F(InstanceChannelTest, OpenConnectionsAreCapped)
     int handled = 0;
     server.setHandler([&](const zv::HandOverMessage&) { ++handled; });
     ASSERT_TRUE(server.listen());
+    const zv::LocalSocketAddress address(server.socketPath());
     std::vector<std::unique_ptr<QLocalSocket>> clients;
     for (int i = 0; i < 5; ++i) {
         clients.push_back(std::make_unique<QLocalSocket>());
-        clients.back()->connectToServer(server.socketPath());
+        clients.back()->connectToServer(address.name());
         ASSERT_TRUE(clients.back()->waitForConnected(kBoundMs));
     }
     const auto closed = [&] {
@@ -483,11 +518,12 @@ TEST_F(InstanceChannelTest, ListensAgainAfterAnError)
     ASSERT_TRUE(QTest::qWaitFor([&] { return peer.canReadLine(); }, kBoundMs));
     ASSERT_EQ(peer.readLine().trimmed(), "listening");
     const QString path = zv::instanceSocketPath(program);
+    const zv::LocalSocketAddress address(path);
 
     std::vector<std::unique_ptr<QLocalSocket>> clients;
     for (int i = 0; i < 40 && QFileInfo::exists(path); ++i) {
         clients.push_back(std::make_unique<QLocalSocket>());
-        clients.back()->connectToServer(path);
+        clients.back()->connectToServer(address.name());
         clients.back()->waitForConnected(1000);
         QTest::qWait(0);
         (void)QTest::qWaitFor([&] { return !QFileInfo::exists(path); }, 200);
@@ -559,8 +595,10 @@ TEST_F(InstanceChannelTest, NoPrivateRuntimeFolderMeansNoChannel)
     qputenv("XDG_RUNTIME_DIR", "");
 
     // Someone listening in the shared folder under the socket's name.
+    const zv::LocalSocketAddress intruderAddress(
+        sharedTmp.filePath(QStringLiteral("zentrovia-%1.sock").arg(program)));
     QLocalServer intruder;
-    ASSERT_TRUE(intruder.listen(sharedTmp.filePath(QStringLiteral("zentrovia-%1.sock").arg(program))));
+    ASSERT_TRUE(intruder.listen(intruderAddress.name()));
 
     EXPECT_TRUE(zv::instanceSocketPath(program).isEmpty());
     zv::InstanceServer server(program);

@@ -79,8 +79,9 @@ int main(int argc, char** argv)
     }
 
     if (mode == QLatin1String("listen-at")) {
+        const zv::LocalSocketAddress address(args[2]);
         QLocalServer server;
-        if (!server.listen(args[2])) {
+        if (!server.listen(address.name())) {
             std::printf("refused\n");
             return 1;
         }
