@@ -34,20 +34,14 @@ int RunAnalysisProgram(int argc, char** argv, const TProgramHooks& hooks)
     if (window.ConfigMissing())
         return 0;
 
-    InstanceServer server(QString::fromLatin1(kAnalysisProgram));
-    server.setHandler([&window, &hooks](const HandOverMessage& message) {
-        window.HandleHandOver(message);
-        if (hooks.afterHandOver)
-            hooks.afterHandOver(window);
-    });
-    raiseOnActivation(server, window);
-    server.listen();
-    window.AttachInstanceServer(&server);
-
-    window.show();
-    const int rc = QApplication::exec();
-    window.AttachInstanceServer(nullptr);
-    return rc;
+    return runFirstInstance(
+        QString::fromLatin1(kAnalysisProgram), window,
+        [&window, &hooks](const HandOverMessage& message) {
+            window.HandleHandOver(message);
+            if (hooks.afterHandOver)
+                hooks.afterHandOver(window);
+        },
+        [&window](InstanceServer* server) { window.AttachInstanceServer(server); });
 }
 
 } // namespace zv::analysis

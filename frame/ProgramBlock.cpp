@@ -53,16 +53,10 @@ int RunDesignProgram(int argc, char** argv, const TProgramHooks& hooks)
         return 0;
     }
 
-    InstanceServer server(QString::fromLatin1(kDesignProgram));
-    server.setHandler([&window](const HandOverMessage& message) { window.HandleHandOver(message); });
-    raiseOnActivation(server, window);
-    server.listen();
-    window.AttachInstanceServer(&server);
-
-    window.show();
-    const int rc = QApplication::exec();
-    window.AttachInstanceServer(nullptr);
-    return rc;
+    return runFirstInstance(
+        QString::fromLatin1(kDesignProgram), window,
+        [&window](const HandOverMessage& message) { window.HandleHandOver(message); },
+        [&window](InstanceServer* server) { window.AttachInstanceServer(server); });
 }
 
 } // namespace zv::frame

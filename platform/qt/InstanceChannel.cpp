@@ -2,6 +2,7 @@
 
 #include "platform/qt/Prompts.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -578,6 +579,20 @@ void raiseOnActivation(InstanceServer& server, QWidget& window)
         window.raise();
         window.activateWindow();
     });
+}
+
+int runFirstInstance(const QString& program, QWidget& window, const InstanceServer::Handler& handle,
+                     const std::function<void(InstanceServer*)>& attach)
+{
+    InstanceServer server(program);
+    server.setHandler(handle);
+    raiseOnActivation(server, window);
+    server.listen();
+    attach(&server);
+    window.show();
+    const int rc = QApplication::exec();
+    attach(nullptr);
+    return rc;
 }
 
 }  // namespace zv

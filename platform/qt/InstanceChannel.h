@@ -264,4 +264,12 @@ private:
 // program asks for it.
 void raiseOnActivation(InstanceServer& server, QWidget& window);
 
+// Runs the first instance of a program with its main window: listens for
+// the program's hand-overs and gives each to `handle`, brings the window to
+// the front when another start asks, lets the window know the server through
+// `attach` while it runs (null afterwards), shows it and runs the event loop.
+// The event loop's exit status.
+int runFirstInstance(const QString& program, QWidget& window, const InstanceServer::Handler& handle,
+                     const std::function<void(InstanceServer*)>& attach);
+
 }  // namespace zv
