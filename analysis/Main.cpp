@@ -140,14 +140,6 @@ QString SaveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuff
     return plain.match(extension).hasMatch() ? extension : defaultSuffix;
 }
 
-char ReportDecimalSeparator(const QLocale& locale)
-{
-    const QString point = locale.decimalPoint();
-    if (point.size() == 1 && point.front().unicode() > 0x20 && point.front().unicode() < 0x7F)
-        return static_cast<char>(point.front().unicode());
-    return '.';
-}
-
 // The commands' messages and questions as message boxes. Before a box is
 // shown the pane is brought up to date, so the user sees what the command
 // wrote so far.

@@ -24,7 +24,6 @@
 
 class QAction;
 class QLabel;
-class QLocale;
 class QLineEdit;
 class QPlainTextEdit;
 class QPrintDialog;
@@ -74,10 +73,6 @@ TFileDialogs DesktopFileDialogs();
 // "Rich Text Format (*.rtf)"), or `defaultSuffix` when the type names no one
 // extension ("All files (*.*)").
 QString SaveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuffix);
-
-// The decimal separator of screens and reports for a locale: its own when
-// that is one ASCII character, else "." (the report texts are byte strings).
-char ReportDecimalSeparator(const QLocale& locale);
 
 class TMainQuorinForm : public QMainWindow {
     Q_OBJECT

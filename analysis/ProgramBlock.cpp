@@ -2,6 +2,7 @@
 
 #include "analysis/Main.h"
 #include "platform/NumberFormat.h"
+#include "platform/qt/DecimalSeparator.h"
 #include "platform/qt/InstanceChannel.h"
 #include "platform/qt/Prompts.h"
 

@@ -3,6 +3,7 @@
 #include "frame/About.h"
 #include "frame/Main.h"
 #include "platform/NumberFormat.h"
+#include "platform/qt/DecimalSeparator.h"
 #include "platform/qt/Prompts.h"
 #include "platform/qt/TempFolder.h"
 
@@ -15,25 +16,13 @@
 
 namespace zv::frame {
 
-namespace {
-
-// The decimal separator of screens and reports: the locale's own when it is
-// one ASCII character, else ".".
-char ScreenDecimalSeparator(const QLocale& locale)
-{
-    const QString sep = locale.decimalPoint();
-    return sep.size() == 1 && sep.at(0).unicode() < 128 ? static_cast<char>(sep.at(0).unicode()) : '.';
-}
-
-} // namespace
-
 int RunDesignProgram(int argc, char** argv, const TProgramHooks& hooks)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     // The helix of the program's picture is its window icon.
     QApplication::setWindowIcon(QIcon(ZentroviaPicture().copy(120, 100, 120, 120)));
-    SetDecimalSeparator(ScreenDecimalSeparator(QLocale()));
+    SetDecimalSeparator(ReportDecimalSeparator(QLocale()));
     std::unique_ptr<ScopedPrompter> prompts;
     if (hooks.prompter)
         prompts = std::make_unique<ScopedPrompter>(hooks.prompter);

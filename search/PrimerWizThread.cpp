@@ -104,14 +104,10 @@ std::string_view TSearchEngine::ProbeSeq(const TProbe& pr) const
     return at >= t.size() ? std::string_view() : t.substr(at, static_cast<std::size_t>(pr.Length));
 }
 
-std::string_view TSearchEngine::ProbeFivePrime(const TProbe& pr)
+std::string_view TSearchEngine::ProbeFivePrime(const TProbe& pr) const
 {
     if (pr.Strand >= 0)
         return ProbeSeq(pr);
-    if (!complReversedReady_) {
-        complReversed_.assign(Compl().rbegin(), Compl().rend());
-        complReversedReady_ = true;
-    }
     // The stretch [at, at + n) of the complement text, reversed, is the
     // stretch [size - at - n, size - at) of the reversed text.
     const std::size_t size = complReversed_.size();

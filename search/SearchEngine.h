@@ -66,9 +66,10 @@ private:
     // The probe as stored: a sense probe 5'->3', an antisense probe as its
     // stretch of the complement text, i.e. 3'->5' along the sense strand.
     std::string_view ProbeSeq(const TProbe& pr) const;
-    // The probe as it is ordered, 5'->3', on either strand (an antisense
-    // probe is read from the reversed complement text, built on first use).
-    std::string_view ProbeFivePrime(const TProbe& pr);
+    // The probe as it is ordered, 5'->3', on either strand: an antisense
+    // probe is read from the reversed complement text, which the pair stage
+    // builds when it screens probes.
+    std::string_view ProbeFivePrime(const TProbe& pr) const;
 
     void ExportPrimers(const TCandList& list, std::vector<TPrimerRecord>& out) const;
 
@@ -157,7 +158,6 @@ private:
     TCandList upper_, lower_;
     std::vector<TProbe> probes_;
     std::string complReversed_;
-    bool complReversedReady_ = false;
 
     TSearchStage stage_ = TSearchStage::Setup;
     int32_t max_ = 0;

@@ -16,6 +16,9 @@ void TSearchEngine::SearchPrimerPairs()
     if (Terminated())
         return;
     ResetCounters();
+    // The probe screen reads antisense probes from here (ProbeFivePrime).
+    if (p_.CBSearchTaqMans && p_.CBLowestAccepteddGChecked)
+        complReversed_.assign(Compl().rbegin(), Compl().rend());
     const std::size_t nU = upper_.items.size(), nL = lower_.items.size();
     st_.TotalActual = static_cast<int64_t>(nU) * static_cast<int64_t>(nL);
     ProgressAddLine(TSearchStage::PrimerPairs, 10 * static_cast<int64_t>(nU), "=> Searching for primer pairs...\r\n");

@@ -5,7 +5,6 @@
 #include "platform/qt/StyledTextDocument.h"
 #include "seqwindow/ReportHeader.h"
 
-#include <QFileDialog>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QPageLayout>
@@ -91,13 +90,8 @@ private:
 
 QString AskPrintFile(QWidget* parent, const QString& proposed)
 {
-    QFileDialog dialog(parent, QStringLiteral("Print to file"), proposed, QStringLiteral("PDF files (*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().front();
+    return chooseSaveFile(parent, QStringLiteral("Print to file"), proposed, QStringLiteral("PDF files (*.pdf)"),
+                          QStringLiteral("pdf"));
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QKeySequence>
@@ -39,13 +38,7 @@ const QString kSaveFilter =
 
 QString DesktopChooseSaveFile(QWidget* parent, const QString& initialName)
 {
-    QFileDialog dialog(parent, QStringLiteral("Save file as..."), initialName, kSaveFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("rtf"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().front();
+    return chooseSaveFile(parent, QStringLiteral("Save file as..."), initialName, kSaveFilter, QStringLiteral("rtf"));
 }
 
 QFont EditorFont()

@@ -34,6 +34,14 @@ constexpr quint32 kStatusWaits = 3;
 constexpr quint32 kConfirmed = 2;
 constexpr int kStartPollMs = 50;
 
+// What a second start says when the running instance of the program named
+// `title` ("Zentrovia", "Brellicor") did not answer in time.
+QString handOverNoAnswerMessage(const QString& title)
+{
+    return QStringLiteral("%1 is running but did not answer in time; nothing was handed over. Please try again.")
+        .arg(title);
+}
+
 // Writes one word and pushes it out without waiting; false when it could
 // not be written. The receiver's words go out so: they are small, and the
 // sender reads them.
@@ -160,12 +168,6 @@ bool StartEndsAfterHandOver(HandOverStatus status)
         break;
     }
     return false;
-}
-
-QString handOverNoAnswerMessage(const QString& title)
-{
-    return QStringLiteral("%1 is running but did not answer in time; nothing was handed over. Please try again.")
-        .arg(title);
 }
 
 std::optional<int> FinishSecondStart(const QString& title, HandOverStatus status)

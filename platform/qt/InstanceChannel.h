@@ -138,10 +138,6 @@ private:
 // to take the message in time (a second start never opens a second window).
 bool StartEndsAfterHandOver(HandOverStatus status);
 
-// What a second start says when the running instance of the program named
-// `title` ("Zentrovia", "Brellicor") did not answer in time.
-QString handOverNoAnswerMessage(const QString& title);
-
 // The end of a start that offered its hand-over: when the running instance
 // did not answer in time, says so in a warning in the program's name, and the
 // start ends with a failure status. The exit status when the start ends

@@ -1,6 +1,7 @@
 #include "platform/qt/Prompts.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -188,6 +189,18 @@ ScopedPrompter::ScopedPrompter(Prompter* p) : previous_(g_installed)
 ScopedPrompter::~ScopedPrompter()
 {
     g_installed = previous_;
+}
+
+QString chooseSaveFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
+                       const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, title, proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
 }
 
 }  // namespace zv

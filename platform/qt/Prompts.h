@@ -87,6 +87,12 @@ void showMessage(const QString& text, PromptIcon icon = PromptIcon::None,
                  QWidget* parent = nullptr, const QString& caption = {});
 void beep();
 
+// The desktop's dialog for a file to save to: `proposed` is the first name,
+// a name typed without extension gets `defaultSuffix`, and an existing file
+// is replaced only after the dialog asks. Empty when the user gives none.
+QString chooseSaveFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
+                       const QString& defaultSuffix);
+
 // Test double: records every request and beep, answers from a queue of
 // answers (the request's default button once the queue is empty).
 class RecordingPrompter : public Prompter {

@@ -4,6 +4,7 @@
 
 #include "controls/FindDialog.h"
 #include "analysis/PrimerInsert.h"
+#include "platform/qt/DecimalSeparator.h"
 
 #include <QLocale>
 
@@ -11,6 +12,7 @@
 
 using namespace zv::analysis;
 using zv::PromptButton;
+using zv::ReportDecimalSeparator;
 using zv::PromptIcon;
 using zv::analysis::test::WindowRig;
 

@@ -4,6 +4,7 @@
 // temporary folder.
 #include "FrameEnvironment.h"
 #include "FrameHttpServer.h"
+#include "seqwindow/ReportTestSupport.h"
 
 #include "controls/ALStatusBar.h"
 #include "frame/About.h"
@@ -51,6 +52,8 @@
 #include <thread>
 
 using namespace zv::frame;
+
+using zv::reporttest::PdfPageSize;
 
 namespace {
 
@@ -125,14 +128,6 @@ bool SetUpA5Across(QAction* setup)
     });
     setup->trigger();
     return shown;
-}
-
-// The page size of a printed PDF file in points, width by height.
-QSizeF PdfPageSize(const QString& pdf)
-{
-    const QRegularExpression box(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
-    const auto match = box.match(QString::fromLatin1(zvtest::ReadBytes(pdf)));
-    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 
 } // namespace
