@@ -544,10 +544,10 @@ void TChildFormSeq::CreateActions()
         AddAction(k.name, k.name, k.name, k.handler)->setShortcut(QKeySequence(k.key));
 
     // Export.
-    AddAction("ExportUpperToQuorin", "Export upper primer to Quorin", "Export current upper primer to Brellicor",
+    AddAction("ExportUpperToQuorin", "Export upper primer to Brellicor", "Export current upper primer to Brellicor",
               nullptr)
         ->setProperty("tag", 30);
-    AddAction("ExportLowerToQuorin", "Export lower primer to Quorin", "Export current lower primer to Brellicor",
+    AddAction("ExportLowerToQuorin", "Export lower primer to Brellicor", "Export current lower primer to Brellicor",
               nullptr)
         ->setProperty("tag", 31);
     connect(Action("ExportUpperToQuorin"), &QAction::triggered, this, [this] {

@@ -200,6 +200,18 @@ TEST_F(ChildWin, MenusActionsAndKeys)
         ASSERT_NE(item->actionGroup(), nullptr);
         EXPECT_EQ(item->actionGroup(), fixItems[0]->actionGroup());
     }
+    // "Export primers" names the analysis program the primers go to.
+    QMenu* exports = nullptr;
+    for (QAction* item : got[3]->actions())
+        if (item->menu() && item->text() == QStringLiteral("Export primers"))
+            exports = item->menu();
+    ASSERT_NE(exports, nullptr);
+    const QList<QAction*> exportItems = exports->actions();
+    ASSERT_EQ(exportItems.size(), 2);
+    EXPECT_EQ(exportItems[0], w->Action("ExportUpperToQuorin"));
+    EXPECT_EQ(exportItems[1], w->Action("ExportLowerToQuorin"));
+    EXPECT_EQ(exportItems[0]->text(), QStringLiteral("Export upper primer to Brellicor"));
+    EXPECT_EQ(exportItems[1]->text(), QStringLiteral("Export lower primer to Brellicor"));
 
     struct KeyCase {
         const char* action;
