@@ -302,15 +302,17 @@ void TChildFormSeq::MolSeqChange()
     // past a shorter sequence is cut at its end (one lying wholly beyond it
     // keeps only the last base).
     pair->SetSequenceLength(mol_.SeqLength);
-    // The window's first sequence (opened, new or retrieved) is searched
-    // whole, whatever region "Defaults.ini" holds from another sequence.
-    // Later changes of the same sequence (Edit sequence, reloading the file)
-    // keep the regions the user set. A project loads its own region after
-    // this.
-    if (!regionsFitted_) {
+    // The window's first sequence (opened, new or retrieved), and another
+    // sequence put in its place, is searched whole, whatever region
+    // "Defaults.ini" holds from another sequence. Later changes of the same
+    // sequence (Edit sequence, reloading the file) keep the regions the user
+    // set, and a region that ran to the last base still runs to it. A
+    // project loads its own region after this.
+    if (regionLength_ <= 0)
         pair->ResetRegion();
-        regionsFitted_ = mol_.SeqLength > 0;
-    }
+    else
+        pair->KeepEndsOnLastBase(regionLength_);
+    regionLength_ = mol_.SeqLength;
 }
 
 void TChildFormSeq::SyncSpin(TSpinFloatEdit* spin, int value)

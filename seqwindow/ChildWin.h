@@ -236,9 +236,9 @@ private:
     QString FLogFileName;
     QString FResultsFileName;
     int serial_ = 0;
-    // The search regions have been set to the window's first sequence; from
-    // then on a change of the sequence only cuts them at its end.
-    bool regionsFitted_ = false;
+    // The length of the sequence the search regions were fitted to (0: none
+    // yet, or another sequence is coming, which is searched whole).
+    int regionLength_ = 0;
 
     QTabWidget* PageControl3 = nullptr;
     QWidget* TSTmGraph = nullptr;

@@ -209,6 +209,10 @@ void TChildFormSeq::EditSequenceExecute()
         WMSearchCancel();
     ScrollTo(1);
     graphPanel_->SetCursorPos(10);
+    // Another sequence loaded or started in the entry window is searched
+    // whole; an edit of this one keeps the regions.
+    if (form->SequenceReplaced)
+        regionLength_ = 0;
     mol_.ChangeFileName(form->Mol.FileName);
     mol_.SetSequence(form->Mol.Sequence);
     mol_.Modified = true;

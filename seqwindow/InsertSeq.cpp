@@ -432,6 +432,7 @@ void TInsertSeqForm::FileNewExecute()
         return;
     SeqEdit->Clear();
     Mode = zv::kInsertModeNew;
+    SequenceReplaced = true;
     // A new sequence has no file yet: Save asks for a name instead of
     // writing over the file the window was opened with.
     Mol.ChangeFileName("Untitled");
@@ -451,6 +452,8 @@ void TInsertSeqForm::MMOpenClick()
     if (path.isEmpty())
         return;
     SetWorkingDirFrom(path);
+    // Even a file that cannot be read empties the pane.
+    SequenceReplaced = true;
     try {
         Mol.OpenFromFile(path.toStdString());
     } catch (const std::exception& e) {

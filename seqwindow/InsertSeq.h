@@ -39,6 +39,9 @@ public:
     TBaseSeqEdit* SeqEdit;
     QStatusBar* StatusBar1;
     int Mode = zv::kInsertModeNew;
+    // The pane's sequence was put in place of the one the window opened with
+    // (loaded from a file or started anew), rather than edited.
+    bool SequenceReplaced = false;
 
     enum class TFileDialogKind { Open, Save };
     // The one file chooser of the window: returns the chosen path, or empty

@@ -174,6 +174,14 @@ void TFramePrimerPairParams::ResetRegion()
         last->SetValue(last->Max());
 }
 
+void TFramePrimerPairParams::KeepEndsOnLastBase(int oldLength)
+{
+    TSilentSync silent(this);
+    for (TSpinFloatEdit* last : {SpinStop, SpinUpperHighestLimit, SpinLowerHighestLimit})
+        if (last->Value() == oldLength)
+            last->SetValue(last->Max());
+}
+
 void TFramePrimerPairParams::SetSearchRegion(int b, int s)
 {
     TSilentSync silent(this);

@@ -28,6 +28,11 @@ public:
     // whole range (after SetSequenceLength the whole sequence). The product
     // lengths and the choice between one region and two stay as they are.
     void ResetRegion();
+    // After the sequence changed from `oldLength` bases (and SetSequenceLength
+    // gave the new length): every region that ended on the old last base ends
+    // on the new last base, so the whole sequence stays the whole sequence and
+    // a region running to the end grows with it. Other ends stay as they are.
+    void KeepEndsOnLastBase(int oldLength);
     // Writes the six region spins from a region of s bases starting at b.
     void SetSearchRegion(int b, int s);
 

@@ -1,7 +1,8 @@
 // The search settings of the sequence windows as the user meets them through
 // the main window: the search region belongs to each window's sequence (a
-// file, new or retrieved sequence is searched whole, an edit or a reload of
-// it keeps the region, a project brings its own) while the other settings
+// file, new or retrieved sequence is searched whole, and so is another one
+// put in its place through the entry window; an edit or a reload of it keeps
+// the region, a project brings its own) while the other settings
 // carry over in "Defaults.ini", and a TaqMan search with the default settings
 // finds probes.
 #include "FrameEnvironment.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -165,6 +167,9 @@ protected:
         w->Action(QStringLiteral("PSParameters"))->trigger();
         ASSERT_TRUE(dlg->isVisible());
         dlg->PageControlOptions->setCurrentIndex(1);
+        // The common region is typed with its panel on (the choice of
+        // separate regions may have come from another window's OK).
+        QTest::mouseClick(g->RBBothPrimers, Qt::LeftButton);
         Type(g->SpinStart, int(r.start));
         Type(g->SpinStop, int(r.stop));
         QTest::mouseClick(g->RBUpLoPrimers, Qt::LeftButton);
@@ -177,20 +182,26 @@ protected:
         ASSERT_FALSE(dlg->isVisible());
     }
 
-    // Edit sequence: the user changes the sequence in the entry window and
-    // accepts.
-    void EditSequence(TChildFormSeq* w, const std::function<void(TBaseSeqEdit*)>& edit)
+    // Edit sequence: the user works in the entry window and accepts.
+    void InEntryWindow(TChildFormSeq* w, const std::function<void(TInsertSeqForm*)>& work)
     {
         bool accepted = false;
         QTimer::singleShot(0, [&] {
             auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
             ASSERT_NE(form, nullptr);
-            edit(form->SeqEdit);
+            work(form);
             form->AcceptAction->trigger();
             accepted = true;
         });
         w->Action(QStringLiteral("EditSequence"))->trigger();
         ASSERT_TRUE(accepted);
+    }
+
+    // Edit sequence: the user changes the sequence in the entry window's
+    // pane and accepts.
+    void EditSequence(TChildFormSeq* w, const std::function<void(TBaseSeqEdit*)>& edit)
+    {
+        InEntryWindow(w, [&edit](TInsertSeqForm* form) { edit(form->SeqEdit); });
     }
 
     QString home;
@@ -274,7 +285,8 @@ TEST_F(SearchSettings, ANewWindowSearchesItsWholeSequence)
 }
 
 // Editing the window's own sequence keeps the regions the user set: a longer
-// sequence leaves them as they are, a shorter one cuts each at its new end,
+// sequence leaves those short of its end as they are, a shorter one cuts each
+// at its new end,
 // and a region lying wholly beyond the end keeps only the last base.
 TEST_F(SearchSettings, EditingTheSequenceKeepsTheRegionsCutAtTheNewEnd)
 {
@@ -325,6 +337,136 @@ TEST_F(SearchSettings, EditingTheSequenceKeepsTheRegionsCutAtTheNewEnd)
     EXPECT_EQ(w->Mol().Sequence[99], 'A');
 }
 
+// A region that ran to the sequence's last base still runs to its last base
+// after an edit: the whole sequence stays the whole sequence, and 500-end
+// grows with it. A region that ended short of the end stays as it was.
+TEST_F(SearchSettings, EditingTheSequenceKeepsARegionRunningToTheLastBase)
+{
+    const std::string bases = Template(3075, 18);
+    zvtest::WriteBytes(home + "mrna.fst", Fasta("mrna", bases));
+    const std::string tail = Template(20, 19);
+    auto append = [&tail](TBaseSeqEdit* edit) {
+        edit->SelectBases(static_cast<int>(edit->Text().size()), 0);
+        QTest::keyClicks(edit->MemoS(), QString::fromStdString(tail));
+    };
+    auto typeOne = [](TBaseSeqEdit* edit) {
+        edit->SelectBases(99, 0);
+        QTest::keyClick(edit->MemoS(), 'c');
+    };
+    auto keepFirst3000 = [](TBaseSeqEdit* edit) {
+        edit->SelectBases(3000, static_cast<int>(edit->Text().size()) - 3000);
+        QTest::keyClick(edit->MemoS(), Qt::Key_Delete);
+    };
+    struct Case {
+        const char* name;
+        std::optional<Region> set;  // none: the whole sequence, as opened
+        std::function<void(TBaseSeqEdit*)> edit;
+        int length;
+        Region region;
+    };
+    const Case cases[] = {
+        {"whole, 20 bases added at the end", std::nullopt, append, 3095, Whole(3095)},
+        {"whole, one base typed in", std::nullopt, typeOne, 3076, Whole(3076)},
+        {"whole, cut to 3000 bases", std::nullopt, keepFirst3000, 3000, Whole(3000)},
+        {"500-end, grown", Region{500, 3075, 1, 3075, 1, 3075}, append, 3095, {500, 3095, 1, 3095, 1, 3095}},
+        {"500-1500, grown", Region{500, 1500, 1, 3075, 1, 3075}, append, 3095, {500, 1500, 1, 3095, 1, 3095}},
+        {"upper and lower regions, grown", Region{500, 3075, 1, 1500, 2000, 3075}, append, 3095,
+         {500, 3095, 1, 1500, 2000, 3095}},
+        {"upper and lower regions, short of the end, grown", Region{500, 3074, 1, 3074, 2000, 3074}, append, 3095,
+         {500, 3074, 1, 3074, 2000, 3074}},
+    };
+    for (const Case& c : cases) {
+        TChildFormSeq* w = window->OpenFileInNewChild(home + "mrna.fst");
+        ASSERT_NE(w, nullptr) << c.name;
+        ASSERT_EQ(RegionOf(w), Whole(3075)) << c.name;
+        if (c.set)
+            ChooseRegionsAndOk(w, *c.set);
+        ASSERT_EQ(RegionOf(w), c.set.value_or(Whole(3075))) << c.name;
+        EditSequence(w, c.edit);
+        ASSERT_EQ(w->Mol().SeqLength, c.length) << c.name;
+        EXPECT_EQ(RegionOf(w), c.region) << c.name;
+        // The search takes the regions on screen.
+        const zv::search::TSearchParams p = w->SearchOptions()->SearchParams();
+        EXPECT_EQ(Region({double(p.PCRStart), double(p.PCRStop), double(p.PCRUpperStart), double(p.PCRUpperStop),
+                          double(p.PCRLowerStart), double(p.PCRLowerStop)}),
+                  c.region)
+            << c.name;
+    }
+}
+
+// A sequence that the entry window loads from a file or starts anew is
+// another sequence: the window searches the whole of it, as a window opened
+// on it would, whatever regions the sequence before had.
+TEST_F(SearchSettings, AnotherSequenceFromTheEntryWindowIsSearchedWhole)
+{
+    zvtest::WriteBytes(home + "long.fst", Fasta("long", Template(8000, 20)));
+    const std::string other = Template(2000, 21);
+    zvtest::WriteBytes(home + "other.fst", Fasta("other", other));
+    const std::string pasted = Template(3000, 22);
+    struct Case {
+        const char* name;
+        std::function<void(TInsertSeqForm*)> work;
+        std::string sequence;
+        QString fileName;
+    };
+    const Case cases[] = {
+        {"Open another file",
+         [&](TInsertSeqForm* form) {
+             TInsertSeqForm::FileChooser = [&](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
+                 return home + "other.fst";
+             };
+             form->FileOpen->trigger();
+             TInsertSeqForm::FileChooser = nullptr;
+         },
+         other, home + "other.fst"},
+        {"Open another file, then edit it",
+         [&](TInsertSeqForm* form) {
+             TInsertSeqForm::FileChooser = [&](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
+                 return home + "other.fst";
+             };
+             form->FileOpen->trigger();
+             TInsertSeqForm::FileChooser = nullptr;
+             form->SeqEdit->SelectBases(1999, 1);
+             QTest::keyClick(form->SeqEdit->MemoS(), Qt::Key_Delete);
+         },
+         other.substr(0, 1999), home + "other.fst"},
+        {"New, another sequence pasted",
+         [&](TInsertSeqForm* form) {
+             form->FileNew->trigger();
+             form->SeqEdit->SetText(QString::fromStdString(pasted));
+         },
+         pasted, QStringLiteral("Untitled")},
+    };
+    for (const Case& c : cases) {
+        TChildFormSeq* w = window->OpenFileInNewChild(home + "long.fst");
+        ASSERT_NE(w, nullptr) << c.name;
+        ChooseRegionsAndOk(w, {500, 1500, 500, 1000, 1200, 1500});
+        ASSERT_EQ(RegionOf(w), (Region{500, 1500, 500, 1000, 1200, 1500})) << c.name;
+        // The entry window asks before it replaces the pane.
+        prompts.answers = {zv::PromptButton::Ok};
+        InEntryWindow(w, c.work);
+        EXPECT_EQ(prompts.requests.size(), 1) << c.name;
+        prompts.requests.clear();
+        ASSERT_EQ(w->Mol().Sequence, c.sequence) << c.name;
+        EXPECT_EQ(QString::fromStdString(w->Mol().FileName), c.fileName) << c.name;
+        const int n = static_cast<int>(c.sequence.size());
+        EXPECT_EQ(RegionOf(w), Whole(n)) << c.name;
+        const zv::search::TSearchParams p = w->SearchOptions()->SearchParams();
+        EXPECT_EQ(p.PCRStart, 1) << c.name;
+        EXPECT_EQ(p.PCRStop, n) << c.name;
+        EXPECT_EQ(p.PCRUpperStop, n) << c.name;
+        EXPECT_EQ(p.PCRLowerStart, 1) << c.name;
+
+        // An edit of the new sequence then keeps its regions again.
+        ChooseRegionsAndOk(w, {101, 900, 101, 500, 500, 900});
+        EditSequence(w, [](TBaseSeqEdit* edit) {
+            edit->SelectBases(9, 0);
+            QTest::keyClick(edit->MemoS(), 'g');
+        });
+        EXPECT_EQ(RegionOf(w), (Region{101, 900, 101, 500, 500, 900})) << c.name;
+    }
+}
+
 // Reloading the window's file keeps its region (cut at the end of the file
 // as it now is); opening the same file from the main window makes another
 // window, which searches the whole sequence.
@@ -332,18 +474,21 @@ TEST_F(SearchSettings, ReloadingTheFileKeepsTheRegion)
 {
     struct Case {
         const char* name;
+        int stopSet;
         int lengthOnDisk;  // 0: the file as it was opened
         int stop;
     };
     const Case cases[] = {
-        {"unchanged file", 0, 2000},
-        {"file shortened on disk", 1800, 1800},
+        {"unchanged file", 2000, 0, 2000},
+        {"file shortened on disk", 2000, 1800, 1800},
+        {"file grown on disk, region to its end", 2500, 3000, 3000},
+        {"file grown on disk, region short of its end", 2499, 3000, 2499},
     };
     for (const Case& c : cases) {
         zvtest::WriteBytes(home + "large.fst", Fasta("large", Template(2500, 12)));
         TChildFormSeq* w = window->OpenFileInNewChild(home + "large.fst");
         ASSERT_NE(w, nullptr) << c.name;
-        ChooseRegionAndOk(w, 1000, 2000);
+        ChooseRegionAndOk(w, 1000, c.stopSet);
         if (c.lengthOnDisk > 0)
             zvtest::WriteBytes(home + "large.fst", Fasta("large", Template(std::size_t(c.lengthOnDisk), 17)));
         w->Action(QStringLiteral("FileOpen"))->trigger();
