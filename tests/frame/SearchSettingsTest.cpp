@@ -94,6 +94,14 @@ Region RegionOf(const TChildFormSeq* w)
             v(g.SpinUpperHighestLimit), v(g.SpinLowerLowestLimit), v(g.SpinLowerHighestLimit)};
 }
 
+// The regions the window's search takes.
+Region SearchedRegion(const TChildFormSeq* w)
+{
+    const zv::search::TSearchParams p = w->SearchOptions()->SearchParams();
+    return {double(p.PCRStart),      double(p.PCRStop),      double(p.PCRUpperStart),
+            double(p.PCRUpperStop), double(p.PCRLowerStart), double(p.PCRLowerStop)};
+}
+
 // The regions of a whole sequence of n bases: the common one and the upper
 // and lower ones each cover it.
 Region Whole(int n)
@@ -326,12 +334,8 @@ TEST_F(SearchSettings, EditingTheSequenceKeepsTheRegionsCutAtTheNewEnd)
         ASSERT_EQ(w->Mol().SeqLength, step.length) << step.name;
         EXPECT_EQ(RegionOf(w), step.region) << step.name;
         // The search takes the regions on screen.
-        const zv::search::TSearchParams p = w->SearchOptions()->SearchParams();
-        EXPECT_EQ(Region({double(p.PCRStart), double(p.PCRStop), double(p.PCRUpperStart), double(p.PCRUpperStop),
-                          double(p.PCRLowerStart), double(p.PCRLowerStop)}),
-                  step.region)
-            << step.name;
-        EXPECT_FALSE(p.RBBothPrimersChecked) << step.name;
+        EXPECT_EQ(SearchedRegion(w), step.region) << step.name;
+        EXPECT_FALSE(w->SearchOptions()->SearchParams().RBBothPrimersChecked) << step.name;
     }
     ASSERT_EQ(w->Mol().Sequence.substr(0, 99), bases.substr(0, 99));
     EXPECT_EQ(w->Mol().Sequence[99], 'A');
@@ -386,11 +390,7 @@ TEST_F(SearchSettings, EditingTheSequenceKeepsARegionRunningToTheLastBase)
         ASSERT_EQ(w->Mol().SeqLength, c.length) << c.name;
         EXPECT_EQ(RegionOf(w), c.region) << c.name;
         // The search takes the regions on screen.
-        const zv::search::TSearchParams p = w->SearchOptions()->SearchParams();
-        EXPECT_EQ(Region({double(p.PCRStart), double(p.PCRStop), double(p.PCRUpperStart), double(p.PCRUpperStop),
-                          double(p.PCRLowerStart), double(p.PCRLowerStop)}),
-                  c.region)
-            << c.name;
+        EXPECT_EQ(SearchedRegion(w), c.region) << c.name;
     }
 }
 
@@ -409,23 +409,19 @@ TEST_F(SearchSettings, AnotherSequenceFromTheEntryWindowIsSearchedWhole)
         std::string sequence;
         QString fileName;
     };
+    // The entry window's Open, the user choosing other.fst.
+    auto openOther = [this](TInsertSeqForm* form) {
+        TInsertSeqForm::FileChooser = [this](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
+            return home + "other.fst";
+        };
+        form->FileOpen->trigger();
+        TInsertSeqForm::FileChooser = nullptr;
+    };
     const Case cases[] = {
-        {"Open another file",
-         [&](TInsertSeqForm* form) {
-             TInsertSeqForm::FileChooser = [&](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
-                 return home + "other.fst";
-             };
-             form->FileOpen->trigger();
-             TInsertSeqForm::FileChooser = nullptr;
-         },
-         other, home + "other.fst"},
+        {"Open another file", openOther, other, home + "other.fst"},
         {"Open another file, then edit it",
          [&](TInsertSeqForm* form) {
-             TInsertSeqForm::FileChooser = [&](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
-                 return home + "other.fst";
-             };
-             form->FileOpen->trigger();
-             TInsertSeqForm::FileChooser = nullptr;
+             openOther(form);
              form->SeqEdit->SelectBases(1999, 1);
              QTest::keyClick(form->SeqEdit->MemoS(), Qt::Key_Delete);
          },
@@ -451,11 +447,7 @@ TEST_F(SearchSettings, AnotherSequenceFromTheEntryWindowIsSearchedWhole)
         EXPECT_EQ(QString::fromStdString(w->Mol().FileName), c.fileName) << c.name;
         const int n = static_cast<int>(c.sequence.size());
         EXPECT_EQ(RegionOf(w), Whole(n)) << c.name;
-        const zv::search::TSearchParams p = w->SearchOptions()->SearchParams();
-        EXPECT_EQ(p.PCRStart, 1) << c.name;
-        EXPECT_EQ(p.PCRStop, n) << c.name;
-        EXPECT_EQ(p.PCRUpperStop, n) << c.name;
-        EXPECT_EQ(p.PCRLowerStart, 1) << c.name;
+        EXPECT_EQ(SearchedRegion(w), Whole(n)) << c.name;
 
         // An edit of the new sequence then keeps its regions again.
         ChooseRegionsAndOk(w, {101, 900, 101, 500, 500, 900});

@@ -184,11 +184,14 @@ TEST_F(ChildWin, MenusActionsAndKeys)
     EXPECT_TRUE(got[0]->actions().contains(host.main.value("FileExit")));
     EXPECT_TRUE(got[1]->actions().contains(host.main.value("OptionsAction")));
     EXPECT_EQ(host.main.value("OptionsAction")->property("mergeGroup").toInt(), 10);
+    auto submenu = [menu = got[3]](const char* title) -> QMenu* {
+        for (QAction* item : menu->actions())
+            if (item->menu() && item->text() == QLatin1String(title))
+                return item->menu();
+        return nullptr;
+    };
     // "&Define fixed primer": one radio group, the custom primer the default.
-    QMenu* fixed = nullptr;
-    for (QAction* item : got[3]->actions())
-        if (item->menu() && item->text() == QStringLiteral("&Define fixed primer"))
-            fixed = item->menu();
+    QMenu* fixed = submenu("&Define fixed primer");
     ASSERT_NE(fixed, nullptr);
     const QList<QAction*> fixItems = fixed->actions();
     ASSERT_EQ(fixItems.size(), 3);
@@ -201,10 +204,7 @@ TEST_F(ChildWin, MenusActionsAndKeys)
         EXPECT_EQ(item->actionGroup(), fixItems[0]->actionGroup());
     }
     // "Export primers" names the analysis program the primers go to.
-    QMenu* exports = nullptr;
-    for (QAction* item : got[3]->actions())
-        if (item->menu() && item->text() == QStringLiteral("Export primers"))
-            exports = item->menu();
+    QMenu* exports = submenu("Export primers");
     ASSERT_NE(exports, nullptr);
     const QList<QAction*> exportItems = exports->actions();
     ASSERT_EQ(exportItems.size(), 2);
