@@ -156,6 +156,7 @@ public:
 
     // --- printing -----------------------------------------------------------
     void FilePrintDlgExecute();
+    // The printer set-up on the printer the print dialog opens with.
     void FilePrintSetupExecute();
     // Prints the results pane on a printer for the given range kind; false,
     // with a message, when nothing was printed.

@@ -4,9 +4,9 @@
 #include "controls/FindDialog.h"
 #include "analysis/core/ResultsPrinting.h"
 #include "platform/qt/LinePrinter.h"
+#include "platform/qt/PrintSetup.h"
 #include "platform/qt/Prompts.h"
 
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -67,10 +67,10 @@ void TMainQuorinForm::FilePrintDlgExecute()
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     const size_t lineCount = PrintableLineCount(richEdit2_);
     const PrintMetrics metrics = PrintMetricsOf(*printer_, PaneFontSize(richEdit2_));
-    QPrintDialog dialog(printer_.get(), this);
+    const std::unique_ptr<QPrintDialog> dialog = MakePrintDialog(*printer_, this);
     // Without selected text there is no selection to print.
-    PreparePrintDialog(dialog, lineCount, metrics, richEdit2_->HasSelection());
-    const bool accepted = ExecPrintDialog ? ExecPrintDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    PreparePrintDialog(*dialog, lineCount, metrics, richEdit2_->HasSelection());
+    const bool accepted = ExecPrintDialog ? ExecPrintDialog(*dialog) : dialog->exec() == QDialog::Accepted;
     if (!accepted)
         return;
     PrintResults(*printer_);
@@ -100,7 +100,7 @@ void TMainQuorinForm::FilePrintSetupExecute()
     Hold hold(this);
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(printer_.get(), this);
+    PrintSetupDialog dialog(*printer_, this);
     dialog.exec();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/qt/AppDir.h"
 #include "platform/qt/InstanceChannel.h"
+#include "platform/qt/PrintSetup.h"
 #include "platform/qt/Prompts.h"
 #include "platform/qt/ShellOpener.h"
 #include "platform/qt/TempFolder.h"
@@ -29,7 +30,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QStatusTipEvent>
@@ -771,7 +771,7 @@ QPrinter* TMainVantorForm::Printer()
 void TMainVantorForm::FilePrintSetupExecute()
 {
     Hold hold(server_);
-    QPageSetupDialog dialog(Printer(), this);
+    zv::PrintSetupDialog dialog(*Printer(), this);
     ExecDialog(dialog);
 }
 

@@ -98,8 +98,9 @@ public:
     void OptionsActionExecute();
     void AboutActionExecute();
     void HelpActionExecute();
-    // File > Printer Set&up...: the page set-up dialog on the program's
-    // printer, whose choice the next print and print preview use.
+    // File > Printer Set&up...: the printer set-up on the program's printer
+    // (printer or file, paper, orientation), whose choice every later print,
+    // print preview and property report uses.
     void FilePrintSetupExecute();
     void FileCloseChildExecute();
     // Every sequence window's save prompt, then the windows close; false

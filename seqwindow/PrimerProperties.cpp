@@ -1,6 +1,7 @@
 #include "seqwindow/PrimerProperties.h"
 
 #include "documents/MolInfo.h"
+#include "platform/qt/PrintSetup.h"
 #include "platform/qt/Prompts.h"
 #include "platform/qt/StyledTextDocument.h"
 #include "seqwindow/ReportHeader.h"
@@ -87,12 +88,6 @@ private:
     QString docName_;
     QString file_;
 };
-
-QString AskPrintFile(QWidget* parent, const QString& proposed)
-{
-    return chooseSaveFile(parent, QStringLiteral("Print to file"), proposed, QStringLiteral("PDF files (*.pdf)"),
-                          QStringLiteral("pdf"));
-}
 
 } // namespace
 
@@ -212,7 +207,7 @@ bool TFormPrimerProperties::BtnPrintClick()
     QString file;
     if (!printer->outputFileName().isEmpty()) {
         const QString proposed = printer->outputFileName();
-        file = PrintFileChooser ? PrintFileChooser(this, proposed) : AskPrintFile(this, proposed);
+        file = PrintFileChooser ? PrintFileChooser(this, proposed) : choosePdfFile(this, proposed, true);
         if (file.isEmpty())
             return false;
     }

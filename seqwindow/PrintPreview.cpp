@@ -274,9 +274,9 @@ bool TFormPrintPreview::PrintDialogExecuteClick()
     if (!fits())
         return false;
     const std::vector<std::string> lines = DocumentLines(edit_->document());
-    QPrintDialog dialog(&printer, this);
-    PreparePrintDialog(dialog, lines.size(), PrintMetricsOf(printer, size));
-    if (!ExecPrintDialog(dialog))
+    const std::unique_ptr<QPrintDialog> dialog = MakePrintDialog(printer, this);
+    PreparePrintDialog(*dialog, lines.size(), PrintMetricsOf(printer, size));
+    if (!ExecPrintDialog(*dialog))
         return false;
     // The dialog may have chosen another printer or paper.
     if (!fits())

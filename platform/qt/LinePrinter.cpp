@@ -2,6 +2,7 @@
 
 #include <QPrintDialog>
 #include <QFont>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
@@ -79,6 +80,22 @@ PrintRange SelectionLines(const QTextCursor& cursor)
     const int first = document->findBlock(cursor.selectionStart()).blockNumber();
     const int last = document->findBlock(cursor.selectionEnd()).blockNumber();
     return PrintRange::Lines(static_cast<size_t>(std::max(0, first)), static_cast<size_t>(std::max(0, last)));
+}
+
+std::unique_ptr<QPrintDialog> MakePrintDialog(QPrinter& printer, QWidget* parent)
+{
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    const QString file = printer.outputFileName();
+    const QPageLayout layout = printer.pageLayout();
+    auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
+    // Qt's dialog on Linux has just switched the printer to the system's
+    // default printer; with the print into a file back, it opens on that.
+    if (toFile && printer.outputFormat() != QPrinter::PdfFormat) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageLayout(layout);
+    }
+    return dialog;
 }
 
 void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetrics& metrics,

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class QFont;
 class QPrinter;
 class QTextCursor;
 class QTextDocument;
+class QWidget;
 
 namespace zv {
 
@@ -35,6 +37,12 @@ std::vector<std::string> DocumentLines(const QTextDocument* document);
 // holds the selection end, both inclusive; without a selection the caret's
 // line.
 PrintRange SelectionLines(const QTextCursor& cursor);
+
+// The print dialog on `printer`. It opens on what the printer holds: a print
+// into a file set up for the printer stays chosen, with its file and paper,
+// also where the system has printers (Qt's dialog on Linux then switches the
+// printer to the system's default printer as it is made).
+std::unique_ptr<QPrintDialog> MakePrintDialog(QPrinter& printer, QWidget* parent);
 
 // Before the print dialog opens: print to file and page numbers enabled;
 // pages 1 to the page count of the lines (at least 1). The selection is

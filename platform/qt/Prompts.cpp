@@ -192,12 +192,12 @@ ScopedPrompter::~ScopedPrompter()
 }
 
 QString chooseSaveFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
-                       const QString& defaultSuffix)
+                       const QString& defaultSuffix, bool confirmReplace)
 {
     QFileDialog dialog(parent, title, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmReplace);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().front();

@@ -88,10 +88,11 @@ void showMessage(const QString& text, PromptIcon icon = PromptIcon::None,
 void beep();
 
 // The desktop's dialog for a file to save to: `proposed` is the first name,
-// a name typed without extension gets `defaultSuffix`, and an existing file
-// is replaced only after the dialog asks. Empty when the user gives none.
+// a name typed without extension gets `defaultSuffix`, and with
+// `confirmReplace` an existing file is taken only after the dialog asks.
+// Empty when the user gives none.
 QString chooseSaveFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
-                       const QString& defaultSuffix);
+                       const QString& defaultSuffix, bool confirmReplace = true);
 
 // Test double: records every request and beep, answers from a queue of
 // answers (the request's default button once the queue is empty).

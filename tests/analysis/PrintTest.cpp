@@ -3,6 +3,8 @@
 #include "AnalysisWindowSupport.h"
 
 #include "analysis/PrimerInsert.h"
+#include "platform/qt/PrintSetupDriver.h"
+#include "seqwindow/ReportTestSupport.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,6 +19,7 @@ using zv::analysis::test::PdfText;
 using zv::analysis::test::PrintDialogToPdf;
 using zv::analysis::test::TestHome;
 using zv::analysis::test::WindowRig;
+using zv::reporttest::PdfPageSize;
 
 namespace {
 
@@ -211,4 +214,32 @@ TEST(Printing, NoSelectionIsNeverPrintedSilently)
     EXPECT_TRUE(offered);
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_EQ(rig.Texts(), QStringList{QString::fromLatin1(kNothingToPrintMessage)});
+}
+
+// File > Printer Set-up chooses the print into a file on A5 across and
+// prints nothing; the print dialog then opens with that choice, and OK
+// prints the results there.
+TEST(Printing, SetUpReachesThePrint)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    WindowRig rig;
+    auto& w = rig.w();
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTACGGATCCGT"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    const QString pdf = TestHome() + QStringLiteral("setup.pdf");
+    QFile::remove(pdf);
+    ASSERT_TRUE(zv::printsetuptest::SetUpAsItRuns([&] { w.Action(QStringLiteral("FilePrintSetup"))->trigger(); },
+                                                  {pdf}));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    w.ExecPrintDialog = [](QPrintDialog& dialog) { return zv::printsetuptest::AcceptAsShown(dialog); };
+    w.FilePrintDlgExecute();
+    const QSizeF page = PdfPageSize(pdf);
+    EXPECT_NEAR(page.width(), 595.3, 1.0);
+    EXPECT_NEAR(page.height(), 419.5, 1.0);
+    const auto text = PdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("Brellicor - 2.1")));
+    EXPECT_TRUE(rig.prompter.requests.isEmpty());
 }

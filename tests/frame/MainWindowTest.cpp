@@ -4,6 +4,7 @@
 // temporary folder.
 #include "FrameEnvironment.h"
 #include "FrameHttpServer.h"
+#include "platform/qt/PrintSetupDriver.h"
 #include "seqwindow/ReportTestSupport.h"
 
 #include "controls/ALStatusBar.h"
@@ -24,8 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -33,12 +32,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkProxy>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -105,29 +102,11 @@ QStringList MenuTitles(QMenuBar* bar)
     return titles;
 }
 
-// Runs "Printer Set&up..." and chooses A5 across in the page set-up dialog
-// as it runs; false when the dialog did not show.
-bool SetUpA5Across(QAction* setup)
+// Runs "Printer Set&up..." and chooses in it the print into `pdf` on A5
+// across; false when the set-up dialog did not show.
+bool SetUpA5AcrossInto(QAction* setup, const QString& pdf)
 {
-    bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        auto* d = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        shown = true;
-        auto* size = d->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-        auto* across = d->findChild<QRadioButton*>(QStringLiteral("landscape"));
-        auto* buttons = d->findChild<QDialogButtonBox*>();
-        if (!size || !across || !buttons) {
-            d->reject();
-            return;
-        }
-        size->setCurrentIndex(size->findText(QStringLiteral("A5"), Qt::MatchStartsWith));
-        across->click();
-        buttons->button(QDialogButtonBox::Ok)->click();
-    });
-    setup->trigger();
-    return shown;
+    return zv::printsetuptest::SetUpAsItRuns([setup] { setup->trigger(); }, {pdf});
 }
 
 } // namespace
@@ -577,17 +556,18 @@ TEST_F(MainWindow, PrinterSetupChoiceReachesTheNextPrint)
     QAction* setup = file->actions().at(5);
     EXPECT_EQ(setup, window->MainAction("FilePrintSetup"));
 
-    ASSERT_TRUE(SetUpA5Across(setup));
+    const QString pdf = home + QStringLiteral("setup.pdf");
+    ASSERT_TRUE(SetUpA5AcrossInto(setup, pdf));
 
     // The print button of the preview, and the Print command, which opens
-    // the print dialog by itself: both print on what was set up.
+    // the print dialog by itself: the dialog opens with what was set up,
+    // and OK prints there.
     struct Road {
         const char* item;
         bool pressPrint;
     } roads[] = {{"&Print preview...", true}, {"&Print...", false}};
     for (const Road& road : roads) {
         SCOPED_TRACE(road.item);
-        const QString pdf = home + QStringLiteral("setup.pdf");
         QFile::remove(pdf);
         QAction* item = nullptr;
         for (QAction* a : file->actions())
@@ -600,9 +580,8 @@ TEST_F(MainWindow, PrinterSetupChoiceReachesTheNextPrint)
             if (!preview)
                 return;
             preview->ExecPrintDialog = [&](QPrintDialog& dialog) {
-                dialog.printer()->setOutputFileName(pdf);
-                printed = true;
-                return true;
+                printed = zv::printsetuptest::AcceptAsShown(dialog);
+                return printed;
             };
             if (road.pressPrint)
                 preview->PrintAction()->trigger();
@@ -618,15 +597,18 @@ TEST_F(MainWindow, PrinterSetupChoiceReachesTheNextPrint)
     }
 }
 
+// Both commands that show the property reports: the report's Print goes
+// to the print into a file chosen in the set-up, on the paper set up there.
 TEST_F(MainWindow, PropertyReportPrintsOnThePrinterSetUp)
 {
     MakeWindow();
     TChildFormSeq* child = window->OpenFileInNewChild(home + "demo.gb");
     ASSERT_NE(child, nullptr);
-    QAction* properties = child->Action(QStringLiteral("PrimerProperties"));
-    ASSERT_NE(properties, nullptr);
     // Presses Print in the property dialog as it runs, then OK.
-    auto printReport = [&] {
+    auto printReport = [&](const QString& command) {
+        QAction* properties = child->Action(command);
+        if (properties == nullptr)
+            return false;
         bool pressed = false;
         QTimer::singleShot(0, [&pressed] {
             auto* dlg = qobject_cast<TFormPrimerProperties*>(QApplication::activeModalWidget());
@@ -642,30 +624,32 @@ TEST_F(MainWindow, PropertyReportPrintsOnThePrinterSetUp)
 
     // With no printer installed and none set up, Print says so.
     if (QPrinterInfo::defaultPrinter().isNull()) {
-        ASSERT_TRUE(printReport());
+        ASSERT_TRUE(printReport(QStringLiteral("PrimerProperties")));
         ASSERT_EQ(prompts.requests.size(), 1);
         EXPECT_EQ(prompts.requests[0].text, QStringLiteral("There is no default printer currently selected"));
         prompts.requests.clear();
     }
 
-    // A file chosen for the program's printer (as a print dialog leaves
-    // it), then A5 across in the set-up: the report is printed there.
     const QString pdf = home + QStringLiteral("report.pdf");
-    QFile::remove(pdf);
-    window->Printer()->setOutputFileName(pdf);
-    ASSERT_TRUE(SetUpA5Across(window->MainAction("FilePrintSetup")));
+    ASSERT_TRUE(SetUpA5AcrossInto(window->MainAction("FilePrintSetup"), pdf));
     // The print into a file asks for its file; the one set up is taken.
     QStringList proposed;
     TFormPrimerProperties::PrintFileChooser = [&proposed](QWidget*, const QString& file) {
         proposed.append(file);
         return file;
     };
-    const bool reported = printReport();
-    TFormPrimerProperties::PrintFileChooser = nullptr;
-    ASSERT_TRUE(reported);
-    EXPECT_EQ(proposed, QStringList{pdf});
-    EXPECT_TRUE(prompts.requests.isEmpty());
-    const QSizeF page = PdfPageSize(pdf);
-    EXPECT_NEAR(page.width(), 595.3, 1.0);
-    EXPECT_NEAR(page.height(), 419.5, 1.0);
+    struct Restore {
+        ~Restore() { TFormPrimerProperties::PrintFileChooser = nullptr; }
+    } restore;
+    for (const char* command : {"PrimerProperties", "SequenceProperties"}) {
+        SCOPED_TRACE(command);
+        QFile::remove(pdf);
+        proposed.clear();
+        ASSERT_TRUE(printReport(QString::fromLatin1(command)));
+        EXPECT_EQ(proposed, QStringList{pdf});
+        EXPECT_TRUE(prompts.requests.isEmpty());
+        const QSizeF page = PdfPageSize(pdf);
+        EXPECT_NEAR(page.width(), 595.3, 1.0);
+        EXPECT_NEAR(page.height(), 419.5, 1.0);
+    }
 }
