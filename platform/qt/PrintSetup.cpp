@@ -18,9 +18,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QVariant>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace zv {
 
@@ -167,34 +169,36 @@ PrintSetupDialog::PrintSetupDialog(QPrinter& printer, QWidget* parent) : QDialog
 
 bool PrintSetupDialog::PrintsToFile() const { return printerName_->currentData().toString().isEmpty(); }
 
+QPageSize PrintSetupDialog::ChosenPaper() const { return paperSize_->currentData().value<QPageSize>(); }
+
 void PrintSetupDialog::PrinterChanged()
 {
-    const int current = paperSize_->currentIndex();
-    FillPaperSizes(current >= 0 ? sizes_[static_cast<size_t>(current)] : printer_.pageLayout().pageSize());
+    FillPaperSizes(paperSize_->currentIndex() >= 0 ? ChosenPaper() : printer_.pageLayout().pageSize());
     UpdateButtons();
 }
 
 void PrintSetupDialog::FillPaperSizes(const QPageSize& wanted)
 {
+    std::vector<QPageSize> sizes;
     QPageSize fallback = wanted;
     if (PrintsToFile()) {
-        sizes_ = StandardPaperSizes();
+        sizes = StandardPaperSizes();
         // A file takes any paper, so the size the printer has stays on offer.
-        if (wanted.isValid() && IndexOfSize(sizes_, wanted) < 0)
-            sizes_.push_back(wanted);
+        if (wanted.isValid() && IndexOfSize(sizes, wanted) < 0)
+            sizes.push_back(wanted);
     } else {
         const QPrinterInfo info = QPrinterInfo::printerInfo(printerName_->currentData().toString());
         const QList<QPageSize> supported = info.supportedPageSizes();
-        sizes_.assign(supported.begin(), supported.end());
-        if (sizes_.empty())
-            sizes_ = StandardPaperSizes();
-        if (IndexOfSize(sizes_, wanted) < 0)
+        sizes.assign(supported.begin(), supported.end());
+        if (sizes.empty())
+            sizes = StandardPaperSizes();
+        if (IndexOfSize(sizes, wanted) < 0)
             fallback = info.defaultPageSize();
     }
     paperSize_->clear();
-    for (const QPageSize& size : sizes_)
-        paperSize_->addItem(size.name());
-    paperSize_->setCurrentIndex(std::max(0, IndexOfSize(sizes_, fallback)));
+    for (const QPageSize& size : sizes)
+        paperSize_->addItem(size.name(), QVariant::fromValue(size));
+    paperSize_->setCurrentIndex(std::max(0, IndexOfSize(sizes, fallback)));
 }
 
 void PrintSetupDialog::UpdateButtons()
@@ -228,7 +232,7 @@ void PrintSetupDialog::accept()
         printer_.setOutputFormat(QPrinter::NativeFormat);
         printer_.setPrinterName(printerName_->currentData().toString());
     }
-    printer_.setPageSize(sizes_[static_cast<size_t>(paperSize_->currentIndex())]);
+    printer_.setPageSize(ChosenPaper());
     printer_.setPageOrientation(landscape_->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
     // The margins stay as they were, as far as the printer allows.
     printer_.setPageMargins(before.margins(), before.units());

@@ -22,8 +22,6 @@
 #include <QPageSize>
 #include <QString>
 
-#include <vector>
-
 class QComboBox;
 class QLineEdit;
 class QPrinter;
@@ -70,6 +68,8 @@ public:
     QPushButton* CancelButton() const { return cancel_; }
 
 private:
+    // The paper size of the entry in front of the paper list.
+    QPageSize ChosenPaper() const;
     void PrinterChanged();
     // Lists the paper sizes of the entry in front and selects `wanted`, or
     // one of the same size; failing that the printer's default paper.
@@ -78,7 +78,6 @@ private:
     void BrowseClick();
 
     QPrinter& printer_;
-    std::vector<QPageSize> sizes_;  // the paper combo's items, in order
     QComboBox* printerName_ = nullptr;
     QLineEdit* fileName_ = nullptr;
     QPushButton* browse_ = nullptr;

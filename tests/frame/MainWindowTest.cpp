@@ -633,20 +633,13 @@ TEST_F(MainWindow, PropertyReportPrintsOnThePrinterSetUp)
     const QString pdf = home + QStringLiteral("report.pdf");
     ASSERT_TRUE(SetUpA5AcrossInto(window->MainAction("FilePrintSetup"), pdf));
     // The print into a file asks for its file; the one set up is taken.
-    QStringList proposed;
-    TFormPrimerProperties::PrintFileChooser = [&proposed](QWidget*, const QString& file) {
-        proposed.append(file);
-        return file;
-    };
-    struct Restore {
-        ~Restore() { TFormPrimerProperties::PrintFileChooser = nullptr; }
-    } restore;
+    zv::reporttest::PrintFileAnswers files;
     for (const char* command : {"PrimerProperties", "SequenceProperties"}) {
         SCOPED_TRACE(command);
         QFile::remove(pdf);
-        proposed.clear();
+        files.proposed.clear();
         ASSERT_TRUE(printReport(QString::fromLatin1(command)));
-        EXPECT_EQ(proposed, QStringList{pdf});
+        EXPECT_EQ(files.proposed, QStringList{pdf});
         EXPECT_TRUE(prompts.requests.isEmpty());
         const QSizeF page = PdfPageSize(pdf);
         EXPECT_NEAR(page.width(), 595.3, 1.0);

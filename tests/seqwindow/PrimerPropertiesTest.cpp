@@ -28,23 +28,6 @@ using namespace zv::reporttest;
 
 namespace {
 
-// Answers the question for the file a print into a file writes: the file
-// proposed, or the answer given; records each proposal.
-struct PrintFileAnswers {
-    QStringList proposed;
-    std::optional<QString> answer;
-    PrintFileAnswers()
-    {
-        TFormPrimerProperties::PrintFileChooser = [this](QWidget*, const QString& file) {
-            proposed.append(file);
-            return answer ? *answer : file;
-        };
-    }
-    ~PrintFileAnswers() { TFormPrimerProperties::PrintFileChooser = nullptr; }
-    PrintFileAnswers(const PrintFileAnswers&) = delete;
-    PrintFileAnswers& operator=(const PrintFileAnswers&) = delete;
-};
-
 QByteArray Contents(const QString& path)
 {
     QFile f(path);

@@ -1,9 +1,11 @@
 // Shared pieces of the report window tests: the fixture document, a PDF
-// printer, the text and page count of a printed PDF (poppler-utils), and a
-// look at a modal dialog while it is open.
+// printer, the text and page count of a printed PDF (poppler-utils), a look
+// at a modal dialog while it is open, and the answers to the property
+// report's question for its file.
 #pragma once
 
 #include "documents/MolInfo.h"
+#include "seqwindow/PrimerProperties.h"
 #include "seqwindow/core/ReportTexts.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QSizeF>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -116,5 +119,23 @@ inline bool WhileOpen(const std::function<void()>& open, const std::function<voi
     poll.stop();
     return seen;
 }
+
+// Answers the property report's question for the file a print into a file
+// writes, while it lives: the file proposed, or the answer given; records
+// each proposal.
+struct PrintFileAnswers {
+    QStringList proposed;
+    std::optional<QString> answer;
+    PrintFileAnswers()
+    {
+        TFormPrimerProperties::PrintFileChooser = [this](QWidget*, const QString& file) {
+            proposed.append(file);
+            return answer ? *answer : file;
+        };
+    }
+    ~PrintFileAnswers() { TFormPrimerProperties::PrintFileChooser = nullptr; }
+    PrintFileAnswers(const PrintFileAnswers&) = delete;
+    PrintFileAnswers& operator=(const PrintFileAnswers&) = delete;
+};
 
 } // namespace zv::reporttest

@@ -5,8 +5,10 @@
 
 #include "platform/qt/PrintSetup.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrinter>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,43 @@ TEST(PrintSetup, PrintIntoAFileNeedsItsFile)
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(printer.outputFileName(), pdf);
+}
+
+// Browse asks for the file in a save dialog on the file in the field; it
+// writes nothing, so it does not ask about replacing a file (the print that
+// writes it does). The file chosen fills the field; no answer leaves it.
+TEST(PrintSetup, BrowseChoosesTheFileWithoutWritingIt)
+{
+    QTemporaryDir dir;
+    const QString set = dir.filePath(QStringLiteral("set.pdf"));
+    const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    Prepare(printer, set, QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    PrintSetupDialog dialog(printer);
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer ? "a file chosen" : "no answer");
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (files == nullptr)
+                return;
+            asked = true;
+            EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_TRUE(files->testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_EQ(files->selectedFiles().value(0), set);
+            if (answer) {
+                files->selectFile(chosen);
+                static_cast<QDialog*>(files)->accept();  // as the Save button does
+            } else {
+                files->reject();
+            }
+        });
+        dialog.BrowseButton()->click();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(dialog.FileName()->text(), answer ? chosen : set);
+    }
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_EQ(printer.outputFileName(), set);
 }
 
 // A printer of the system chosen after a print into a file: the printer
