@@ -3,8 +3,10 @@
 // file, new or retrieved sequence is searched whole, and so is another one
 // put in its place through the entry window; an edit or a reload of it keeps
 // the region, a project brings its own) while the other settings
-// carry over in "Defaults.ini", and a TaqMan search with the default settings
-// finds probes.
+// carry over in "Defaults.ini" as the user set them (a product length cut to
+// a short sequence is cut for it only), a project file is written together
+// with its sequence, and a TaqMan search with the default settings finds
+// probes.
 #include "FrameEnvironment.h"
 #include "FrameHttpServer.h"
 

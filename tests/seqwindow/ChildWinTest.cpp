@@ -1,7 +1,7 @@
 // The sequence window: settings, menus and actions, the save prompt, find,
-// the stepping keys, the action states, BLAST, the clipboard, the file
-// commands and the search started from the window (to the end, cancelled
-// half way, and with the window closed while it runs).
+// the shaded search region, the stepping keys, the action states, BLAST, the
+// clipboard, the file commands and the search started from the window (to
+// the end, cancelled half way, and with the window closed while it runs).
 #include "ChildWinTestHost.h"
 
 #include "controls/FindDialog.h"

@@ -378,6 +378,13 @@ TEST(PairFrame, AProductLengthIsCutForTheSequenceOnly)
         QTest::keyClicks(spin, QString::number(value));
         spin->clearFocus();
     };
+    // The sequence gets `length` bases, then a parameter file is loaded.
+    auto fitThenLoad = [&g](int length, const char* file) {
+        return [&g, length, file] {
+            g.SetSequenceLength(length);
+            g.LoadFromIni(IniFromText(file), kSection);
+        };
+    };
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -385,11 +392,7 @@ TEST(PairFrame, AProductLengthIsCutForTheSequenceOnly)
         int savedLow, savedHigh;     // written to a file
     };
     const Step steps[] = {
-        {"loaded for 5000 bases",
-         [&] {
-             g.SetSequenceLength(5000);
-             g.LoadFromIni(IniFromText("[PCRWizard]\nPCRLowestLength=300\nPCRHighestLength=1000\n"), kSection);
-         },
+        {"loaded for 5000 bases", fitThenLoad(5000, "[PCRWizard]\nPCRLowestLength=300\nPCRHighestLength=1000\n"),
          300, 1000, 300, 1000},
         {"600 bases", [&] { g.SetSequenceLength(600); }, 300, 600, 300, 1000},
         {"200 bases", [&] { g.SetSequenceLength(200); }, 200, 200, 300, 1000},
@@ -399,11 +402,7 @@ TEST(PairFrame, AProductLengthIsCutForTheSequenceOnly)
          650, 300, 650},
         {"grown to 2000 bases", [&] { g.SetSequenceLength(2000); }, 300, 650, 300, 650},
         {"400 bases, then a file with 900 loaded",
-         [&] {
-             g.SetSequenceLength(400);
-             g.LoadFromIni(IniFromText("[PCRWizard]\nPCRLowestLength=350\nPCRHighestLength=900\n"), kSection);
-         },
-         350, 400, 350, 900},
+         fitThenLoad(400, "[PCRWizard]\nPCRLowestLength=350\nPCRHighestLength=900\n"), 350, 400, 350, 900},
         {"grown to 3000 bases", [&] { g.SetSequenceLength(3000); }, 350, 900, 350, 900},
         {"ranges reset", [&] { g.ResetRanges(); }, 1000, 2000, 1000, 2000},
         {"1500 bases", [&] { g.SetSequenceLength(1500); }, 1000, 1500, 1000, 2000},
