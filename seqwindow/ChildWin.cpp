@@ -116,6 +116,11 @@ void TChildFormSeq::FormCreate()
     FSearchOptions = new TSearchOptionsDlg(owner);
     FSearchOptions->hide();
     connect(FSearchOptions, &TSearchOptionsDlg::SearchRequested, this, &TChildFormSeq::PSSearchExecute);
+    // A project's settings are saved with its document: not while the
+    // sequence has changes that are not saved.
+    FSearchOptions->ProjectHasUnsavedChanges = [this] { return mol_.Modified; };
+    connect(FSearchOptions->FramePrimerPairParams, &TFramePrimerPairParams::RegionChanged, this,
+            &TChildFormSeq::ShowSearchRegion);
 
     if (owner)
         resize(std::max(200, owner->width() - 50), std::max(200, owner->height() - 100));
@@ -157,6 +162,7 @@ void TChildFormSeq::FormCreate()
     connect(graphPanel_, &zv::seqview::TSeqGraphPanel::RegionChanged, this, [this](int start, int length) {
         FSelStart = start;
         FSelLength = length;
+        regionShaded_ = true;
         if (FSearchOptions)
             FSearchOptions->FramePrimerPairParams->SetSearchRegion(start, length);
     });
@@ -227,6 +233,7 @@ void TChildFormSeq::FormCreate()
         FSearchOptions->FramePrimerPairParams->SetSequenceLength(mol_.SeqLength);
         FSearchOptions->FramePrimerPairParams->ResetRanges();
         FSearchOptions->LoadFromProjectFile(QString::fromStdString(mol_.FileName), ini);
+        ShowSearchRegion();
     };
 
     LoadSettings();
@@ -308,11 +315,33 @@ void TChildFormSeq::MolSeqChange()
     // sequence (Edit sequence, reloading the file) keep the regions the user
     // set, and a region that ran to the last base still runs to it. A
     // project loads its own region after this.
-    if (regionLength_ <= 0)
+    if (regionLength_ <= 0) {
+        // A region dragged out on the sequence before is no region of this one.
+        if (regionShaded_) {
+            regionShaded_ = false;
+            FSelStart = 0;
+            FSelLength = 0;
+            graphPanel_->SetSelection(0, 0);
+        }
         pair->ResetRegion();
-    else
+    } else {
         pair->KeepEndsOnLastBase(regionLength_);
+    }
     regionLength_ = mol_.SeqLength;
+    ShowSearchRegion();
+}
+
+void TChildFormSeq::ShowSearchRegion()
+{
+    if (!regionShaded_ || !FSearchOptions)
+        return;
+    const auto [first, last] = FSearchOptions->FramePrimerPairParams->SearchSpan();
+    const sw::RegionShade shade =
+        sw::SearchRegionShade(graphPanel_->SelStart(), graphPanel_->SelLength(), first, last);
+    FSelStart = shade.selStart;
+    FSelLength = shade.selLength;
+    if (shade.selStart != graphPanel_->SelStart() || shade.selLength != graphPanel_->SelLength())
+        graphPanel_->SetSelection(shade.selStart, shade.selLength);
 }
 
 void TChildFormSeq::SyncSpin(TSpinFloatEdit* spin, int value)

@@ -218,6 +218,9 @@ private:
     void ShowDimersPage(int page);
     void SetClipboard(const std::string& text);
     void SyncSpin(TSpinFloatEdit* spin, int value);
+    // A region dragged out on the strip shows the stretch the search takes
+    // now (SearchRegionShade).
+    void ShowSearchRegion();
     void RefreshResults();
 
     zv::seqwin::TChildHost* host_;
@@ -239,6 +242,9 @@ private:
     // The length of the sequence the search regions were fitted to (0: none
     // yet, or another sequence is coming, which is searched whole).
     int regionLength_ = 0;
+    // The shading on the strip is the search's region, dragged out with the
+    // pointer (not a find hit).
+    bool regionShaded_ = false;
 
     QTabWidget* PageControl3 = nullptr;
     QWidget* TSTmGraph = nullptr;

@@ -73,6 +73,7 @@ void TChildFormSeq::SearchFindSeqExecute()
 
 void TChildFormSeq::FindDialogClose()
 {
+    regionShaded_ = false;
     FSelStart = 0;
     FSelLength = 0;
     graphPanel_->SetSelection(0, 0);
@@ -92,6 +93,7 @@ void TChildFormSeq::FindDialogFind(const QString& text)
                         this, QStringLiteral("Information"));
         return;
     }
+    regionShaded_ = false;
     FSelStart = hit.selStart;
     FSelLength = hit.selLength;
     graphPanel_->SetSelection(FSelStart, FSelLength);

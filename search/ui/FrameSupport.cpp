@@ -174,8 +174,11 @@ void TParamsFrame::LoadFromIni(const IniFile& ini, const QString& section)
     {
         TSilentSync silent(this);
         for (const zv::search::TSearchParamDef& def : zv::search::SearchParamTable()) {
-            if (def.Page == page_ && def.Load == TParamLoad::Read)
-                SetControlValue(def, zv::search::ReadParamValue(ini, def));
+            if (def.Page == page_ && def.Load == TParamLoad::Read) {
+                const long double value = zv::search::ReadParamValue(ini, def);
+                SetControlValue(def, value);
+                RowLoaded(def, value);
+            }
         }
         LoadPartnerKeys(ini);
     }
@@ -186,7 +189,7 @@ void TParamsFrame::SaveToIni(IniFile& ini, const QString&) const
 {
     for (const zv::search::TSearchParamDef& def : zv::search::SearchParamTable()) {
         if (def.Page == page_)
-            zv::search::WriteParamValue(ini, def, ControlValue(def));
+            zv::search::WriteParamValue(ini, def, SavedValue(def));
     }
 }
 
@@ -227,5 +230,12 @@ void TParamsFrame::SetControlValue(const zv::search::TSearchParamDef& def, long 
 void TParamsFrame::LoadPartnerKeys(const IniFile&) {}
 
 void TParamsFrame::ApplyRules() {}
+
+void TParamsFrame::RowLoaded(const zv::search::TSearchParamDef&, long double) {}
+
+long double TParamsFrame::SavedValue(const zv::search::TSearchParamDef& def) const
+{
+    return ControlValue(def);
+}
 
 } // namespace zv::searchui

@@ -111,6 +111,12 @@ protected:
     virtual void LoadPartnerKeys(const IniFile& ini);
     // Brings the controls in line with their boxes after code has set them.
     virtual void ApplyRules();
+    // A row was loaded: its control took `fileValue` as far as its range
+    // allows; called for every row of the page, signals blocked.
+    virtual void RowLoaded(const zv::search::TSearchParamDef& def, long double fileValue);
+    // The value a row writes to a file: its control's value. A frame that
+    // fits a control to the sequence writes the value the user set instead.
+    virtual long double SavedValue(const zv::search::TSearchParamDef& def) const;
 
 private:
     void SetControlValue(const zv::search::TSearchParamDef& def, long double value);

@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using namespace zv::searchui;
 
 TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(zv::search::TParamPage::Pair, parent)
@@ -99,10 +102,19 @@ TFramePrimerPairParams::TFramePrimerPairParams(QWidget* parent) : TParamsFrame(z
     SpinPrimerPairCountLimit = MakeSpin(p, "SpinPrimerPairCountLimit");
     g->addWidget(p);
 
+    keptLengths_ = {{{SpinPCRLowestLength, SpinPCRLowestLength->Value()},
+                     {SpinPCRHighestLength, SpinPCRHighestLength->Value()}}};
+
     for (QCheckBox* box : {CBGCDifference, CBMinPCRLength, CBMaxPCRLength})
         connect(box, &QCheckBox::toggled, this, [this, box] { CBMeltingTempClick(box); });
     for (QRadioButton* rb : {RBBothPrimers, RBUpLoPrimers})
-        connect(rb, &QRadioButton::toggled, this, [this] { RBBothPrimersClick(); });
+        connect(rb, &QRadioButton::toggled, this, [this] {
+            RBBothPrimersClick();
+            emit RegionChanged();
+        });
+    for (TSpinFloatEdit* spin : {SpinStart, SpinStop, SpinUpperLowestLimit, SpinUpperHighestLimit,
+                                 SpinLowerLowestLimit, SpinLowerHighestLimit})
+        connect(spin, &TCustomFloatEdit::OnChange, this, &TFramePrimerPairParams::RegionChanged);
     ApplyRules();
 }
 
@@ -139,14 +151,52 @@ void TFramePrimerPairParams::ApplyRules()
     RBBothPrimersClick();
 }
 
+long double TFramePrimerPairParams::TKeptLength::Wanted() const
+{
+    const long double shown = spin->Value();
+    return shown == std::min(set, spin->Max()) ? set : shown;
+}
+
+const TFramePrimerPairParams::TKeptLength* TFramePrimerPairParams::KeptLength(
+    const zv::search::TSearchParamDef& def) const
+{
+    for (const TKeptLength& kept : keptLengths_)
+        if (def.Control && kept.spin->objectName() == QLatin1String(def.Control))
+            return &kept;
+    return nullptr;
+}
+
+TFramePrimerPairParams::TKeptLength* TFramePrimerPairParams::KeptLength(const zv::search::TSearchParamDef& def)
+{
+    return const_cast<TKeptLength*>(std::as_const(*this).KeptLength(def));
+}
+
 void TFramePrimerPairParams::SetSequenceLength(int n)
 {
     const long double m = n > 0 ? n : 1000;
+    for (TKeptLength& kept : keptLengths_)
+        kept.set = kept.Wanted();
     TSilentSync silent(this);
     for (TSpinFloatEdit* spin : {SpinPCRHighestLength, SpinPCRLowestLength, SpinStart, SpinStop,
                                  SpinUpperHighestLimit, SpinUpperLowestLimit, SpinLowerHighestLimit,
                                  SpinLowerLowestLimit})
         spin->ChangeMax(m);
+    // The product lengths as set, as far as this sequence allows.
+    for (TKeptLength& kept : keptLengths_)
+        kept.spin->SetValue(std::min(kept.set, m));
+}
+
+void TFramePrimerPairParams::RowLoaded(const zv::search::TSearchParamDef& def, long double fileValue)
+{
+    if (TKeptLength* kept = KeptLength(def))
+        kept->set = std::clamp(fileValue, def.Min, def.Max);
+}
+
+long double TFramePrimerPairParams::SavedValue(const zv::search::TSearchParamDef& def) const
+{
+    if (const TKeptLength* kept = KeptLength(def))
+        return kept->Wanted();
+    return TParamsFrame::SavedValue(def);
 }
 
 void TFramePrimerPairParams::ResetRanges()
@@ -162,16 +212,21 @@ void TFramePrimerPairParams::ResetRanges()
         SpinLowerHighestLimit->SetValue(SpinLowerHighestLimit->Max());
         SpinLowerLowestLimit->SetValue(SpinLowerLowestLimit->Max() / 2);
     }
+    for (TKeptLength& kept : keptLengths_)
+        kept.set = kept.spin->Value();
     RBBothPrimersClick();
 }
 
 void TFramePrimerPairParams::ResetRegion()
 {
-    TSilentSync silent(this);
-    for (TSpinFloatEdit* first : {SpinStart, SpinUpperLowestLimit, SpinLowerLowestLimit})
-        first->SetValue(1);
-    for (TSpinFloatEdit* last : {SpinStop, SpinUpperHighestLimit, SpinLowerHighestLimit})
-        last->SetValue(last->Max());
+    {
+        TSilentSync silent(this);
+        for (TSpinFloatEdit* first : {SpinStart, SpinUpperLowestLimit, SpinLowerLowestLimit})
+            first->SetValue(1);
+        for (TSpinFloatEdit* last : {SpinStop, SpinUpperHighestLimit, SpinLowerHighestLimit})
+            last->SetValue(last->Max());
+    }
+    emit RegionChanged();
 }
 
 void TFramePrimerPairParams::KeepEndsOnLastBase(int oldLength)
@@ -192,6 +247,15 @@ void TFramePrimerPairParams::SetSearchRegion(int b, int s)
     SpinUpperHighestLimit->SetValue(start + s / 2);
     SpinLowerLowestLimit->SetValue(start + s / 2);
     SpinLowerHighestLimit->SetValue(start + s);
+}
+
+std::pair<int, int> TFramePrimerPairParams::SearchSpan() const
+{
+    auto base = [](const TSpinFloatEdit* spin) { return static_cast<int>(spin->Value()); };
+    if (RBBothPrimers->isChecked())
+        return {base(SpinStart), base(SpinStop)};
+    return {std::min(base(SpinUpperLowestLimit), base(SpinLowerLowestLimit)),
+            std::max(base(SpinUpperHighestLimit), base(SpinLowerHighestLimit))};
 }
 
 void TFramePrimerPairParams::LoadPartnerKeys(const zv::IniFile& ini)

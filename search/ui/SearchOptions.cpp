@@ -153,6 +153,10 @@ void TSearchOptionsDlg::LoadFromProjectFile(const QString& fileName, const zv::I
 
 bool TSearchOptionsDlg::SaveSettings()
 {
+    // A project file holds the document and its settings together: while the
+    // document is not saved, its settings wait for the document's save.
+    if (SettingsFile != DefaultsFile() && ProjectHasUnsavedChanges && ProjectHasUnsavedChanges())
+        return true;
     try {
         SaveParams(SettingsFile);
         return true;

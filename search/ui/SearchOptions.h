@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 class QPushButton;
 class QTabWidget;
 class TPrimerMolInfo;
@@ -44,6 +46,11 @@ public:
     // The file OK and Search save to: "Defaults.ini" in the program folder
     // until a project is opened, then the project file.
     QString SettingsFile;
+    // Asked by OK and Search when SettingsFile is a project file: true while
+    // the window's document has changes that are not saved. The project file
+    // is then left as it is; the settings go in with the document's next
+    // save. Unset: always written.
+    std::function<bool()> ProjectHasUnsavedChanges;
     // The program folder's "Defaults.ini".
     QString DefaultsFile() const;
 
@@ -99,7 +106,8 @@ public slots:
     void reject() override;
 
 private:
-    // Saves to SettingsFile; reports a write failure and returns false.
+    // Saves to SettingsFile (a project with unsaved changes is left as it
+    // is); reports a write failure and returns false.
     bool SaveSettings();
 
     QString programDir_;

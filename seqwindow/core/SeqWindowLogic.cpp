@@ -135,6 +135,20 @@ int ClampScroll(int position, const ScrollState& scroll)
     return std::clamp(position, scroll.minimum, std::max(scroll.minimum, scroll.maximum));
 }
 
+// ---- search region ----------------------------------------------------------
+
+RegionShade SearchRegionShade(int selStart, int selLength, int first, int last)
+{
+    if (first < 1 || last < first)
+        return {};
+    if (selStart == first && selLength > 0) {
+        const int end = selStart + selLength - 1;
+        if (end == last || end + 1 == last)
+            return {selStart, selLength};
+    }
+    return {first, last - first + 1};
+}
+
 // ---- action states ----------------------------------------------------------
 
 std::optional<bool> ActionStates::Enabled(std::string_view name) const

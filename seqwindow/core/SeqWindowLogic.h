@@ -75,6 +75,21 @@ std::optional<int> NavigationTarget(NavCommand command, const ScrollState& scrol
 bool NavigationShowsGraph(NavCommand command);
 int ClampScroll(int position, const ScrollState& scroll);
 
+// ---- search region ----------------------------------------------------------
+
+struct RegionShade {
+    int selStart = 0;   // 1-based first shaded base; 0: none
+    int selLength = 0;
+};
+
+// The shading of a region dragged out on the strip, once the stretch the
+// search takes (first .. last) may have changed: the dragged bases while the
+// stretch still starts on the first of them and ends on the last or on the
+// base after it (a drag gives the search's region one base more, unless the
+// sequence ends there); otherwise the search's stretch itself; none while
+// that stretch is empty.
+RegionShade SearchRegionShade(int selStart, int selLength, int first, int last);
+
 // ---- action states ----------------------------------------------------------
 
 struct ActionInputs {

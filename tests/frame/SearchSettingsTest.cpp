@@ -3,8 +3,10 @@
 // file, new or retrieved sequence is searched whole, and so is another one
 // put in its place through the entry window; an edit or a reload of it keeps
 // the region, a project brings its own) while the other settings
-// carry over in "Defaults.ini", and a TaqMan search with the default settings
-// finds probes.
+// carry over in "Defaults.ini" as the user set them (a product length cut to
+// a short sequence is cut for it only), a project file is written together
+// with its sequence, and a TaqMan search with the default settings finds
+// probes.
 #include "FrameEnvironment.h"
 #include "FrameHttpServer.h"
 
@@ -40,6 +42,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <utility>
 
 using namespace zv::frame;
 
@@ -116,6 +119,15 @@ void Type(TSpinFloatEdit* spin, int value)
     spin->selectAll();
     QTest::keyClicks(spin, QString::number(value));
     spin->clearFocus();
+}
+
+// Edit sequence: deletes the bases after the first n.
+std::function<void(TBaseSeqEdit*)> KeepFirst(int n)
+{
+    return [n](TBaseSeqEdit* edit) {
+        edit->SelectBases(n, static_cast<int>(edit->Text().size()) - n);
+        QTest::keyClick(edit->MemoS(), Qt::Key_Delete);
+    };
 }
 
 class SearchSettings : public ::testing::Test {
@@ -212,6 +224,31 @@ protected:
         InEntryWindow(w, [&edit](TInsertSeqForm* form) { edit(form->SeqEdit); });
     }
 
+    // The product lengths the window's search takes and those that
+    // "Defaults.ini" holds for the next window.
+    std::pair<int, int> SearchedProduct(const TChildFormSeq* w) const
+    {
+        const zv::search::TSearchParams p = w->SearchOptions()->SearchParams();
+        return {p.PCRLowestLength, p.PCRHighestLength};
+    }
+    std::pair<int, int> ProductInDefaults() const
+    {
+        zv::IniFile ini((home + "Defaults.ini").toStdString());
+        ini.Load();
+        return {ini.ReadInteger("PCRWizard", "PCRLowestLength", 0), ini.ReadInteger("PCRWizard", "PCRHighestLength", 0)};
+    }
+
+    // The user opens the window's search parameters and presses a button.
+    void PressInParameters(TChildFormSeq* w, QPushButton* TSearchOptionsDlg::*button)
+    {
+        TSearchOptionsDlg* dlg = w->SearchOptions();
+        w->Action(QStringLiteral("PSParameters"))->trigger();
+        ASSERT_TRUE(dlg->isVisible());
+        QTest::mouseClick(dlg->*button, Qt::LeftButton);
+        ASSERT_FALSE(dlg->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->SearchRunning(); }, kWaitMs));
+    }
+
     QString home;
     TMainVantorForm* window = nullptr;
     zv::RecordingPrompter prompts;
@@ -306,13 +343,6 @@ TEST_F(SearchSettings, EditingTheSequenceKeepsTheRegionsCutAtTheNewEnd)
     ChooseRegionsAndOk(w, {500, 6000, 500, 3000, 5000, 7000});
     ASSERT_EQ(RegionOf(w), (Region{500, 6000, 500, 3000, 5000, 7000}));
 
-    // Deletes the bases after the first n.
-    auto keepFirst = [](int n) {
-        return [n](TBaseSeqEdit* edit) {
-            edit->SelectBases(n, static_cast<int>(edit->Text().size()) - n);
-            QTest::keyClick(edit->MemoS(), Qt::Key_Delete);
-        };
-    };
     struct Step {
         const char* name;
         std::function<void(TBaseSeqEdit*)> edit;
@@ -326,8 +356,8 @@ TEST_F(SearchSettings, EditingTheSequenceKeepsTheRegionsCutAtTheNewEnd)
              QTest::keyClick(edit->MemoS(), 'a');
          },
          8001, {500, 6000, 500, 3000, 5000, 7000}},
-        {"cut to 5500 bases", keepFirst(5500), 5500, {500, 5500, 500, 3000, 5000, 5500}},
-        {"cut to 2000 bases", keepFirst(2000), 2000, {500, 2000, 500, 2000, 2000, 2000}},
+        {"cut to 5500 bases", KeepFirst(5500), 5500, {500, 5500, 500, 3000, 5000, 5500}},
+        {"cut to 2000 bases", KeepFirst(2000), 2000, {500, 2000, 500, 2000, 2000, 2000}},
     };
     for (const Step& step : steps) {
         EditSequence(w, step.edit);
@@ -367,11 +397,16 @@ TEST_F(SearchSettings, EditingTheSequenceKeepsARegionRunningToTheLastBase)
         std::function<void(TBaseSeqEdit*)> edit;
         int length;
         Region region;
+        int edits = 1;  // the edit made this many times in a row
     };
     const Case cases[] = {
         {"whole, 20 bases added at the end", std::nullopt, append, 3095, Whole(3095)},
         {"whole, one base typed in", std::nullopt, typeOne, 3076, Whole(3076)},
         {"whole, cut to 3000 bases", std::nullopt, keepFirst3000, 3000, Whole(3000)},
+        // The second edit starts from the length the first one left.
+        {"whole, 20 bases added twice", std::nullopt, append, 3115, Whole(3115), 2},
+        {"upper and lower regions, grown twice", Region{500, 3075, 1, 1500, 2000, 3075}, append, 3115,
+         {500, 3115, 1, 1500, 2000, 3115}, 2},
         {"500-end, grown", Region{500, 3075, 1, 3075, 1, 3075}, append, 3095, {500, 3095, 1, 3095, 1, 3095}},
         {"500-1500, grown", Region{500, 1500, 1, 3075, 1, 3075}, append, 3095, {500, 1500, 1, 3095, 1, 3095}},
         {"upper and lower regions, grown", Region{500, 3075, 1, 1500, 2000, 3075}, append, 3095,
@@ -386,7 +421,8 @@ TEST_F(SearchSettings, EditingTheSequenceKeepsARegionRunningToTheLastBase)
         if (c.set)
             ChooseRegionsAndOk(w, *c.set);
         ASSERT_EQ(RegionOf(w), c.set.value_or(Whole(3075))) << c.name;
-        EditSequence(w, c.edit);
+        for (int i = 0; i < c.edits; ++i)
+            EditSequence(w, c.edit);
         ASSERT_EQ(w->Mol().SeqLength, c.length) << c.name;
         EXPECT_EQ(RegionOf(w), c.region) << c.name;
         // The search takes the regions on screen.
@@ -554,6 +590,160 @@ TEST_F(SearchSettings, AProjectReopensWithItsOwnRegion)
     ASSERT_NE(longer, nullptr);
     EXPECT_EQ(RegionOf(longer).start, 401);
     EXPECT_EQ(RegionOf(longer).stop, 2500);
+}
+
+// A product length cut to a short sequence is cut for that sequence only:
+// "Defaults.ini" keeps what the user set, the next window searches with it,
+// and the window's own value comes back, up to its length, when its
+// sequence grows again.
+TEST_F(SearchSettings, AShortSequenceCutsTheProductLengthForItselfOnly)
+{
+    using Lengths = std::pair<int, int>;
+    ASSERT_EQ(ProductInDefaults(), Lengths(300, 1000));
+    const std::string bases = Template(2000, 30);
+    zvtest::WriteBytes(home + "short.fst", Fasta("short", bases.substr(0, 600)));
+    zvtest::WriteBytes(home + "template.fst", Fasta("template", bases));
+    zvtest::WriteBytes(home + "long.fst", Fasta("long", Template(8000, 31)));
+
+    // A 600-base window searches up to 600 bp and leaves 1000 to the next one.
+    TChildFormSeq* a = window->OpenFileInNewChild(home + "short.fst");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(SearchedProduct(a), Lengths(300, 600));
+    PressInParameters(a, &TSearchOptionsDlg::OKBtn);
+    EXPECT_EQ(ProductInDefaults(), Lengths(300, 1000));
+    PressInParameters(a, &TSearchOptionsDlg::BtnSearch);
+    const std::string log = zv::LoadRichTextFile(a->LogFileName().toStdString()).plainText();
+    EXPECT_TRUE(std::regex_search(log, std::regex("Maximum PCR product length +600 bp"))) << log;
+    EXPECT_EQ(ProductInDefaults(), Lengths(300, 1000));
+    TChildFormSeq* b = window->OpenFileInNewChild(home + "long.fst");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(SearchedProduct(b), Lengths(300, 1000));
+
+    // A 2000-base window cut and grown again, with OK after each edit.
+    TChildFormSeq* w = window->OpenFileInNewChild(home + "template.fst");
+    ASSERT_NE(w, nullptr);
+    auto firstBases = [&bases](int n) {
+        return [&bases, n](TBaseSeqEdit* edit) { edit->SetText(QString::fromStdString(bases.substr(0, n))); };
+    };
+    struct Step {
+        const char* name;
+        std::function<void(TBaseSeqEdit*)> edit;
+        int typedHighest;  // 0: the user leaves the spin alone
+        Lengths searched, saved;
+    };
+    const Step steps[] = {
+        {"cut to 700 bases", KeepFirst(700), 0, {300, 700}, {300, 1000}},
+        {"the bases pasted back", firstBases(2000), 0, {300, 1000}, {300, 1000}},
+        {"cut to 200 bases", KeepFirst(200), 0, {200, 200}, {300, 1000}},
+        {"grown to 800 bases", firstBases(800), 0, {300, 800}, {300, 1000}},
+        {"cut to 700 bases, 650 typed", KeepFirst(700), 650, {300, 650}, {300, 650}},
+        {"the bases pasted back again", firstBases(2000), 0, {300, 650}, {300, 650}},
+    };
+    for (const Step& step : steps) {
+        EditSequence(w, step.edit);
+        if (step.typedHighest > 0) {
+            w->Action(QStringLiteral("PSParameters"))->trigger();
+            Type(w->SearchOptions()->FramePrimerPairParams->SpinPCRHighestLength, step.typedHighest);
+        }
+        PressInParameters(w, &TSearchOptionsDlg::OKBtn);
+        EXPECT_EQ(SearchedProduct(w), step.searched) << step.name;
+        EXPECT_EQ(ProductInDefaults(), step.saved) << step.name;
+    }
+    TChildFormSeq* c = window->OpenFileInNewChild(home + "long.fst");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(SearchedProduct(c), Lengths(300, 650));
+}
+
+// A project stores the product length the user set, not the one cut to its
+// sequence: reopened on its own sequence it searches exactly as before, and
+// the value set comes back when the sequence grows.
+TEST_F(SearchSettings, AProjectStoresTheProductLengthTheUserSet)
+{
+    const std::string bases = Template(1000, 32);
+    zvtest::WriteBytes(home + "short.fst", Fasta("short", bases.substr(0, 600)));
+    TChildFormSeq* a = window->OpenFileInNewChild(home + "short.fst");
+    ASSERT_NE(a, nullptr);
+    const QString project = home + "short.zvx";
+    window->SaveDialog = [project](QWidget*, const QString&) { return project; };
+    a->FileSaveSequenceAsExecute();
+    zv::IniFile stored(project.toStdString());
+    stored.Load();
+    EXPECT_EQ(stored.ReadInteger("PCRWizard", "PCRHighestLength", 0), 1000);
+
+    TChildFormSeq* reopened = window->OpenFileInNewChild(project);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened, a);
+    EXPECT_EQ(SearchedProduct(reopened), SearchedProduct(a));
+    EXPECT_EQ(SearchedProduct(reopened), std::make_pair(300, 600));
+    EXPECT_EQ(SearchedRegion(reopened), SearchedRegion(a));
+    EditSequence(reopened, [&bases](TBaseSeqEdit* edit) { edit->SetText(QString::fromStdString(bases)); });
+    EXPECT_EQ(SearchedProduct(reopened), std::make_pair(300, 1000));
+}
+
+// A project file holds the sequence and its settings together. While the
+// window's sequence has changes that are not saved, OK and Search leave the
+// file as it is, and closing without saving leaves it byte for byte; the
+// settings go in with the next save. With the sequence unchanged OK writes
+// the project at once.
+TEST_F(SearchSettings, AProjectIsWrittenTogetherWithItsSequence)
+{
+    zvtest::WriteBytes(home + "gene.fst", Fasta("gene", Template(3250, 33)));
+    TChildFormSeq* first = window->OpenFileInNewChild(home + "gene.fst");
+    ASSERT_NE(first, nullptr);
+    const Region set{500, 3250, 500, 2000, 1200, 3250};
+    ChooseRegionsAndOk(first, set);
+    const QString project = home + "gene.zvx";
+    window->SaveDialog = [project](QWidget*, const QString&) { return project; };
+    first->FileSaveSequenceAsExecute();
+    auto stored = [&project](const char* key) {
+        zv::IniFile ini(project.toStdString());
+        ini.Load();
+        return ini.ReadInteger("PCRWizard", key, 0);
+    };
+
+    TChildFormSeq* w = window->OpenFileInNewChild(project);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(RegionOf(w), set);
+    // The sequence as saved: OK writes at once.
+    w->SearchOptions()->FramePrimerParams->SpinPrimerLowestTm->SetValue(52);
+    PressInParameters(w, &TSearchOptionsDlg::OKBtn);
+    EXPECT_EQ(stored("PrimerLowestTm"), 52);
+    const QByteArray bytes = zvtest::ReadBytes(project);
+    auto unchanged = [&] { return zvtest::ReadBytes(project) == bytes; };
+
+    // The last 1000 bases deleted: nothing reaches the file.
+    const Region edited{500, 2250, 500, 2000, 1200, 2250};
+    EditSequence(w, KeepFirst(2250));
+    ASSERT_EQ(RegionOf(w), edited);
+    PressInParameters(w, &TSearchOptionsDlg::OKBtn);
+    EXPECT_TRUE(unchanged());
+    PressInParameters(w, &TSearchOptionsDlg::BtnSearch);
+    EXPECT_TRUE(unchanged());
+    prompts.answers = {zv::PromptButton::No};
+    w->Action(QStringLiteral("FileClose"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Children().contains(w); }, kWaitMs));
+    EXPECT_TRUE(unchanged());
+
+    // Reopened, it searches its whole stored sequence as before.
+    TChildFormSeq* again = window->OpenFileInNewChild(project);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Mol().SeqLength, 3250);
+    EXPECT_EQ(SearchedRegion(again), set);
+
+    // The same edit saved: the settings go in with the sequence.
+    EditSequence(again, KeepFirst(2250));
+    PressInParameters(again, &TSearchOptionsDlg::OKBtn);
+    EXPECT_TRUE(unchanged());
+    again->FileSaveSequenceExecute();
+    ASSERT_EQ(again->Mol().SeqLength, 2250);
+    ASSERT_FALSE(again->Mol().Modified);
+    for (const char* key : {"PCRStop", "PCRLowerStop"})
+        EXPECT_EQ(stored(key), 2250) << key;
+    EXPECT_EQ(stored("PCRUpperStop"), 2000);
+    TChildFormSeq* saved = window->OpenFileInNewChild(project);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->Mol().SeqLength, 2250);
+    EXPECT_EQ(SearchedRegion(saved), edited);
 }
 
 // A TaqMan search with nothing but the default settings (the shipped file,

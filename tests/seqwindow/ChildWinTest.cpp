@@ -1,10 +1,11 @@
 // The sequence window: settings, menus and actions, the save prompt, find,
-// the stepping keys, the action states, BLAST, the clipboard, the file
-// commands and the search started from the window (to the end, cancelled
-// half way, and with the window closed while it runs).
+// the shaded search region, the stepping keys, the action states, BLAST, the
+// clipboard, the file commands and the search started from the window (to
+// the end, cancelled half way, and with the window closed while it runs).
 #include "ChildWinTestHost.h"
 
 #include "controls/FindDialog.h"
+#include "controls/PaintBoxMouseOver.h"
 #include "controls/FlEdit.h"
 #include "platform/IniFile.h"
 #include "platform/Rtf.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QClipboard>
 #include <QDir>
@@ -455,6 +457,106 @@ TEST_F(ChildWin, NavigationMovesTheVisibleStretch)
     EXPECT_EQ(static_cast<int>(pair->SpinStop->Value()), 111);
     EXPECT_EQ(static_cast<int>(pair->SpinUpperHighestLimit->Value()), 105);
     EXPECT_EQ(static_cast<int>(pair->SpinLowerLowestLimit->Value()), 105);
+}
+
+// A region dragged out on the strip is shaded as the search takes it after
+// every change: an edit that moves its end, one that cuts it, a region typed
+// in the search parameters. A region the search still takes as dragged keeps
+// its shading, and another sequence put in the window's place has none.
+TEST_F(ChildWin, TheShadedRegionIsTheOneTheSearchTakes)
+{
+    const std::string bases = RandomSequence(3075, 41);
+    // Edit sequence: the entry window answers with this text, after New when
+    // `fresh` is set.
+    auto edit = [this](const std::string& text, bool fresh = false) {
+        return [this, text, fresh](TChildFormSeq* w) {
+            QTimer::singleShot(0, [this, &text, fresh] {
+                auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
+                ASSERT_NE(form, nullptr);
+                if (fresh) {
+                    prompts.answers = {zv::PromptButton::Ok};
+                    form->FileNew->trigger();
+                }
+                form->SeqEdit->SetText(QString::fromStdString(text));
+                form->AcceptAction->trigger();
+            });
+            w->Action("EditSequence")->trigger();
+        };
+    };
+    // The user types a value into a spin of the pair page.
+    auto type = [](TSpinFloatEdit* TFramePrimerPairParams::*spin, int value) {
+        return [spin, value](TChildFormSeq* w) {
+            TSpinFloatEdit* s = w->SearchOptions()->FramePrimerPairParams->*spin;
+            s->setFocus();
+            s->selectAll();
+            QTest::keyClicks(s, QString::number(value));
+        };
+    };
+    struct Case {
+        const char* name;
+        int from, to;  // dragged
+        std::function<void(TChildFormSeq*)> change;
+        int selStart, selLength;
+    };
+    const Case cases[] = {
+        {"to the last base, 50 bases added", 3036, 3075, edit(bases + RandomSequence(50, 42)), 3036, 90},
+        {"a base typed in before it", 100, 110, edit(bases.substr(0, 5) + "A" + bases.substr(5)), 100, 11},
+        {"cut inside it", 3000, 3060, edit(bases.substr(0, 3030)), 3000, 31},
+        {"its end typed in the search parameters", 100, 110, type(&TFramePrimerPairParams::SpinStop, 150), 100, 51},
+        {"separate regions, the lower one's end typed",
+         100, 110,
+         [&](TChildFormSeq* w) {
+             w->SearchOptions()->FramePrimerPairParams->RBUpLoPrimers->click();
+             type(&TFramePrimerPairParams::SpinLowerHighestLimit, 200)(w);
+         },
+         100, 101},
+        {"another sequence", 100, 110, edit(RandomSequence(3075, 43), true), 0, 0},
+    };
+    for (const Case& c : cases) {
+        TChildFormSeq* w = NewWindow(bases);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        zv::seqview::TSeqGraphPanel* g = w->GraphPanel();
+        // The pointer reaches the last base when the strip is half a column
+        // wider than its whole columns.
+        w->resize(w->width() + (12 - g->PaintBoxSekv->width() % 8) % 8, w->height());
+        ASSERT_TRUE(QTest::qWaitFor([g] { return g->PaintBoxSekv->width() % 8 == 4; }, kWaitMs));
+        g->SetScrollPosition(c.from - 20);
+        auto send = [g](QEvent::Type kind, int base, Qt::MouseButton button, Qt::MouseButtons buttons,
+                        Qt::KeyboardModifiers mods) {
+            const QPointF at((base - g->ScrollPosition() + 1) * zv::seqview::BaseColumnWidth + 3, 20);
+            QMouseEvent e(kind, at, g->PaintBoxSekv->mapToGlobal(at), button, buttons, mods);
+            QApplication::sendEvent(g->PaintBoxSekv, &e);
+        };
+        send(QEvent::MouseButtonPress, c.from, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+        send(QEvent::MouseMove, c.to, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+        send(QEvent::MouseButtonRelease, c.to, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+        send(QEvent::MouseMove, c.to, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        ASSERT_EQ(g->SelStart(), c.from) << c.name;
+        ASSERT_EQ(g->SelLength(), c.to - c.from + 1) << c.name;
+
+        c.change(w);
+        EXPECT_EQ(g->SelStart(), c.selStart) << c.name;
+        EXPECT_EQ(g->SelLength(), c.selLength) << c.name;
+        EXPECT_EQ(w->SelStart(), c.selStart) << c.name;
+        EXPECT_EQ(w->SelLength(), c.selLength) << c.name;
+        if (c.selLength == 0)
+            continue;
+        // The overview shades that stretch of the whole sequence.
+        const QImage overview = g->PaintBoxLengths->grab().toImage();
+        const double scale = double(overview.width() - 20) / w->Mol().SeqLength;
+        int left = -1, right = -1;
+        for (int x = 0; x < overview.width(); ++x) {
+            if (overview.pixelColor(x, 7) == QColor(255, 217, 217)) {
+                right = x;
+                if (left < 0)
+                    left = x;
+            }
+        }
+        // From the column of its first base to the one before the base after it.
+        EXPECT_NEAR(left, int(c.selStart * scale + 10), 1) << c.name;
+        EXPECT_NEAR(right, int((c.selStart + c.selLength) * scale + 10) - 1, 1) << c.name;
+    }
 }
 
 // ---- lengths ---------------------------------------------------------------------------------

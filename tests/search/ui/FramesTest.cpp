@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -363,6 +364,62 @@ TEST(PairFrame, SetSequenceLengthLowersValuesAndLimits)
     EXPECT_EQ(Shown(g.SpinUpperHighestLimit), 126);
     EXPECT_EQ(Shown(g.SpinLowerLowestLimit), 126);
     EXPECT_EQ(Shown(g.SpinLowerHighestLimit), 152);
+}
+
+// A product length cut to a short sequence is cut for that sequence only:
+// what the user set (typed, loaded or reset) comes back, up to the length,
+// when the sequence grows, and it is what a parameter file gets.
+TEST(PairFrame, AProductLengthIsCutForTheSequenceOnly)
+{
+    TFramePrimerPairParams g;
+    auto type = [](TSpinFloatEdit* spin, int value) {
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::number(value));
+        spin->clearFocus();
+    };
+    // The sequence gets `length` bases, then a parameter file is loaded.
+    auto fitThenLoad = [&g](int length, const char* file) {
+        return [&g, length, file] {
+            g.SetSequenceLength(length);
+            g.LoadFromIni(IniFromText(file), kSection);
+        };
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        double low, high;            // shown, and taken by the search
+        int savedLow, savedHigh;     // written to a file
+    };
+    const Step steps[] = {
+        {"loaded for 5000 bases", fitThenLoad(5000, "[PCRWizard]\nPCRLowestLength=300\nPCRHighestLength=1000\n"),
+         300, 1000, 300, 1000},
+        {"600 bases", [&] { g.SetSequenceLength(600); }, 300, 600, 300, 1000},
+        {"200 bases", [&] { g.SetSequenceLength(200); }, 200, 200, 300, 1000},
+        {"grown to 800 bases", [&] { g.SetSequenceLength(800); }, 300, 800, 300, 1000},
+        {"grown to 8000 bases", [&] { g.SetSequenceLength(8000); }, 300, 1000, 300, 1000},
+        {"700 bases, then 650 typed", [&] { g.SetSequenceLength(700); type(g.SpinPCRHighestLength, 650); }, 300,
+         650, 300, 650},
+        {"grown to 2000 bases", [&] { g.SetSequenceLength(2000); }, 300, 650, 300, 650},
+        {"400 bases, then a file with 900 loaded",
+         fitThenLoad(400, "[PCRWizard]\nPCRLowestLength=350\nPCRHighestLength=900\n"), 350, 400, 350, 900},
+        {"grown to 3000 bases", [&] { g.SetSequenceLength(3000); }, 350, 900, 350, 900},
+        {"ranges reset", [&] { g.ResetRanges(); }, 1000, 2000, 1000, 2000},
+        {"1500 bases", [&] { g.SetSequenceLength(1500); }, 1000, 1500, 1000, 2000},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(Shown(g.SpinPCRLowestLength), step.low) << step.name;
+        EXPECT_EQ(Shown(g.SpinPCRHighestLength), step.high) << step.name;
+        zv::search::TSearchParams p;
+        g.ReadParams(p);
+        EXPECT_EQ(p.PCRLowestLength, static_cast<int>(step.low)) << step.name;
+        EXPECT_EQ(p.PCRHighestLength, static_cast<int>(step.high)) << step.name;
+        zv::IniFile saved("unused.ini");
+        g.SaveToIni(saved, kSection);
+        EXPECT_EQ(saved.ReadInteger("PCRWizard", "PCRLowestLength", 0), step.savedLow) << step.name;
+        EXPECT_EQ(saved.ReadInteger("PCRWizard", "PCRHighestLength", 0), step.savedHigh) << step.name;
+    }
 }
 
 TEST(Frames, TypedLengthLimitsTypingOnly)

@@ -76,6 +76,31 @@ TEST(ChildWinFind, RepeatedFindStartsAtTheLastBaseOfTheHit)
 
 // ---- navigation ------------------------------------------------------------------
 
+TEST(ChildWinRegion, ShadeIsTheStretchTheSearchTakes)
+{
+    struct Case {
+        const char* name;
+        int selStart, selLength, first, last;
+        RegionShade shade;
+    };
+    const Case cases[] = {
+        {"dragged 100-110, the search one base further", 100, 11, 100, 111, {100, 11}},
+        {"dragged to the last base, the search to it", 3036, 40, 3036, 3075, {3036, 40}},
+        {"the search's end grew with the sequence", 3036, 40, 3036, 3125, {3036, 90}},
+        {"the search's end cut inside the drag", 100, 11, 100, 105, {100, 6}},
+        {"the search's start moved", 100, 11, 90, 111, {90, 22}},
+        {"the search's end one base short of the drag", 100, 11, 100, 109, {100, 10}},
+        {"nothing shaded before", 0, 0, 5, 9, {5, 5}},
+        {"one base", 7, 1, 7, 7, {7, 1}},
+        {"the search's stretch empty", 100, 11, 100, 99, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const RegionShade r = SearchRegionShade(c.selStart, c.selLength, c.first, c.last);
+        EXPECT_EQ(r.selStart, c.shade.selStart) << c.name;
+        EXPECT_EQ(r.selLength, c.shade.selLength) << c.name;
+    }
+}
+
 TEST(ChildWinNavigation, TargetsOfEveryCommand)
 {
     TPrimerMolInfo mol;
