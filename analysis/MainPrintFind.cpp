@@ -34,21 +34,6 @@ std::vector<std::string> PrintableLines(const TResultsView* pane)
     return lines;
 }
 
-// How many lines PrintableLines gives, without copying them.
-size_t PrintableLineCount(const TResultsView* pane)
-{
-    const TResultsText& text = pane->Model();
-    size_t count = text.ParagraphCount();
-    while (count > 0) {
-        std::vector<std::string> last{text.ParagraphText(count - 1)};
-        DropTrailingBlankLines(last);
-        if (!last.empty())
-            break;
-        --count;
-    }
-    return count;
-}
-
 PrintRange RangeOf(const QPrinter& printer, const TResultsView* pane)
 {
     if (printer.printRange() == QPrinter::Selection)
@@ -65,8 +50,9 @@ void TMainQuorinForm::FilePrintDlgExecute()
     Hold hold(this);
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    const size_t lineCount = PrintableLineCount(richEdit2_);
-    const PrintMetrics metrics = PrintMetricsOf(*printer_, PaneFontSize(richEdit2_));
+    const int fontSize = PaneFontSize(richEdit2_);
+    const size_t lineCount = PrintedLineCount(PrintableLines(richEdit2_), PageSetupOf(*printer_, fontSize));
+    const PrintMetrics metrics = PrintMetricsOf(*printer_, fontSize);
     const std::unique_ptr<QPrintDialog> dialog = MakePrintDialog(*printer_, this);
     // Without selected text there is no selection to print.
     PreparePrintDialog(*dialog, lineCount, metrics, richEdit2_->HasSelection());

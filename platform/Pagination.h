@@ -1,16 +1,20 @@
 // Line printing of a text pane: the page arithmetic shared by the print
 // preview of the primer-design program and the results printing of the
 // analysis program, as a pure function of the lines, the printer's
-// resolution and page size, the font size and the chosen range.
+// resolution and page size, the font size, the width of a text in the
+// printer font and the chosen range.
 //
-// Every line of the pane is one printed line in one font, drawn at
-// PrintLeftMargin; each page carries "Page %d" and a rule at its foot.
-// All quantities are printer pixels.
+// Every line of the pane is printed in one font, drawn at PrintLeftMargin;
+// a line wider than the page goes on over further printed lines. Each page
+// carries "Page %d" and a rule at its foot. All quantities are printer
+// pixels.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -34,9 +38,14 @@ struct PrintMetrics {
 // linesPerPage is the page height over h, rounded down, less 7, at least 1.
 PrintMetrics ComputePrintMetrics(int fontSizePt, int dpiY, int pageHeight);
 
-// Pages needed for `lineCount` lines: ⌈lineCount / linesPerPage⌉ (0 for
-// no lines). The print dialog offers 1 .. max(1, this).
+// Pages needed for `lineCount` printed lines: ⌈lineCount / linesPerPage⌉
+// (0 for no lines). The print dialog offers 1 .. max(1, this), counted from
+// PrintedLineCount.
 int PrintPageCount(size_t lineCount, const PrintMetrics& metrics);
+
+// The width in printer pixels of a text without tabs, drawn in the printer
+// font from the start of a printed line.
+using TextWidth = std::function<int(std::string_view)>;
 
 enum class PrintRangeKind { AllPages, PageRange, Selection };
 
@@ -64,11 +73,14 @@ struct PageSetup {
     int pageHeight = 0;
     int fontSizePt = 10;
     int leftMargin = PrintLeftMargin;
+    // Measures the printed text; lines wider than pageWidth - leftMargin
+    // are wrapped. Without it every line is one printed line.
+    TextWidth textWidth;
 };
 
 struct PrintedLine {
     std::string text;
-    size_t sourceLine = 0;  // index of the pane line, from 0
+    size_t sourceLine = 0;  // index of the pane line it comes from, from 0
     int x = 0;
     int y = 0;              // top of the line
 
@@ -101,9 +113,42 @@ struct Pagination {
     std::vector<PrintedPage> pages;  // empty: nothing to print
 };
 
-// Lays out the lines of `range`. Every page but the last is full, and no
+// Tabs become blanks up to the next multiple of 8 columns, every character
+// (UTF-8 sequence) one column: the printer font is fixed-pitch.
+std::string ExpandTabs(std::string_view text);
+
+// Whether lines i, i + 1 and i + 2 are the three rows of a dimer or loop
+// picture: rows of one length in characters, followed by the picture's
+// " dG: " line.
+bool IsPictureAt(std::span<const std::string> lines, size_t i);
+
+// The printed lines of lines [first, end), x and y not set. A line that
+// fits `width` as `textWidth` measures it (its trailing blanks left aside)
+// is one printed line, exactly as it is. A wider line goes on over as many
+// further printed lines as it needs, its tabs expanded: it breaks after the
+// last word that fits, the blanks at the break dropped (also blanks that
+// indent the line), so that no number or word is cut in two and a sequence
+// that fits a line of its own prints whole on one; a word longer than the
+// width is broken character by character where the line is full. Each
+// piece starts at the left margin, without a mark. The three rows of a
+// picture that does not fit are wrapped together, character by character
+// at one column, so that the rows stay aligned: the first piece of each
+// row, then, after an empty line, the next piece of each, and so on, in as
+// few turns of even widths as the width allows. A piece holds at least one
+// character, however narrow the width. Without `textWidth` every line is
+// one printed line.
+std::vector<PrintedLine> WrapLines(std::span<const std::string> lines, size_t first, size_t end, int width,
+                                   const TextWidth& textWidth);
+
+// How many printed lines the lines give on this page, all of them printed.
+size_t PrintedLineCount(std::span<const std::string> lines, const PageSetup& setup);
+
+// Lays out the lines of `range` in printed lines (WrapLines, at the page
+// width right of the left margin). Every page but the last is full, and no
 // page is without lines; a range that selects no line gives no page.
-// Page ranges are clamped to the pages that exist; a selection beyond the
+// Page numbers count printed lines, as the print dialog's page count does:
+// page k of a range holds what sheet k of all pages holds. Page ranges are
+// clamped to the pages that exist; a selection (of pane lines) beyond the
 // last line is clamped to it.
 Pagination Paginate(std::span<const std::string> lines, const PageSetup& setup,
                     const PrintRange& range);

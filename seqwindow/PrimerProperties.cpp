@@ -3,6 +3,7 @@
 #include "documents/MolInfo.h"
 #include "platform/qt/PrintSetup.h"
 #include "platform/qt/Prompts.h"
+#include "platform/qt/RichTextPrint.h"
 #include "platform/qt/StyledTextDocument.h"
 #include "seqwindow/ReportHeader.h"
 
@@ -220,7 +221,7 @@ bool TFormPrimerProperties::BtnPrintClick()
         printer->setPrintRange(QPrinter::AllPages);
         printer->setPageRanges(QPageRanges());
         printer->setDocName(PrintJobTitle());
-        edit->document()->print(printer);
+        PrintRichText(*edit->document(), *printer);
         failed = printer->printerState() == QPrinter::Error;
     }
     if (failed) {

@@ -2,6 +2,7 @@
 
 #include <QPrintDialog>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -10,29 +11,9 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zv {
-
-namespace {
-
-// Tabs become blanks up to the next multiple of 8 columns: the font is
-// fixed-pitch, and Qt's own tab expansion misplaces text on printers.
-QString ExpandTabs(const std::string& utf8)
-{
-    const QString text = QString::fromStdString(utf8);
-    if (!text.contains(QLatin1Char('\t')))
-        return text;
-    QString out;
-    for (QChar c : text) {
-        if (c == QLatin1Char('\t'))
-            out += QString(8 - out.size() % 8, QLatin1Char(' '));
-        else
-            out += c;
-    }
-    return out;
-}
-
-} // namespace
 
 QFont PrinterFont(int fontSizePt)
 {
@@ -50,13 +31,17 @@ PageSetup PageSetupOf(const QPrinter& printer, int fontSizePt)
     setup.pageHeight = printer.height();
     setup.fontSizePt = fontSizePt;
     setup.leftMargin = PrintLeftMargin;
+    const QFontMetricsF metrics(PrinterFont(fontSizePt), &printer);
+    setup.textWidth = [metrics](std::string_view text) {
+        return static_cast<int>(
+            std::ceil(metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))));
+    };
     return setup;
 }
 
 PrintMetrics PrintMetricsOf(const QPrinter& printer, int fontSizePt)
 {
-    const PageSetup setup = PageSetupOf(printer, fontSizePt);
-    return ComputePrintMetrics(setup.fontSizePt, setup.dpiY, setup.pageHeight);
+    return ComputePrintMetrics(fontSizePt, printer.logicalDpiY(), printer.height());
 }
 
 std::vector<std::string> DocumentLines(const QTextDocument* document)
@@ -151,7 +136,8 @@ bool PrintPagination(QPrinter& printer, const Pagination& pagination, int fontSi
         const PrintedPage& page = pagination.pages[k];
         for (const PrintedLine& line : page.lines) {
             painter.drawText(QRect(line.x, line.y, std::max(1, width - line.x), h),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ExpandTabs(line.text));
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                             QString::fromStdString(ExpandTabs(line.text)));
         }
         const PageFooter& f = page.footer;
         painter.drawText(QRect(f.left, f.top, std::max(1, f.right - f.left), std::max(1, f.bottom - f.top)),

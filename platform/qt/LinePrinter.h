@@ -1,7 +1,8 @@
 // Line printing of a text pane through QPrinter and QPainter: the pages laid
-// out by zv::Paginate are drawn one printer line per pane line, in one
-// fixed-pitch font, with "Page %d" and a rule at the foot of every page.
-// Used by the print preview and by the analysis program's results printing.
+// out by zv::Paginate are drawn in one fixed-pitch font, a pane line wider
+// than the page over as many printed lines as it needs, with "Page %d" and a
+// rule at the foot of every page. Used by the print preview and by the
+// analysis program's results printing.
 #pragma once
 
 #include "platform/Pagination.h"
@@ -26,7 +27,8 @@ namespace zv {
 // the given size.
 QFont PrinterFont(int fontSizePt);
 
-// Resolution and printable area of the printer, with the font size.
+// Resolution and printable area of the printer, with the font size and the
+// width of a text in the printer font on this printer.
 PageSetup PageSetupOf(const QPrinter& printer, int fontSizePt);
 PrintMetrics PrintMetricsOf(const QPrinter& printer, int fontSizePt);
 

@@ -243,3 +243,54 @@ TEST(Printing, SetUpReachesThePrint)
     EXPECT_TRUE(text->contains(QStringLiteral("Brellicor - 2.1")));
     EXPECT_TRUE(rig.prompter.requests.isEmpty());
 }
+
+// Printer Set-up on A6, upright: the results of a 30-base primer print whole,
+// the primer with its ends; every line wider than the paper goes on over
+// further printed lines; the print dialog offers the sheets the printed
+// lines fill.
+TEST(Printing, LinesWiderThanThePaperGoOn)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    WindowRig rig;
+    auto& w = rig.w();
+    const QString primer = QStringLiteral("TGAAGTCGCTTAAGCAATCAGGCTTAGCCA");
+    w.PrimerPanels()[0]->SetSequence(primer);
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    w.ResultsPane()->MoveCaretToEnd();
+    QStringList wide;
+    for (int i = 0; i < 40; ++i) {
+        wide << QStringLiteral("note %1: ").arg(i) + QStringLiteral("GATC 12.5 ").repeated(8);
+        w.ResultsPane()->InsertText(QLatin1Char('\n') + wide.last());
+    }
+
+    const QString pdf = TestHome() + QStringLiteral("a6.pdf");
+    QFile::remove(pdf);
+    ASSERT_TRUE(zv::printsetuptest::SetUpAsItRuns([&] { w.Action(QStringLiteral("FilePrintSetup"))->trigger(); },
+                                                  {pdf, QStringLiteral("A6"), QPageLayout::Portrait}));
+    int offered = 0;
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        offered = dialog.maxPage();
+        dialog.printer()->setPrintRange(QPrinter::AllPages);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    const QSizeF page = PdfPageSize(pdf);
+    EXPECT_NEAR(page.width(), 297.6, 1.0);
+    EXPECT_NEAR(page.height(), 419.5, 1.0);
+    const auto text = PdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    const QString joined = zv::reporttest::Joined(*text);
+    QString reversed = primer;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_TRUE(joined.contains(QStringLiteral("Primer:5\u00B4-") + primer + QStringLiteral("-3\u00B4")))
+        << text->toStdString();
+    EXPECT_TRUE(joined.contains(QStringLiteral("Reverse:3\u00B4-") + reversed + QStringLiteral("-5\u00B4")));
+    for (const QString& line : wide)
+        EXPECT_TRUE(joined.contains(QString(line).remove(QLatin1Char(' ')))) << line.toStdString();
+    EXPECT_EQ(zv::reporttest::PdfInfo(pdf, QStringLiteral("Pages")), QString::number(offered));
+    const QStringList sheets = text->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(sheets.at(offered - 1).contains(QStringLiteral("12.5")));
+    EXPECT_TRUE(rig.prompter.requests.isEmpty());
+}

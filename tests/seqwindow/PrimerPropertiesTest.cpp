@@ -284,3 +284,115 @@ TEST(PrimerProperties, PrintIntoAFileAsksForTheFile)
     EXPECT_TRUE(asked);
     EXPECT_EQ(Contents(setUp), earlier);
 }
+
+namespace {
+
+QString Squeezed(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+// The word boxes of a PDF (pdftotext -bbox): each word with its place.
+QStringList Words(const QString& pdf)
+{
+    const auto boxes = Run("pdftotext", {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!boxes)
+        return {};
+    return boxes->split(QLatin1Char('\n')).filter(QStringLiteral("<word "));
+}
+
+} // namespace
+
+// On paper narrower than the report (A6, upright) Print loses nothing at
+// the right edge: a line wider than the paper goes on over further lines,
+// and the three rows of a dimer picture go on together, one piece of each
+// row in turn. On paper wide enough every line prints where it printed
+// before.
+TEST(PrimerProperties, PrintWrapsLinesWiderThanThePaper)
+{
+    if (Tool("pdftotext").isEmpty() || Tool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    SetDecimalSeparator('.');
+    auto m = LongUpperPrimerDoc();
+    ASSERT_EQ(m->UpperPrimer.size(), 30u);
+    QTemporaryDir dir;
+    RecordingPrompter prompts;
+    ScopedPrompter scoped(&prompts);
+    PrintFileAnswers files;
+    TFormPrimerProperties dlg(*m, kHeader);
+
+    for (int tab : {PropertyTabUpper, PropertyTabLower, PropertyTabPCR}) {
+        SCOPED_TRACE(tab);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString pdf = dir.filePath(QStringLiteral("a6-%1.pdf").arg(tab));
+        ToA6Pdf(printer, pdf);
+        dlg.SetPrinter(&printer);
+        dlg.SetActiveTab(tab);
+        ASSERT_TRUE(dlg.BtnPrintClick());
+        const auto text = PdfText(pdf);
+        ASSERT_TRUE(text.has_value());
+        const QString joined = Joined(*text);
+
+        // Every line but the picture rows, whole and in order.
+        const QStringList lines = dlg.RichEdit(tab)->toPlainText().split(QLatin1Char('\n'));
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const bool pictureRow = (i + 1 < lines.size() && lines[i + 1].startsWith(QStringLiteral(" dG: "))) ||
+                                    (i + 2 < lines.size() && lines[i + 2].startsWith(QStringLiteral(" dG: "))) ||
+                                    (i + 3 < lines.size() && lines[i + 3].startsWith(QStringLiteral(" dG: ")));
+            const QString want = Squeezed(lines[i]);
+            if (pictureRow || want.isEmpty())
+                continue;
+            const qsizetype found = joined.indexOf(want, at);
+            EXPECT_GE(found, 0) << lines[i].toStdString() << "\n" << text->toStdString();
+            if (found >= 0)
+                at = found + want.size();
+        }
+
+        // The first picture: its rows in pieces of the width of its printed
+        // top row, one piece of each row in turn.
+        const qsizetype dG = lines.indexOf(QRegularExpression(QStringLiteral("^ dG: .*")));
+        if (tab != PropertyTabUpper && dG < 0)
+            continue;  // no dimer or loop
+        ASSERT_GE(dG, 3);
+        const QStringList rows = lines.mid(dG - 3, 3);
+        qsizetype width = 0;
+        for (const QString& line : text->split(QLatin1Char('\n'))) {
+            const QString printed = line.trimmed();
+            if (printed.size() >= 10 && rows[0].trimmed().startsWith(printed)) {
+                width = printed.size() + rows[0].indexOf(printed);
+                break;
+            }
+        }
+        ASSERT_GT(width, 0);
+        EXPECT_LT(width, rows[0].trimmed().size()) << "the picture is wider than A6";
+        QString turns;
+        for (qsizetype from = 0; from < rows[0].size(); from += width)
+            for (const QString& row : rows)
+                turns += Squeezed(row.mid(from, width));
+        EXPECT_TRUE(joined.contains(turns)) << turns.toStdString() << "\n" << text->toStdString();
+    }
+    // The upper primer's sequence lines whole, with their ends.
+    const auto upper = PdfText(dir.filePath(QStringLiteral("a6-%1.pdf").arg(PropertyTabUpper)));
+    ASSERT_TRUE(upper.has_value());
+    EXPECT_TRUE(Joined(*upper).contains(QString::fromStdString("5\u00B4-" + m->UpperPrimer + "-3\u00B4")));
+    EXPECT_TRUE(Joined(*upper).contains(QString::fromStdString("3\u00B4-" + m->UpperPrimerRev + "-5\u00B4")));
+
+    // A4: the report fits; Print places every word where the pane's own
+    // print of its text places it.
+    auto narrow = PlacedDoc();
+    TFormPrimerProperties fits(*narrow, kHeader);
+    fits.SetActiveTab(PropertyTabUpper);
+    QPrinter printer(QPrinter::HighResolution);
+    const QString wrapped = dir.filePath(QStringLiteral("a4-print.pdf"));
+    ToPdf(printer, wrapped);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    fits.SetPrinter(&printer);
+    ASSERT_TRUE(fits.BtnPrintClick());
+    QPrinter direct(QPrinter::HighResolution);
+    const QString plain = dir.filePath(QStringLiteral("a4-direct.pdf"));
+    ToPdf(direct, plain);
+    direct.setPageSize(QPageSize(QPageSize::A4));
+    fits.RichEdit(PropertyTabUpper)->document()->print(&direct);
+    const QStringList words = Words(wrapped);
+    EXPECT_GT(words.size(), 50);
+    EXPECT_EQ(words, Words(plain));
+    EXPECT_TRUE(prompts.requests.isEmpty());
+}

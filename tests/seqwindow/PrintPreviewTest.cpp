@@ -469,3 +469,55 @@ TEST(PrintPreview, EmptyTextStillOffersOnePage)
     EXPECT_EQ(maxPage, 1);
     EXPECT_TRUE(rig.prompts.requests.isEmpty());
 }
+
+// On A6, upright, the report's lines wider than the paper go on over further
+// printed lines: the 30-base primer prints whole with its ends, the print
+// dialog offers the pages the printed lines fill, and page 2 alone prints
+// what sheet 2 of all pages holds.
+TEST(PrintPreview, PrintWrapsLinesWiderThanThePaper)
+{
+    if (Tool("pdftotext").isEmpty() || Tool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    PreviewRig rig;
+    auto m = LongUpperPrimerDoc();
+    TFormPrintPreview w(nullptr, *m, kHeader, &rig.results, false);
+    const QString all = rig.dir.filePath(QStringLiteral("all.pdf"));
+    ToA6Pdf(w.Printer(), all);
+    const PrintMetrics metrics = PrintMetricsOf(w.Printer(), 10);
+    const size_t paneLines = DocumentLines(w.REPrintPreview()->document()).size();
+
+    int maxPage = 0;
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        maxPage = dialog.maxPage();
+        dialog.printer()->setPrintRange(QPrinter::AllPages);
+        return true;
+    };
+    ASSERT_TRUE(w.PrintDialogExecuteClick());
+    const auto text = PdfText(all);
+    ASSERT_TRUE(text.has_value());
+    const QString joined = Joined(*text);
+    EXPECT_TRUE(joined.contains(QString::fromStdString("5\u00B4-" + m->UpperPrimer + "-3\u00B4")))
+        << text->toStdString();
+    EXPECT_TRUE(joined.contains(QString::fromStdString("3\u00B4-" + m->UpperPrimerRev + "-5\u00B4")));
+    EXPECT_TRUE(joined.contains(QStringLiteral("Tm(annealing):")));
+    // More sheets than the pane's lines alone fill, and as many as offered.
+    EXPECT_GT(maxPage, PrintPageCount(paneLines, metrics));
+    EXPECT_EQ(PdfInfo(all, QStringLiteral("Pages")), QString::number(maxPage));
+    const QStringList sheets = text->split(QLatin1Char('\f'));
+    ASSERT_GE(sheets.size(), 2);
+
+    const QString second = rig.dir.filePath(QStringLiteral("page2.pdf"));
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        ToPdf(*dialog.printer(), second);
+        dialog.printer()->setPrintRange(QPrinter::PageRange);
+        dialog.printer()->setFromTo(2, 2);
+        return true;
+    };
+    ASSERT_TRUE(w.PrintDialogExecuteClick());
+    const auto page2 = PdfText(second);
+    ASSERT_TRUE(page2.has_value());
+    EXPECT_EQ(PdfInfo(second, QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(Joined(*page2), Joined(sheets[1]));
+    EXPECT_FALSE(Joined(sheets[1]).isEmpty());
+    EXPECT_TRUE(rig.prompts.requests.isEmpty());
+}

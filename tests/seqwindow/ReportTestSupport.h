@@ -1,5 +1,6 @@
-// Shared pieces of the report window tests: the fixture document, a PDF
-// printer, the text and page count of a printed PDF (poppler-utils), a look
+// Shared pieces of the report window tests: the fixture documents, a PDF
+// printer (also on A6 paper), the text and page count of a printed PDF
+// (poppler-utils) and its text as lines that go on are read, a look
 // at a modal dialog while it is open, and the answers to the property
 // report's question for its file.
 #pragma once
@@ -9,6 +10,8 @@
 #include "seqwindow/core/ReportTexts.h"
 
 #include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -72,6 +75,35 @@ inline std::optional<QString> PdfText(const QString& pdf)
 inline bool HoldsLine(const QString& pdfText, const QString& line)
 {
     return pdfText.simplified().contains(line.simplified());
+}
+
+// The PDF text as a reader puts together the lines that go on over further
+// lines: without blanks and line ends, and without the page numbers at the
+// foot of the pages ("Page %d" or the number alone).
+inline QString Joined(const QString& pdfText)
+{
+    QStringList kept;
+    const QRegularExpression pageNumber(QStringLiteral("^\\s*(Page )?\\d+\\s*$"));
+    for (const QString& line : pdfText.split(QRegularExpression(QStringLiteral("[\\n\\f]"))))
+        if (!pageNumber.match(line).hasMatch())
+            kept.append(line);
+    return kept.join(QString()).remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// A 150-base document whose upper primer has 30 bases (at 11).
+inline std::unique_ptr<TPrimerMolInfo> LongUpperPrimerDoc()
+{
+    auto m = PlacedDoc();
+    m->SetUpperPrimer(false, 11, "", 30);
+    return m;
+}
+
+// A print into a PDF file on A6 paper, upright.
+inline void ToA6Pdf(QPrinter& printer, const QString& pdf)
+{
+    ToPdf(printer, pdf);
+    printer.setPageSize(QPageSize(QPageSize::A6));
+    printer.setPageOrientation(QPageLayout::Portrait);
 }
 
 // A field of pdfinfo ("Pages", "Title").

@@ -8,7 +8,7 @@ namespace zv::analysis {
 namespace {
 
 // 600 dpi, 10 points: 3,000 pixels high gives a few lines a page.
-const PageSetup kSetup{600, 4800, 3000, 10, PrintLeftMargin};
+const PageSetup kSetup{600, 4800, 3000, 10, PrintLeftMargin, {}};
 
 std::vector<std::string> Report(size_t lines, size_t trailingEmpty)
 {
