@@ -160,6 +160,60 @@ TEST(ProjectFile, RowsThatCannotBeReadAreReported)
     EXPECT_EQ(w.PageControl()->currentIndex(), 0);  // the Primers page, not the last page filled
 }
 
+namespace {
+
+// What the window shows of a project: every panel's sequence and name, and
+// the notes.
+QStringList ShownRows(const TMainQuorinForm& w)
+{
+    QStringList rows;
+    for (const auto* p : w.PrimerPanels())
+        rows << p->SequenceEdit()->text() + QLatin1Char('/') + p->NameEdit()->text();
+    for (const auto* b : w.BeaconPanels())
+        rows << b->SequenceEdit()->text() + QLatin1Char('/') + b->NameEdit()->text();
+    rows << w.MemoNotes()->toPlainText();
+    return rows;
+}
+
+} // namespace
+
+// Two projects joined into one file: every primer, beacon and note of both
+// shows, the parameter they disagree on is named, and Save project keeps
+// every row, each section held once.
+TEST(ProjectFile, JoinedProjectKeepsEveryRow)
+{
+    const QString file = TestHome() + QStringLiteral("joined.qrw");
+    WriteFile(file, ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/analysis/joined.qrw")));
+    const QStringList expected = {
+        QStringLiteral("ACGTACGTAC/Fwd A"),
+        QStringLiteral("GGGCCCAAAT/Rev A"),
+        QStringLiteral("TTTTGGGGCC/Fwd B"),
+        QStringLiteral("CGCGATACGTACGTACGTACGTATCGCG/Beacon A"),
+        QStringLiteral("GCGAGCAAAAAAAAAAAAAAAAAAGCTCGC/Beacon B"),
+        QStringLiteral("from project A\nfrom project B\nsecond line of B"),
+    };
+    {
+        WindowRig rig;
+        auto& w = rig.w();
+        ASSERT_TRUE(w.OpenProject(file));
+        EXPECT_EQ(ShownRows(w), expected);
+        EXPECT_EQ(static_cast<int>(w.SpinSalt()->Value()), 50);
+        ASSERT_EQ(rig.prompter.requests.size(), 1);
+        EXPECT_EQ(rig.prompter.requests[0].icon, zv::PromptIcon::Warning);
+        EXPECT_TRUE(rig.prompter.requests[0].text.contains(QStringLiteral("[Params] SaltConc=60")))
+            << rig.prompter.requests[0].text.toStdString();
+        ASSERT_TRUE(w.FileProjectSaveExecute());
+    }
+    const QByteArray saved = ReadFile(file).toLower();
+    for (const char* section : {"[params]", "[multiplex]", "[beacons]", "[notes]", "[other]"})
+        EXPECT_EQ(saved.count(section), 1) << section;
+
+    WindowRig rig;
+    ASSERT_TRUE(rig.w().OpenProject(file));
+    EXPECT_EQ(ShownRows(rig.w()), expected);
+    EXPECT_TRUE(rig.prompter.requests.isEmpty());
+}
+
 // New and Open ask the close prompt's question about a changed project;
 // an untouched fresh project asks nothing, also when the window closes.
 TEST(ProjectFile, NewAndOpenAskBeforeAChangedProjectGoes)
