@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -212,6 +213,56 @@ TEST(ProjectFile, JoinedProjectKeepsEveryRow)
     ASSERT_TRUE(rig.w().OpenProject(file));
     EXPECT_EQ(ShownRows(rig.w()), expected);
     EXPECT_TRUE(rig.prompter.requests.isEmpty());
+}
+
+// Text pasted with line breaks into the fields of both panels and into the
+// notes: each field shows at once what a project keeps, and the project
+// saved and opened again shows just that.
+TEST(ProjectFile, PastedLineBreaksReopenAsShown)
+{
+    const QString file = TestHome() + QStringLiteral("pasted.qrw");
+    QFile::remove(file);
+    const struct {
+        QWidget* (*field)(TMainQuorinForm&);
+        const char* pasted;
+        const char* shown;
+    } cases[] = {
+        {[](TMainQuorinForm& w) -> QWidget* { return w.PrimerPanels()[0]->SequenceEdit(); },
+         "acgtacgtac\nGGGCCCAAAT\r\nTTTT", "ACGTACGTACGGGCCCAAATTTTT"},
+        {[](TMainQuorinForm& w) -> QWidget* { return w.PrimerPanels()[0]->NameEdit(); }, "Fwd\nfrom\r\nexon 2",
+         "Fwd from exon 2"},
+        {[](TMainQuorinForm& w) -> QWidget* { return w.BeaconPanels()[0]->SequenceEdit(); },
+         "gcgagc\raaaaaaaaaaaaaaaaaa\r\ngctcgc", "GCGAGCAAAAAAAAAAAAAAAAAAGCTCGC"},
+        {[](TMainQuorinForm& w) -> QWidget* { return w.BeaconPanels()[0]->NameEdit(); }, "Beacon\r\nB", "Beacon B"},
+        {[](TMainQuorinForm& w) -> QWidget* { return w.MemoNotes(); }, "first\r\nsecond\rthird\nfourth",
+         "first\nsecond\nthird\nfourth"},
+    };
+    const auto textOf = [](QWidget* field) {
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+            return memo->toPlainText();
+        return qobject_cast<QLineEdit*>(field)->text();
+    };
+    QStringList shown;
+    {
+        WindowRig rig;
+        auto& w = rig.w();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.pasted);
+            QWidget* field = c.field(w);
+            QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(textOf(field), QString::fromLatin1(c.shown));
+        }
+        EXPECT_EQ(w.PrimerPanels()[0]->LengthLabel()->text(), QStringLiteral("24 bp"));
+        shown = ShownRows(w);
+        rig.nextFile = file;
+        ASSERT_TRUE(w.FileProjectSaveExecute());
+    }
+    EXPECT_TRUE(ReadFile(file).contains("\nPrimer0=ACGTACGTACGGGCCCAAATTTTT\nPrimerName0=Fwd from exon 2\n"));
+    WindowRig rig;
+    ASSERT_TRUE(rig.w().OpenProject(file));
+    EXPECT_EQ(ShownRows(rig.w()), shown);
 }
 
 // New and Open ask the close prompt's question about a changed project;
