@@ -65,6 +65,33 @@ int WidestText(const QStringList& names, const QFont& font)
     return widest;
 }
 
+// The text with each line break (CR LF, LF or CR) replaced by `joint`.
+QString JoinLines(const QString& text, QStringView joint)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            out += c;
+            continue;
+        }
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        out += joint;
+    }
+    return out;
+}
+
+// Puts `shown` into the field in place of its text, the caret staying
+// behind the same character. Raises the field's change again.
+void ReplaceFieldText(QLineEdit* edit, const QString& shown, QStringView joint)
+{
+    const int caret = static_cast<int>(JoinLines(edit->text().left(edit->cursorPosition()), joint).size());
+    edit->setText(shown);
+    edit->setCursorPosition(caret);
+}
+
 } // namespace
 
 void SetHint(QWidget* w, const QString& hint)
@@ -137,15 +164,16 @@ void TPrimerInsert::SequenceChanged()
     lengthLabel_->setText(QString::number(TrimText(text).size()) + QStringLiteral(" bp"));
     lengthLabel_->adjustSize();
     LayoutControls();
-    const QString upper = text.toUpper();
-    if (upper != text && !inSequenceChange_) {
-        // Writing the upper-case text raises the change again; that pass
-        // finds it upper case and does the rest.
-        const int caret = seqEdit_->cursorPosition();
+    // A sequence pasted from several lines is one sequence: the field would
+    // show its line breaks as blanks that a project cannot keep, so they go
+    // at once, as the letters become capitals.
+    const QString shown = JoinLines(text, {}).toUpper();
+    if (shown != text && !inSequenceChange_) {
+        // Writing the text raises the change again; that pass finds it as
+        // shown and does the rest.
         inSequenceChange_ = true;
-        seqEdit_->setText(upper);
+        ReplaceFieldText(seqEdit_, shown, {});
         inSequenceChange_ = false;
-        seqEdit_->setCursorPosition(caret);
         return;
     }
     sequence_ = seqEdit_->text();
@@ -154,6 +182,13 @@ void TPrimerInsert::SequenceChanged()
 
 void TPrimerInsert::NameChanged()
 {
+    // A name's line breaks become the blanks the field shows them as, which
+    // is what a project keeps. Writing the text runs this again.
+    const QString shown = JoinLines(nameEdit_->text(), u" ");
+    if (shown != nameEdit_->text()) {
+        ReplaceFieldText(nameEdit_, shown, u" ");
+        return;
+    }
     primerName_ = TrimText(nameEdit_->text());
     ApplyTitleCaption(primerName_);
     emit OnNameChange(this);

@@ -38,7 +38,8 @@ public:
 
     QString PrimerName() const { return primerName_; }
     void SetPrimerName(const QString& name);
-    // The sequence field's text after upper-casing (blanks kept).
+    // The sequence field's text after upper-casing (blanks kept; a line
+    // break that reaches the field is dropped at once).
     QString Sequence() const { return sequence_; }
     void SetSequence(const QString& text);
 

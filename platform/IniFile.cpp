@@ -231,17 +231,31 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const
     return keys;
 }
 
-std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(std::string_view section) const
+IniFile::SectionRows IniFile::Rows(const Section& s)
 {
-    std::vector<std::pair<std::string, std::string>> values;
-    if (const Section* s = Find(section)) {
-        values.reserve(s->keys.size());
-        for (const Line& line : s->lines)
-            if (!line.keyLower.empty())
-                values.emplace_back(std::string(TrimText(std::string_view(line.text).substr(0, line.eq))),
-                                    line.text.substr(line.eq + 1));
-    }
+    SectionRows values;
+    values.reserve(s.keys.size());
+    for (const Line& line : s.lines)
+        if (!line.keyLower.empty())
+            values.emplace_back(std::string(TrimText(std::string_view(line.text).substr(0, line.eq))),
+                                line.text.substr(line.eq + 1));
     return values;
+}
+
+IniFile::SectionRows IniFile::ReadSectionValues(std::string_view section) const
+{
+    const Section* s = Find(section);
+    return s == nullptr ? SectionRows() : Rows(*s);
+}
+
+std::vector<IniFile::SectionRows> IniFile::ReadEverySectionValues(std::string_view section) const
+{
+    const std::string name = AsciiLowerText(TrimText(section));
+    std::vector<SectionRows> copies;
+    for (const Section& s : sections_)
+        if (s.nameLower == name)
+            copies.push_back(Rows(s));
+    return copies;
 }
 
 bool IniFile::SectionExists(std::string_view section) const

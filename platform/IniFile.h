@@ -53,8 +53,14 @@ public:
 
     // Keys of the section in file order (as written in the file).
     std::vector<std::string> ReadSection(std::string_view section) const;
+    using SectionRows = std::vector<std::pair<std::string, std::string>>;
     // Key and raw value of every key line of the section, in file order.
-    std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view section) const;
+    // Like every read of a key, this sees the first section of the name.
+    SectionRows ReadSectionValues(std::string_view section) const;
+    // The same for every section of the name, one list per section in file
+    // order: a file joined from two holds a section twice, and the rows of
+    // the second are no less the file's.
+    std::vector<SectionRows> ReadEverySectionValues(std::string_view section) const;
 
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
@@ -83,6 +89,7 @@ private:
     };
 
     static Line ParseLine(std::string text);
+    static SectionRows Rows(const Section& s);
     const Section* Find(std::string_view section) const;
     Section* Find(std::string_view section);
     void RebuildSectionIndex();

@@ -38,17 +38,54 @@ std::vector<std::string> RowsWithoutValue(const std::string& fileText, std::stri
     return rows;
 }
 
+std::string Row(std::string_view section, const std::pair<std::string, std::string>& row)
+{
+    return "[" + std::string(section) + "] " + row.first + "=" + row.second;
+}
+
+// Every section of the name counts (a file joined from two projects holds
+// each section twice): rows pair up within each section, in file order, so
+// the numbers in the keys may repeat.
 void ReadOligos(const IniFile& ini, const char* section, std::vector<TProjectOligo>& out,
                 std::vector<std::string>& problems)
 {
-    const auto rows = ini.ReadSectionValues(section);
-    for (size_t k = 0; k + 1 < rows.size(); k += 2)
-        out.push_back({std::string(TrimText(rows[k].second)), std::string(TrimText(rows[k + 1].second))});
-    if (rows.size() % 2 == 1)
-        problems.push_back("[" + std::string(section) + "] " + rows.back().first + "=" + rows.back().second +
-                           ": a sequence without its name row");
+    for (const IniFile::SectionRows& rows : ini.ReadEverySectionValues(section)) {
+        for (size_t k = 0; k + 1 < rows.size(); k += 2)
+            out.push_back({std::string(TrimText(rows[k].second)), std::string(TrimText(rows[k + 1].second))});
+        if (rows.size() % 2 == 1)
+            problems.push_back(Row(section, rows.back()) + ": a sequence without its name row");
+    }
     for (const std::string& row : RowsWithoutValue(ini.Text(), section))
         problems.push_back("[" + std::string(section) + "] " + row + ": a row without \"=\"");
+}
+
+// Every Params section read as one, in file order: a parameter's value is
+// its key's first row. A later row of the key that says otherwise is
+// reported, since saving keeps only the value in use.
+void ReadParams(const IniFile& ini, TAnalysisProject& p, std::vector<std::string>& problems)
+{
+    std::string text = "[Params]\n";
+    for (const IniFile::SectionRows& rows : ini.ReadEverySectionValues("Params"))
+        for (const auto& [key, value] : rows)
+            text += key + "=" + value + "\n";
+    IniFile params("");
+    params.LoadFromText(text);
+    p.HasParams = true;
+    p.TailLength = params.ReadInteger("Params", "TailLength", 7);
+    p.SaltConc = params.ReadInteger("Params", "SaltConc", 50);
+    p.DNAConc = params.ReadInteger("Params", "DNAConc", 200);
+    for (const char* key : {"TailLength", "SaltConc", "DNAConc"}) {
+        const std::string keyLower = AsciiLowerText(key);
+        const std::string used(TrimText(params.ReadString("Params", key, "")));
+        bool first = true;
+        for (const auto& row : params.ReadSectionValues("Params")) {
+            if (AsciiLowerText(row.first) != keyLower)
+                continue;
+            if (!first && TrimText(row.second) != used)
+                problems.push_back(Row("Params", row) + ": a second value of the key, the first one is used");
+            first = false;
+        }
+    }
 }
 
 } // namespace
@@ -62,18 +99,15 @@ TProjectReadResult ReadAnalysisProject(const IniFile& ini)
     if (!result.Valid)
         return result;
     TAnalysisProject& p = result.Project;
-    if (ini.SectionExists("Params")) {
-        p.HasParams = true;
-        p.TailLength = ini.ReadInteger("Params", "TailLength", 7);
-        p.SaltConc = ini.ReadInteger("Params", "SaltConc", 50);
-        p.DNAConc = ini.ReadInteger("Params", "DNAConc", 200);
-    }
+    if (ini.SectionExists("Params"))
+        ReadParams(ini, p, result.Problems);
     ReadOligos(ini, "Multiplex", p.Primers, result.Problems);
     ReadOligos(ini, "Beacons", p.Beacons, result.Problems);
     if (ini.SectionExists("Notes")) {
         p.HasNotes = true;
-        for (const auto& [key, value] : ini.ReadSectionValues("Notes"))
-            p.Notes.push_back(value);
+        for (const IniFile::SectionRows& rows : ini.ReadEverySectionValues("Notes"))
+            for (const auto& [key, value] : rows)
+                p.Notes.push_back(value);
         for (const std::string& row : RowsWithoutValue(ini.Text(), "Notes"))
             result.Problems.push_back("[Notes] " + row + ": a row without \"=\"");
     }

@@ -49,6 +49,9 @@ inline constexpr char kNotValidProjectMessage[] = "is not valid Brellicor projec
 // Reads the project from a loaded file. Rows are taken by position: a
 // sequence row and then its name row; a sequence without its name row, a
 // row without "=" in one of the project's sections are reported as problems.
+// A section the file holds more than once (two projects joined into one
+// file) is read whole, every copy in file order; a parameter given twice
+// keeps its first value and a differing later one is reported.
 TProjectReadResult ReadAnalysisProject(const IniFile& ini);
 
 // Writes the four sections (each erased first, so other sections stay as

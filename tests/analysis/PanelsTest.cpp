@@ -5,7 +5,9 @@
 #include "analysis/PrimerInsert.h"
 #include "controls/FlEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include "controls/FindDialog.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -98,6 +101,51 @@ TEST(EntryPanels, SequenceNameReverseAndStem)
     EXPECT_EQ(beacon.StemLength(), 12);
     beacon.SetSequence(QStringLiteral(""));
     EXPECT_FALSE(beacon.PropertiesButton()->isEnabled());
+}
+
+// Text pasted with line breaks: a sequence field drops them, a name field
+// turns each into a blank, at once and with the caret behind the pasted
+// text, in both kinds of panel.
+TEST(EntryPanels, PastedLineBreaks)
+{
+    const struct {
+        bool beacon;
+        bool name;
+        const char* before;
+        int caret;
+        const char* pasted;
+        const char* after;
+        int caretAfter;
+    } cases[] = {
+        {false, false, "ACGT", 2, "tt\r\ngg\n", "ACTTGGGT", 6},
+        {true, false, "", 0, "acgt\racgt\n\nac", "ACGTACGTAC", 10},
+        {false, false, "AC", 2, "\r\n", "AC", 2},
+        {false, true, "P1", 2, "\r\nfwd", "P1 fwd", 6},
+        {true, true, "B", 0, "x\ny\r\n", "x y B", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        std::unique_ptr<TPrimerInsert> panel;
+        if (c.beacon)
+            panel = std::make_unique<TBeaconInsert>();
+        else
+            panel = std::make_unique<TMPPrimerInsert3>();
+        panel->resize(320, panel->height());
+        panel->show();
+        QLineEdit* field = c.name ? panel->NameEdit() : panel->SequenceEdit();
+        field->setText(QString::fromLatin1(c.before));
+        field->setCursorPosition(c.caret);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(field->cursorPosition(), c.caretAfter);
+        if (c.name) {
+            EXPECT_EQ(panel->PrimerName(), QString::fromLatin1(c.after));
+        } else {
+            EXPECT_EQ(panel->Sequence(), QString::fromLatin1(c.after));
+            EXPECT_EQ(panel->LengthLabel()->text(), QString::number(qstrlen(c.after)) + QStringLiteral(" bp"));
+        }
+    }
 }
 
 TEST(EntryPanels, CaptionsAndControlsDoNotOverlap)

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -158,6 +159,110 @@ TEST(ProjectFile, RowsThatCannotBeReadAreReported)
     EXPECT_TRUE(text.contains(QStringLiteral("stray words"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Primer1=GGGCCC"))) << text.toStdString();
     EXPECT_EQ(w.PageControl()->currentIndex(), 0);  // the Primers page, not the last page filled
+}
+
+namespace {
+
+// What the window shows of a project: every panel's sequence and name, and
+// the notes.
+QStringList ShownRows(const TMainQuorinForm& w)
+{
+    QStringList rows;
+    for (const auto* p : w.PrimerPanels())
+        rows << p->SequenceEdit()->text() + QLatin1Char('/') + p->NameEdit()->text();
+    for (const auto* b : w.BeaconPanels())
+        rows << b->SequenceEdit()->text() + QLatin1Char('/') + b->NameEdit()->text();
+    rows << w.MemoNotes()->toPlainText();
+    return rows;
+}
+
+} // namespace
+
+// Two projects joined into one file: every primer, beacon and note of both
+// shows, the parameter they disagree on is named, and Save project keeps
+// every row, each section held once.
+TEST(ProjectFile, JoinedProjectKeepsEveryRow)
+{
+    const QString file = TestHome() + QStringLiteral("joined.qrw");
+    WriteFile(file, ReadFile(QStringLiteral(ZV_TEST_DATA_DIR "/analysis/joined.qrw")));
+    const QStringList expected = {
+        QStringLiteral("ACGTACGTAC/Fwd A"),
+        QStringLiteral("GGGCCCAAAT/Rev A"),
+        QStringLiteral("TTTTGGGGCC/Fwd B"),
+        QStringLiteral("CGCGATACGTACGTACGTACGTATCGCG/Beacon A"),
+        QStringLiteral("GCGAGCAAAAAAAAAAAAAAAAAAGCTCGC/Beacon B"),
+        QStringLiteral("from project A\nfrom project B\nsecond line of B"),
+    };
+    {
+        WindowRig rig;
+        auto& w = rig.w();
+        ASSERT_TRUE(w.OpenProject(file));
+        EXPECT_EQ(ShownRows(w), expected);
+        EXPECT_EQ(static_cast<int>(w.SpinSalt()->Value()), 50);
+        ASSERT_EQ(rig.prompter.requests.size(), 1);
+        EXPECT_EQ(rig.prompter.requests[0].icon, zv::PromptIcon::Warning);
+        EXPECT_TRUE(rig.prompter.requests[0].text.contains(QStringLiteral("[Params] SaltConc=60")))
+            << rig.prompter.requests[0].text.toStdString();
+        ASSERT_TRUE(w.FileProjectSaveExecute());
+    }
+    const QByteArray saved = ReadFile(file).toLower();
+    for (const char* section : {"[params]", "[multiplex]", "[beacons]", "[notes]", "[other]"})
+        EXPECT_EQ(saved.count(section), 1) << section;
+
+    WindowRig rig;
+    ASSERT_TRUE(rig.w().OpenProject(file));
+    EXPECT_EQ(ShownRows(rig.w()), expected);
+    EXPECT_TRUE(rig.prompter.requests.isEmpty());
+}
+
+// Text pasted with line breaks into the fields of both panels and into the
+// notes: each field shows at once what a project keeps, and the project
+// saved and opened again shows just that.
+TEST(ProjectFile, PastedLineBreaksReopenAsShown)
+{
+    const QString file = TestHome() + QStringLiteral("pasted.qrw");
+    QFile::remove(file);
+    const struct {
+        QWidget* (*field)(TMainQuorinForm&);
+        const char* pasted;
+        const char* shown;
+    } cases[] = {
+        {[](TMainQuorinForm& w) -> QWidget* { return w.PrimerPanels()[0]->SequenceEdit(); },
+         "acgtacgtac\nGGGCCCAAAT\r\nTTTT", "ACGTACGTACGGGCCCAAATTTTT"},
+        {[](TMainQuorinForm& w) -> QWidget* { return w.PrimerPanels()[0]->NameEdit(); }, "Fwd\nfrom\r\nexon 2",
+         "Fwd from exon 2"},
+        {[](TMainQuorinForm& w) -> QWidget* { return w.BeaconPanels()[0]->SequenceEdit(); },
+         "gcgagc\raaaaaaaaaaaaaaaaaa\r\ngctcgc", "GCGAGCAAAAAAAAAAAAAAAAAAGCTCGC"},
+        {[](TMainQuorinForm& w) -> QWidget* { return w.BeaconPanels()[0]->NameEdit(); }, "Beacon\r\nB", "Beacon B"},
+        {[](TMainQuorinForm& w) -> QWidget* { return w.MemoNotes(); }, "first\r\nsecond\rthird\nfourth",
+         "first\nsecond\nthird\nfourth"},
+    };
+    const auto textOf = [](QWidget* field) {
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+            return memo->toPlainText();
+        return qobject_cast<QLineEdit*>(field)->text();
+    };
+    QStringList shown;
+    {
+        WindowRig rig;
+        auto& w = rig.w();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.pasted);
+            QWidget* field = c.field(w);
+            QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(textOf(field), QString::fromLatin1(c.shown));
+        }
+        EXPECT_EQ(w.PrimerPanels()[0]->LengthLabel()->text(), QStringLiteral("24 bp"));
+        shown = ShownRows(w);
+        rig.nextFile = file;
+        ASSERT_TRUE(w.FileProjectSaveExecute());
+    }
+    EXPECT_TRUE(ReadFile(file).contains("\nPrimer0=ACGTACGTACGGGCCCAAATTTTT\nPrimerName0=Fwd from exon 2\n"));
+    WindowRig rig;
+    ASSERT_TRUE(rig.w().OpenProject(file));
+    EXPECT_EQ(ShownRows(rig.w()), shown);
 }
 
 // New and Open ask the close prompt's question about a changed project;

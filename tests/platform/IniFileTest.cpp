@@ -153,6 +153,33 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKey)
     EXPECT_EQ(Get(), "[B]\ny=2\n[C]\n[A]\nx=new\n");
 }
 
+// A file joined from two holds a section twice. Reads and writes of a key
+// see the first copy only, so a write is never hidden by the second; the
+// second copy's rows are still there to be read in file order.
+TEST_F(IniFileTest, SectionHeldTwice)
+{
+    Put("[Multiplex]\nPrimer0=A\nPrimerName0=a\n[Other]\nx=1\n[MULTIPLEX]\nPrimer0=B\nPrimerName0=b\nPrimer1=C\n");
+    IniFile ini(path_);
+    ASSERT_TRUE(ini.Load());
+    using Rows = IniFile::SectionRows;
+    EXPECT_EQ(ini.ReadSectionValues("Multiplex"), (Rows{{"Primer0", "A"}, {"PrimerName0", "a"}}));
+    EXPECT_EQ(ini.ReadEverySectionValues("multiplex"),
+              (std::vector<Rows>{{{"Primer0", "A"}, {"PrimerName0", "a"}},
+                                 {{"Primer0", "B"}, {"PrimerName0", "b"}, {"Primer1", "C"}}}));
+    EXPECT_EQ(ini.ReadEverySectionValues("Other").size(), 1u);
+    EXPECT_TRUE(ini.ReadEverySectionValues("Missing").empty());
+
+    ini.WriteString("Multiplex", "Primer0", "Z");
+    ini.WriteString("Multiplex", "Primer1", "Y");
+    EXPECT_EQ(ini.ReadString("Multiplex", "Primer0", ""), "Z");
+    EXPECT_EQ(ini.ReadString("Multiplex", "Primer1", ""), "Y");
+    // Erased and written anew, the section is held once.
+    ini.EraseSection("Multiplex");
+    ini.WriteString("Multiplex", "Primer0", "C");
+    EXPECT_EQ(ini.ReadEverySectionValues("Multiplex"), (std::vector<Rows>{{{"Primer0", "C"}}}));
+    EXPECT_EQ(ini.Text(), "[Other]\nx=1\n[Multiplex]\nPrimer0=C\n");
+}
+
 TEST_F(IniFileTest, ManyKeysInOneSectionKeepTheirOrder)
 {
     IniFile ini(path_);

@@ -71,6 +71,81 @@ TEST(AnalysisProject, RoundTripKeepsSlotsAndReportsRowsItCannotRead)
     EXPECT_EQ(Read("[Params]\n").Project.DNAConc, 200);
 }
 
+std::vector<std::string> Listed(const std::vector<TProjectOligo>& oligos)
+{
+    std::vector<std::string> out;
+    for (const TProjectOligo& o : oligos)
+        out.push_back(o.Sequence + "/" + o.Name);
+    return out;
+}
+
+// Two projects joined into one file: every row of both comes back in file
+// order, and a save holds each section once with all of them.
+TEST(AnalysisProject, JoinedProjectIsReadWholeAndSavedOnce)
+{
+    IniFile ini(std::string(ZV_TEST_DATA_DIR) + "/analysis/joined.qrw");
+    ASSERT_TRUE(ini.Load());
+    const TProjectReadResult r = ReadAnalysisProject(ini);
+    ASSERT_TRUE(r.Valid);
+    const std::vector<std::string> primers = {"ACGTACGTAC/Fwd A", "GGGCCCAAAT/Rev A", "TTTTGGGGCC/Fwd B"};
+    const std::vector<std::string> beacons = {"CGCGATACGTACGTACGTACGTATCGCG/Beacon A",
+                                              "GCGAGCAAAAAAAAAAAAAAAAAAGCTCGC/Beacon B"};
+    const std::vector<std::string> notes = {"from project A", "from project B", "second line of B"};
+    EXPECT_EQ(Listed(r.Project.Primers), primers);
+    EXPECT_EQ(Listed(r.Project.Beacons), beacons);
+    EXPECT_EQ(r.Project.Notes, notes);
+    // The second project's salt differs; the first value counts and the
+    // other is named.
+    EXPECT_EQ(r.Project.SaltConc, 50);
+    ASSERT_EQ(r.Problems.size(), 1u);
+    EXPECT_NE(r.Problems[0].find("[Params] SaltConc=60"), std::string::npos) << r.Problems[0];
+
+    WriteAnalysisProject(ini, r.Project);
+    const std::string text = ini.Text();
+    EXPECT_EQ(text,
+              "[Other]\nKeep=1\n"
+              "[Params]\nTailLength=7\nSaltConc=50\nDNAConc=200\n"
+              "[Multiplex]\nPrimer0=ACGTACGTAC\nPrimerName0=Fwd A\nPrimer1=GGGCCCAAAT\nPrimerName1=Rev A\n"
+              "Primer2=TTTTGGGGCC\nPrimerName2=Fwd B\n"
+              "[Beacons]\nBeacon0=CGCGATACGTACGTACGTACGTATCGCG\nBeaconName0=Beacon A\n"
+              "Beacon1=GCGAGCAAAAAAAAAAAAAAAAAAGCTCGC\nBeaconName1=Beacon B\n"
+              "[Notes]\nLine0=from project A\nLine1=from project B\nLine2=second line of B\n");
+    const TProjectReadResult again = Read(text);
+    EXPECT_TRUE(again.Problems.empty());
+    EXPECT_EQ(Listed(again.Project.Primers), primers);
+    EXPECT_EQ(Listed(again.Project.Beacons), beacons);
+    EXPECT_EQ(again.Project.Notes, notes);
+}
+
+// Rows pair up within each copy of a section; a parameter takes its first
+// row in file order, and only a later row that says otherwise is reported.
+TEST(AnalysisProject, RepeatedSectionsRowByRow)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> primers;
+        int salt;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"[Multiplex]\nP=AAAA\nN=a\nP=CCCC\n[Multiplex]\nP=GGGG\nN=g\n", {"AAAA/a", "GGGG/g"}, 50,
+         {"[Multiplex] P=CCCC: a sequence without its name row"}},
+        {"[Multiplex]\n[Multiplex]\nPrimer0=GGGG\nPrimerName0=g\n", {"GGGG/g"}, 50, {}},
+        {"[Params]\nSaltConc=60\n[Params]\nSaltConc=70\n", {}, 60,
+         {"[Params] SaltConc=70: a second value of the key, the first one is used"}},
+        {"[Params]\nSaltConc=60\n[params]\nsaltconc= 60 \n", {}, 60, {}},
+        {"[Params]\nTailLength=5\n[Params]\nSaltConc=70\n", {}, 70, {}},
+        {"[Params]\nSaltConc=60\nSaltConc=65\n", {}, 60,
+         {"[Params] SaltConc=65: a second value of the key, the first one is used"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TProjectReadResult r = Read(c.text);
+        EXPECT_EQ(Listed(r.Project.Primers), c.primers);
+        EXPECT_EQ(r.Project.SaltConc, c.salt);
+        EXPECT_EQ(r.Problems, c.problems);
+    }
+}
+
 TEST(AnalysisProject, AutomaticNamesAndPartnersAcrossARemoval)
 {
     int counter = 0;
