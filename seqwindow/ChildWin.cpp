@@ -116,6 +116,11 @@ void TChildFormSeq::FormCreate()
     FSearchOptions = new TSearchOptionsDlg(owner);
     FSearchOptions->hide();
     connect(FSearchOptions, &TSearchOptionsDlg::SearchRequested, this, &TChildFormSeq::PSSearchExecute);
+    // The dialog's writes into this window's project file are this window's
+    // own: they keep the version it noted up to date.
+    FSearchOptions->SettingsWrite = [this](const std::function<void()>& write) {
+        diskFile_.Rewrite(FSearchOptions->SettingsFile.toStdString(), write);
+    };
 
     if (owner)
         resize(std::max(200, owner->width() - 50), std::max(200, owner->height() - 100));

@@ -154,7 +154,11 @@ void TSearchOptionsDlg::LoadFromProjectFile(const QString& fileName, const zv::I
 bool TSearchOptionsDlg::SaveSettings()
 {
     try {
-        SaveParams(SettingsFile);
+        const auto write = [this] { SaveParams(SettingsFile); };
+        if (SettingsWrite)
+            SettingsWrite(write);
+        else
+            write();
         return true;
     } catch (const zv::IniWriteError& e) {
         zv::showMessage(QString::fromUtf8(e.what()), zv::PromptIcon::Error, this);

@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 class QPushButton;
 class QTabWidget;
 class TPrimerMolInfo;
@@ -44,6 +46,9 @@ public:
     // The file OK and Search save to: "Defaults.ini" in the program folder
     // until a project is opened, then the project file.
     QString SettingsFile;
+    // Runs the write of SettingsFile by OK and Search; the owner may wrap it
+    // to follow its own writes to the file. Empty: the write just runs.
+    std::function<void(const std::function<void()>& write)> SettingsWrite;
     // The program folder's "Defaults.ini".
     QString DefaultsFile() const;
 
