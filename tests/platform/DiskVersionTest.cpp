@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -19,64 +18,48 @@ namespace {
 
 TEST(DiskVersion, TellsAnotherVersionFromItsOwn)
 {
+    enum class Spelling { Plain, Dotted, Link };
+    // After "a.fst" (holding "v1") was noted, `file` is written with `bytes`
+    // (replaced as a save does, or in place; nullptr: removed), and the save
+    // goes to `target`, named as `spelling` says.
     const struct {
         const char* what;
-        // What happens to the file "a.fst" (holding "v1") after it was noted;
-        // returns the name the save goes to.
-        std::function<std::string(const zvtest::TempDir&)> step;
+        const char* file;
+        const char* bytes;
+        bool inPlace;
+        const char* target;
+        Spelling spelling;
         bool changed;
     } cases[] = {
-        {"untouched", [](const zvtest::TempDir& d) { return d.File("a.fst"); }, false},
-        {"saved again with the same bytes",
-         [](const zvtest::TempDir& d) {
-             zv::WriteFileAtomic(d.File("a.fst"), "v1");
-             return d.File("a.fst");
-         },
-         false},
-        {"saved by another with bytes of the same length",
-         [](const zvtest::TempDir& d) {
-             zv::WriteFileAtomic(d.File("a.fst"), "v2");
-             return d.File("a.fst");
-         },
-         true},
-        {"written in place with more bytes",
-         [](const zvtest::TempDir& d) {
-             zvtest::WriteBytes(d.File("a.fst"), "v1 and more");
-             return d.File("a.fst");
-         },
-         true},
-        {"removed: nothing to lose",
-         [](const zvtest::TempDir& d) {
-             std::filesystem::remove(d.File("a.fst"));
-             return d.File("a.fst");
-         },
-         false},
-        {"another file is not this one's to check",
-         [](const zvtest::TempDir& d) {
-             zv::WriteFileAtomic(d.File("b.fst"), "other");
-             return d.File("b.fst");
-         },
-         false},
-        {"changed, and named another way",
-         [](const zvtest::TempDir& d) {
-             zv::WriteFileAtomic(d.File("a.fst"), "v2");
-             return (d.Path() / "." / "a.fst").string();
-         },
-         true},
-        {"changed, and reached through a link",
-         [](const zvtest::TempDir& d) {
-             zv::WriteFileAtomic(d.File("a.fst"), "v2");
-             std::filesystem::create_symlink(d.File("a.fst"), d.File("link.fst"));
-             return d.File("link.fst");
-         },
-         true},
+        {"untouched", "", "", false, "a.fst", Spelling::Plain, false},
+        {"saved again with the same bytes", "a.fst", "v1", false, "a.fst", Spelling::Plain, false},
+        {"saved by another, bytes of the same length", "a.fst", "v2", false, "a.fst", Spelling::Plain, true},
+        {"written in place with more bytes", "a.fst", "v1 and more", true, "a.fst", Spelling::Plain, true},
+        {"removed: nothing to lose", "a.fst", nullptr, false, "a.fst", Spelling::Plain, false},
+        {"another file is not this one's to check", "b.fst", "other", false, "b.fst", Spelling::Plain, false},
+        {"changed, and named another way", "a.fst", "v2", false, "a.fst", Spelling::Dotted, true},
+        {"changed, and reached through a link", "a.fst", "v2", false, "a.fst", Spelling::Link, true},
     };
     for (const auto& c : cases) {
         zvtest::TempDir dir;
         zv::WriteFileAtomic(dir.File("a.fst"), "v1");
         zv::DiskVersion version;
         version.Take(dir.File("a.fst"));
-        const std::string target = c.step(dir);
+        if (*c.file != '\0') {
+            if (c.bytes == nullptr)
+                std::filesystem::remove(dir.File(c.file));
+            else if (c.inPlace)
+                zvtest::WriteBytes(dir.File(c.file), c.bytes);
+            else
+                zv::WriteFileAtomic(dir.File(c.file), c.bytes);
+        }
+        std::string target = dir.File(c.target);
+        if (c.spelling == Spelling::Dotted) {
+            target = (dir.Path() / "." / c.target).string();
+        } else if (c.spelling == Spelling::Link) {
+            target = dir.File("link.fst");
+            std::filesystem::create_symlink(dir.File(c.target), target);
+        }
         EXPECT_EQ(version.ChangedSince(target), c.changed) << c.what;
     }
 
