@@ -769,6 +769,7 @@ void TMainQuorinForm::FileNewExecute()
     projectModified_ = false;
     resultsFile_.clear();
     projectFile_.clear();
+    projectDisk_.Clear();
     statusPanels_[0]->clear();
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     memoNotes_->clear();

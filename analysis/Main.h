@@ -10,6 +10,7 @@
 #include "analysis/ResultsView.h"
 #include "analysis/core/AnalysisCommands.h"
 #include "analysis/core/ReportWriter.h"
+#include "platform/DiskVersion.h"
 #include "platform/StyledText.h"
 
 #include <QList>
@@ -289,6 +290,12 @@ private:
     // other one was open.
     void ShowFindDialog(bool replace);
     void WriteProjectFile(const QString& fileName);
+    // Write the results or the project to `fileName`, which becomes the
+    // file the next Save goes to only when it was written; false when not.
+    // The project is first checked against the version this window last
+    // read or wrote (it asks before replacing a newer one).
+    bool SaveResultsTo(const QString& fileName);
+    bool SaveProjectTo(const QString& fileName);
     void HoldHandOver();
     void ReleaseHandOver();
 
@@ -315,6 +322,8 @@ private:
 
     QString resultsFile_;
     QString projectFile_;
+    // The version of the project file this window last read or wrote.
+    DiskVersion projectDisk_;
     bool projectModified_ = false;
     QStringList primerNames_;
     QList<TMPPrimerInsert3*> primerPanels_;

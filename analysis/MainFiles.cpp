@@ -7,6 +7,7 @@
 #include "platform/Rtf.h"
 #include "platform/qt/InstanceChannel.h"
 #include "platform/qt/Prompts.h"
+#include "platform/qt/SaveOver.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -46,16 +47,22 @@ bool TMainQuorinForm::FileResultsSaveExecute()
     Hold hold(this);
     if (resultsFile_.isEmpty())
         return FileResultsSaveAsExecute();
+    return SaveResultsTo(resultsFile_);
+}
+
+bool TMainQuorinForm::SaveResultsTo(const QString& fileName)
+{
     try {
         const StyledText& text = richEdit2_->Text();
-        if (resultsFile_.endsWith(QStringLiteral(".txt"), Qt::CaseSensitive))
-            SavePlainTextFile(resultsFile_.toStdString(), text);
+        if (fileName.endsWith(QStringLiteral(".txt"), Qt::CaseSensitive))
+            SavePlainTextFile(fileName.toStdString(), text);
         else
-            SaveRtfFile(resultsFile_.toStdString(), text);
+            SaveRtfFile(fileName.toStdString(), text);
     } catch (const std::exception& e) {
         zv::showMessage(QString::fromStdString(e.what()), PromptIcon::Error, this);
         return false;
     }
+    resultsFile_ = fileName;
     richEdit2_->setFocus();
     writer_.ResultsPresent = false;
     ActionUpdateUpdate();
@@ -67,10 +74,7 @@ bool TMainQuorinForm::FileResultsSaveAsExecute()
     Hold hold(this);
     const QString name = FileDialogs.saveFile(this, QStringLiteral("Save results as..."), kResultsFilter,
                                               QStringLiteral("txt"), QStringLiteral("Untitled"));
-    if (name.isEmpty())
-        return false;
-    resultsFile_ = name;
-    return FileResultsSaveExecute();
+    return !name.isEmpty() && SaveResultsTo(name);
 }
 
 // --- project -------------------------------------------------------------------
@@ -80,12 +84,21 @@ bool TMainQuorinForm::FileProjectSaveExecute()
     Hold hold(this);
     if (projectFile_.isEmpty())
         return FileProjectSaveAsExecute();
+    return SaveProjectTo(projectFile_);
+}
+
+bool TMainQuorinForm::SaveProjectTo(const QString& fileName)
+{
+    if (!confirmSaveOver(projectDisk_, fileName, this))
+        return false;
     try {
-        WriteProjectFile(projectFile_);
+        WriteProjectFile(fileName);
     } catch (const std::exception& e) {
         zv::showMessage(QString::fromStdString(e.what()), PromptIcon::Error, this);
         return false;
     }
+    projectFile_ = fileName;
+    projectDisk_.Take(fileName.toStdString());
     projectModified_ = false;
     ActionUpdateUpdate();
     return true;
@@ -96,10 +109,7 @@ bool TMainQuorinForm::FileProjectSaveAsExecute()
     Hold hold(this);
     const QString name = FileDialogs.saveFile(this, QStringLiteral("Save project file..."), kProjectSaveFilter,
                                               QStringLiteral("qrw"), QStringLiteral("Untitled"));
-    if (name.isEmpty())
-        return false;
-    projectFile_ = name;
-    return FileProjectSaveExecute();
+    return !name.isEmpty() && SaveProjectTo(name);
 }
 
 void TMainQuorinForm::WriteProjectFile(const QString& fileName)
@@ -167,6 +177,7 @@ bool TMainQuorinForm::OpenProject(const QString& fileName, bool askToSave)
         ClearPrimerPanels();
         ClearBeaconPanels();
         projectFile_ = fileName;
+        projectDisk_.Take(fileName.toStdString());
 
         if (project.HasParams) {
             spinTaildGLength_->SetValue(project.TailLength);

@@ -264,6 +264,26 @@ bool SyncFolder(const std::string& dir)
 
 } // namespace
 
+std::string SafeSaveTempName(std::string_view base, std::string_view unique, std::size_t limit)
+{
+    // "." + base + ".tmp" + unique; the base gives way when the whole would
+    // be too long, cut before a UTF-8 sequence so the name stays readable.
+    const std::size_t fixed = 1 + 4 + unique.size();
+    std::size_t keep = base.size();
+    if (fixed + keep > limit) {
+        keep = limit > fixed ? limit - fixed : 0;
+        while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    std::string name;
+    name.reserve(fixed + keep);
+    name += '.';
+    name += base.substr(0, keep);
+    name += ".tmp";
+    name += unique;
+    return name;
+}
+
 void WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
@@ -293,10 +313,12 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const long nameMax = ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = nameMax > 0 ? static_cast<std::size_t>(nameMax) : std::size_t{NAME_MAX};
     std::string temp;
     int rawFd = -1;
     for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-        temp = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
+        temp = dir + SafeSaveTempName(base, std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++), limit);
         rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
         if (rawFd < 0 && errno != EEXIST)
             break;

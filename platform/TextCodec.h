@@ -57,6 +57,12 @@ std::string ReadFileBytes(const std::string& path);
 // when the file cannot be opened or read.
 std::string ReadTextFile(const std::string& path);
 
+// The hidden name of the temporary file a save of `base` writes first:
+// "." + base + ".tmp" + `unique`, with the base cut short (never inside a
+// UTF-8 sequence) so that the name has at most `limit` bytes, the longest
+// name the folder takes.
+std::string SafeSaveTempName(std::string_view base, std::string_view unique, std::size_t limit);
+
 // Replaces (or creates) the file with `bytes`: a temporary file in the same
 // folder, made with the final permissions (those of the replaced file, else
 // as the umask gives), is written, flushed and renamed over the target, and

@@ -121,6 +121,11 @@ void TChildFormSeq::FormCreate()
     FSearchOptions->ProjectHasUnsavedChanges = [this] { return mol_.Modified; };
     connect(FSearchOptions->FramePrimerPairParams, &TFramePrimerPairParams::RegionChanged, this,
             &TChildFormSeq::ShowSearchRegion);
+    // The dialog's writes into this window's project file are this window's
+    // own: they keep the version it noted up to date.
+    FSearchOptions->SettingsWrite = [this](const std::function<void()>& write) {
+        diskFile_.Rewrite(FSearchOptions->SettingsFile.toStdString(), write);
+    };
 
     if (owner)
         resize(std::max(200, owner->width() - 50), std::max(200, owner->height() - 100));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "documents/MolInfo.h"
+#include "platform/DiskVersion.h"
 #include "search/PPList.h"
 #include "search/ui/PrimerWizard.h"
 #include "search/ui/SearchOptions.h"
@@ -222,9 +223,16 @@ private:
     // now (SearchRegionShade).
     void ShowSearchRegion();
     void RefreshResults();
+    // Save and Save as: writes the document to `fileName`, first asking when
+    // the file was changed on disk after this window read or wrote it. A
+    // refused or failed save leaves the document's name and state as they
+    // were.
+    void SaveDocumentTo(const std::string& fileName);
 
     zv::seqwin::TChildHost* host_;
     TPrimerMolInfo mol_;
+    // The version of the document's file this window last read or wrote.
+    zv::DiskVersion diskFile_;
     QColor FUpperColor = QColor(255, 0, 0);
     QColor FLowerColor = QColor(0, 0, 255);
     QColor FPCRColor = QColor(128, 0, 128);

@@ -10,6 +10,7 @@
 #include "platform/TextCodec.h"
 #include "platform/qt/AppDir.h"
 #include "platform/qt/Prompts.h"
+#include "platform/qt/SaveOver.h"
 #include "platform/qt/ShellOpener.h"
 #include "platform/qt/TempFolder.h"
 #include "search/ui/PrimerPairParams.h"
@@ -258,6 +259,7 @@ void TChildFormSeq::FileOpenExecute()
         });
         return;
     }
+    diskFile_.Take(mol_.FileName);
     if (zv::FileExtension(mol_.FileName) == ".zvx")
         RefreshResults();
     ActionStateUpdateUpdate();
@@ -283,27 +285,30 @@ void TChildFormSeq::FileSaveSequenceAsExecute()
         return;
     if (host_)
         host_->SetWorkingDir(QFileInfo(chosen).absolutePath());
-    try {
-        // A project file gets the search settings in the same write.
-        mol_.SaveToFile(chosen.toStdString());
-    } catch (const std::exception& e) {
-        ShowDocumentError(e, this);
-    }
-    ActionStateUpdateUpdate();
+    SaveDocumentTo(chosen.toStdString());
 }
 
 void TChildFormSeq::FileSaveSequenceExecute()
 {
     if (!mol_.FileName.empty() && mol_.Stored) {
-        try {
-            mol_.SaveToFile(mol_.FileName);
-        } catch (const std::exception& e) {
-            ShowDocumentError(e, this);
-        }
-        ActionStateUpdateUpdate();
+        SaveDocumentTo(mol_.FileName);
         return;
     }
     FileSaveSequenceAsExecute();
+}
+
+void TChildFormSeq::SaveDocumentTo(const std::string& fileName)
+{
+    if (zv::confirmSaveOver(diskFile_, QString::fromStdString(fileName), this)) {
+        try {
+            // A project file gets the search settings in the same write.
+            mol_.SaveToFile(fileName);
+            diskFile_.Take(fileName);
+        } catch (const std::exception& e) {
+            ShowDocumentError(e, this);
+        }
+    }
+    ActionStateUpdateUpdate();
 }
 
 void TChildFormSeq::FilePrintPreviewExecute()

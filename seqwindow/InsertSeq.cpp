@@ -489,7 +489,7 @@ void TInsertSeqForm::FileSaveAsExecute()
     const QString path = ChooseFile(TFileDialogKind::Save);
     if (path.isEmpty())
         return;
-    Mol.ChangeFileName(path.toStdString());
+    // The document takes the name once the file is written.
     SetWorkingDirFrom(path);
     SaveTo(path.toStdString());
 }

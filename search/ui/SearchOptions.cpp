@@ -158,7 +158,11 @@ bool TSearchOptionsDlg::SaveSettings()
     if (SettingsFile != DefaultsFile() && ProjectHasUnsavedChanges && ProjectHasUnsavedChanges())
         return true;
     try {
-        SaveParams(SettingsFile);
+        const auto write = [this] { SaveParams(SettingsFile); };
+        if (SettingsWrite)
+            SettingsWrite(write);
+        else
+            write();
         return true;
     } catch (const zv::IniWriteError& e) {
         zv::showMessage(QString::fromUtf8(e.what()), zv::PromptIcon::Error, this);

@@ -51,6 +51,9 @@ public:
     // is then left as it is; the settings go in with the document's next
     // save. Unset: always written.
     std::function<bool()> ProjectHasUnsavedChanges;
+    // Runs the write of SettingsFile by OK and Search; the owner may wrap it
+    // to follow its own writes to the file. Empty: the write just runs.
+    std::function<void(const std::function<void()>& write)> SettingsWrite;
     // The program folder's "Defaults.ini".
     QString DefaultsFile() const;
 
