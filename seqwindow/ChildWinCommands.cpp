@@ -197,7 +197,10 @@ void TChildFormSeq::EditSequenceExecute()
     if (host_)
         form->AddHelpActions({host_->MainAction(QStringLiteral("HelpAction")),
                               host_->MainAction(QStringLiteral("AboutAction"))});
+    // The file's name and the sequence's own name, so that a save from the
+    // entry window writes the file's header line as the window would.
     form->Mol.ChangeFileName(mol_.FileName);
+    form->Mol.ChangeMolName(mol_.MolName);
     form->Mol.SetSequence(mol_.Sequence);
     form->SeqEdit->SetText(QString::fromStdString(mol_.Sequence));
     form->Mode = zv::kInsertModeEdit;
@@ -216,7 +219,9 @@ void TChildFormSeq::EditSequenceExecute()
     // whole; an edit of this one keeps the regions.
     if (form->SequenceReplaced)
         regionLength_ = 0;
+    // The sequence comes with the name of its file and its own name.
     mol_.ChangeFileName(form->Mol.FileName);
+    mol_.ChangeMolName(form->Mol.MolName);
     mol_.SetSequence(form->Mol.Sequence);
     mol_.Modified = true;
     mol_.Stored = false;

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -94,6 +95,18 @@ QIcon Picture(TPicture kind)
     }
     return QIcon(pixmap);
 }
+
+// An entry of the pane's undo history that is no text: it runs `apply` with
+// true when undone and with false when redone.
+class TUndoAction : public QAbstractUndoItem {
+public:
+    explicit TUndoAction(std::function<void(bool undo)> apply) : apply_(std::move(apply)) {}
+    void undo() override { apply_(true); }
+    void redo() override { apply_(false); }
+
+private:
+    std::function<void(bool)> apply_;
+};
 
 } // namespace
 
@@ -367,6 +380,7 @@ void TInsertSeqForm::showEvent(QShowEvent* event)
     if (!event->spontaneous() && !shown_) {
         shown_ = true;
         SeqEdit->MemoS()->document()->clearUndoRedoStacks();
+        windowFile_ = Mol.FileName;
     }
     QDialog::showEvent(event);
 }
@@ -379,8 +393,7 @@ void TInsertSeqForm::UpdateCaption()
 
 bool TInsertSeqForm::ConfirmAbandon()
 {
-    const char* text = Mode == zv::kInsertModeNew ? zv::kAbandonNewText : zv::kAbandonChangesText;
-    return zv::ask(QString::fromLatin1(text), zv::PromptIcon::Information,
+    return zv::ask(FromUtf8(zv::InsertAbandonText(Mode, savedFiles_)), zv::PromptIcon::Information,
                    zv::PromptButton::Ok | zv::PromptButton::Cancel, this) == zv::PromptButton::Ok;
 }
 
@@ -426,17 +439,54 @@ void TInsertSeqForm::ShowDocumentError(const std::exception& e)
     zv::showMessage(FromUtf8(e.what()), zv::PromptIcon::Error, this);
 }
 
+TInsertSeqForm::TSource TInsertSeqForm::Source() const
+{
+    return {Mol.FileName, Mol.MolName, Mode, SequenceReplaced};
+}
+
+void TInsertSeqForm::SetSource(const TSource& source)
+{
+    // The fields are set directly: the buffer's change events would put its
+    // sequence into the pane, which Undo and Redo set themselves.
+    Mol.FileName = source.fileName;
+    Mol.MolName = source.molName;
+    Mode = source.mode;
+    SequenceReplaced = source.replaced;
+    UpdateCaption();
+}
+
+void TInsertSeqForm::ReplaceSequence(const std::function<void()>& replace)
+{
+    QTextDocument* doc = SeqEdit->MemoS()->document();
+    const TSource before = Source();
+    QTextCursor step(doc);
+    step.beginEditBlock();
+    {
+        // The step is closed whatever happens inside it.
+        struct TClose {
+            QTextCursor& step;
+            ~TClose() { step.endEditBlock(); }
+        } close{step};
+        replace();
+        const TSource after = Source();
+        doc->appendUndoItem(new TUndoAction([this, before, after](bool undo) { SetSource(undo ? before : after); }));
+    }
+    UpdateCaption();
+}
+
 void TInsertSeqForm::FileNewExecute()
 {
     if (PaneEmpty() || !ConfirmAbandon())
         return;
-    SeqEdit->Clear();
-    Mode = zv::kInsertModeNew;
-    SequenceReplaced = true;
-    // A new sequence has no file yet: Save asks for a name instead of
-    // writing over the file the window was opened with.
-    Mol.ChangeFileName("Untitled");
-    UpdateCaption();
+    ReplaceSequence([this] {
+        SeqEdit->Clear();
+        Mode = zv::kInsertModeNew;
+        SequenceReplaced = true;
+        // A new sequence has no file yet: Save asks for a name instead of
+        // writing over the file the window was opened with.
+        Mol.ChangeFileName("Untitled");
+        Mol.ChangeMolName("Untitled");
+    });
 }
 
 void TInsertSeqForm::MMOpenClick()
@@ -452,23 +502,47 @@ void TInsertSeqForm::MMOpenClick()
     if (path.isEmpty())
         return;
     SetWorkingDirFrom(path);
-    // Even a file that cannot be read empties the pane.
-    SequenceReplaced = true;
-    try {
-        Mol.OpenFromFile(path.toStdString());
-    } catch (const std::exception& e) {
-        ShowDocumentError(e);
+    const std::string fileName = path.toStdString();
+    std::exception_ptr failure;
+    ReplaceSequence([&] {
+        try {
+            Mol.OpenFromFile(fileName);
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
+        if (Mol.FileName != fileName) {
+            // Even a file that cannot be read empties the pane; what the user
+            // types or pastes then is a new sequence without a file.
+            if (!failure) {
+                failure = QFileInfo::exists(path) ? std::make_exception_ptr(zv::NotRecognizedError())
+                                                  : std::make_exception_ptr(zv::FileNotLoadedError());
+            }
+            Mol.SetSequence("");
+            Mol.ChangeFileName("Untitled");
+            Mol.ChangeMolName("Untitled");
+        }
+        SequenceReplaced = true;
+        // The pane shows what the buffer holds.
+        MolSeqChange();
+    });
+    // Told once the pane's undo step is complete.
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            ShowDocumentError(e);
+        }
     }
-    // The pane shows what the buffer holds (empty after a failed load).
-    MolSeqChange();
-    UpdateCaption();
 }
 
 void TInsertSeqForm::SaveTo(const std::string& fileName)
 {
     try {
         Mol.SetSequence(SeqEdit->Text().toStdString());
+        // The buffer takes the file's name once it is written.
         Mol.SaveToFile(fileName);
+        if (std::find(savedFiles_.begin(), savedFiles_.end(), fileName) == savedFiles_.end())
+            savedFiles_.push_back(fileName);
     } catch (const std::exception& e) {
         ShowDocumentError(e);
     }
@@ -477,7 +551,9 @@ void TInsertSeqForm::SaveTo(const std::string& fileName)
 
 void TInsertSeqForm::FileSaveExecute()
 {
-    if (!Mol.FileName.empty() && Mol.FileName != "Untitled") {
+    // A project keeps primers and search settings the buffer does not hold:
+    // the sequence goes to a file the user names, as with Save As.
+    if (!Mol.FileName.empty() && Mol.FileName != "Untitled" && zv::FileExtension(Mol.FileName) != ".zvx") {
         SaveTo(Mol.FileName);
         return;
     }
@@ -489,8 +565,13 @@ void TInsertSeqForm::FileSaveAsExecute()
     const QString path = ChooseFile(TFileDialogKind::Save);
     if (path.isEmpty())
         return;
-    // The document takes the name once the file is written.
     SetWorkingDirFrom(path);
+    // The sequence window's project is written by that window only.
+    if (zv::FileExtension(windowFile_) == ".zvx" && QFileInfo::exists(path) &&
+        QFileInfo(path).canonicalFilePath() == QFileInfo(FromUtf8(windowFile_)).canonicalFilePath()) {
+        zv::showMessage(FromUtf8(zv::InsertProjectKeptText(windowFile_)), zv::PromptIcon::Warning, this);
+        return;
+    }
     SaveTo(path.toStdString());
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -40,7 +42,8 @@ public:
     QStatusBar* StatusBar1;
     int Mode = zv::kInsertModeNew;
     // The pane's sequence was put in place of the one the window opened with
-    // (loaded from a file or started anew), rather than edited.
+    // (loaded from a file or started anew), rather than edited. Undo past
+    // the Open or New that set it brings back the value before.
     bool SequenceReplaced = false;
 
     enum class TFileDialogKind { Open, Save };
@@ -122,6 +125,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Where the pane's sequence comes from: the buffer's file and name, the
+    // mode and whether it replaced the sequence the window opened with.
+    struct TSource {
+        std::string fileName;
+        std::string molName;
+        int mode;
+        bool replaced;
+    };
+    TSource Source() const;
+    void SetSource(const TSource& source);
+    // Runs `replace`, which puts another sequence into the pane and changes
+    // the source, as one undo step: Undo brings back the pane's sequence and
+    // its source together, Redo both of the replacement.
+    void ReplaceSequence(const std::function<void()>& replace);
+
     QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& key = {});
     bool PaneEmpty() const;
     void SetWorkingDirFrom(const QString& path);
@@ -138,6 +156,11 @@ private:
     zv::controls::TFindDialog* findDialog_ = nullptr;
     QString findText_;  // the last text searched for
     bool shown_ = false;
+    // The file of the sequence window the entry window edits for, as the
+    // caller named the buffer before showing it.
+    std::string windowFile_;
+    // Every file the window has written, in order, each once.
+    std::vector<std::string> savedFiles_;
     QAction* helpSeparator_ = nullptr;
     QActionGroup* caseGroup_;
     QLabel* lengthPanel_;

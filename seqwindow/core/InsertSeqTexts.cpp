@@ -2,6 +2,21 @@
 
 namespace zv {
 
+std::string InsertAbandonText(int mode, const std::vector<std::string>& savedFiles)
+{
+    std::string text = mode == kInsertModeNew ? kAbandonNewText : kAbandonChangesText;
+    for (const std::string& file : savedFiles)
+        text += "\r\nThe sequence already saved to " + file + " stays in that file.";
+    return text;
+}
+
+std::string InsertProjectKeptText(std::string_view fileName)
+{
+    return "\r\nThe project " + std::string(fileName) +
+           " keeps the primers and search settings of its window and is saved with the window."
+           "\r\nPlease save the sequence under another name.";
+}
+
 std::string InsertLengthText(int64_t trimmedLength)
 {
     return "Length: " + std::to_string(trimmedLength);

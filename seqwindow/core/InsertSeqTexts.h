@@ -27,6 +27,15 @@ inline constexpr const char* kAbandonChangesText = "\r\nThis operation will aban
 inline constexpr const char* kReplaceSequenceText =
     "\r\nThis operation will replace the current sequence! Would you like to load new sequence from file anyway?";
 
+// The question before the pane's sequence is abandoned (New, Cancel): the
+// text of the mode, then a line for each file the window has saved the
+// sequence to, which keeps what was saved whatever the answer.
+std::string InsertAbandonText(int mode, const std::vector<std::string>& savedFiles);
+
+// Why the window does not save over the project of the sequence window it
+// edits for: that project keeps the window's primers and search settings.
+std::string InsertProjectKeptText(std::string_view fileName);
+
 // "Length: " + the number of characters of the pane's text without blanks
 // and control characters at either end.
 std::string InsertLengthText(int64_t trimmedLength);

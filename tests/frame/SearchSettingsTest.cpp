@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QNetworkProxy>
 #include <QPushButton>
@@ -439,35 +440,46 @@ TEST_F(SearchSettings, AnotherSequenceFromTheEntryWindowIsSearchedWhole)
     const std::string other = Template(2000, 21);
     zvtest::WriteBytes(home + "other.fst", Fasta("other", other));
     const std::string pasted = Template(3000, 22);
+    zvtest::WriteBytes(home + "notes.xyz", "no sequence here\n");
     struct Case {
         const char* name;
         std::function<void(TInsertSeqForm*)> work;
         std::string sequence;
         QString fileName;
+        std::string molName;  // the sequence's name, the header of its file
+        int messages = 0;     // message boxes besides the entry window's question
     };
-    // The entry window's Open, the user choosing other.fst.
-    auto openOther = [this](TInsertSeqForm* form) {
-        TInsertSeqForm::FileChooser = [this](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
-            return home + "other.fst";
+    // The entry window's Open, the user choosing the file.
+    auto open = [this](TInsertSeqForm* form, const QString& file) {
+        TInsertSeqForm::FileChooser = [file](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
+            return file;
         };
         form->FileOpen->trigger();
         TInsertSeqForm::FileChooser = nullptr;
     };
+    auto openOther = [&](TInsertSeqForm* form) { open(form, home + "other.fst"); };
     const Case cases[] = {
-        {"Open another file", openOther, other, home + "other.fst"},
+        {"Open another file", openOther, other, home + "other.fst", "other"},
         {"Open another file, then edit it",
          [&](TInsertSeqForm* form) {
              openOther(form);
              form->SeqEdit->SelectBases(1999, 1);
              QTest::keyClick(form->SeqEdit->MemoS(), Qt::Key_Delete);
          },
-         other.substr(0, 1999), home + "other.fst"},
+         other.substr(0, 1999), home + "other.fst", "other"},
         {"New, another sequence pasted",
          [&](TInsertSeqForm* form) {
              form->FileNew->trigger();
              form->SeqEdit->SetText(QString::fromStdString(pasted));
          },
-         pasted, QStringLiteral("Untitled")},
+         pasted, QStringLiteral("Untitled"), "Untitled"},
+        {"Open a file that is not recognised, another sequence pasted",
+         [&](TInsertSeqForm* form) {
+             open(form, home + "notes.xyz");
+             QApplication::clipboard()->setText(QString::fromStdString(pasted));
+             form->SeqEdit->MemoS()->paste();
+         },
+         pasted, QStringLiteral("Untitled"), "Untitled", 1},
     };
     for (const Case& c : cases) {
         TChildFormSeq* w = window->OpenFileInNewChild(home + "long.fst");
@@ -477,10 +489,11 @@ TEST_F(SearchSettings, AnotherSequenceFromTheEntryWindowIsSearchedWhole)
         // The entry window asks before it replaces the pane.
         prompts.answers = {zv::PromptButton::Ok};
         InEntryWindow(w, c.work);
-        EXPECT_EQ(prompts.requests.size(), 1) << c.name;
+        EXPECT_EQ(prompts.requests.size(), 1 + c.messages) << c.name;
         prompts.requests.clear();
         ASSERT_EQ(w->Mol().Sequence, c.sequence) << c.name;
         EXPECT_EQ(QString::fromStdString(w->Mol().FileName), c.fileName) << c.name;
+        EXPECT_EQ(w->Mol().MolName, c.molName) << c.name;
         const int n = static_cast<int>(c.sequence.size());
         EXPECT_EQ(RegionOf(w), Whole(n)) << c.name;
         EXPECT_EQ(SearchedRegion(w), Whole(n)) << c.name;
@@ -492,6 +505,56 @@ TEST_F(SearchSettings, AnotherSequenceFromTheEntryWindowIsSearchedWhole)
             QTest::keyClick(edit->MemoS(), 'g');
         });
         EXPECT_EQ(RegionOf(w), (Region{101, 900, 101, 500, 500, 900})) << c.name;
+    }
+}
+
+// Undo in the entry window past an Open (of a file that loads or of one
+// that does not) or a New brings back the window's own sequence with its
+// name: an edit of it then keeps the window's name and regions.
+TEST_F(SearchSettings, UndoPastAnotherSequenceInTheEntryWindowKeepsTheWindowsNameAndRegions)
+{
+    const std::string bases = Template(8000, 23);
+    zvtest::WriteBytes(home + "long.fst", Fasta("long", bases));
+    zvtest::WriteBytes(home + "other.fst", Fasta("other", Template(2000, 24)));
+    zvtest::WriteBytes(home + "notes.xyz", "no sequence here\n");
+    struct Case {
+        const char* name;
+        QString opened;  // empty: New
+        int messages;    // message boxes besides the entry window's question
+    };
+    const Case cases[] = {
+        {"Open another file", home + "other.fst", 0},
+        {"Open a file that is not recognised", home + "notes.xyz", 1},
+        {"New", {}, 0},
+    };
+    for (const Case& c : cases) {
+        TChildFormSeq* w = window->OpenFileInNewChild(home + "long.fst");
+        ASSERT_NE(w, nullptr) << c.name;
+        const Region set{500, 1500, 500, 1000, 1000, 3000};
+        ChooseRegionsAndOk(w, set);
+        prompts.answers = {zv::PromptButton::Ok};
+        prompts.requests.clear();
+        InEntryWindow(w, [&c](TInsertSeqForm* form) {
+            if (c.opened.isEmpty()) {
+                form->FileNew->trigger();
+            } else {
+                TInsertSeqForm::FileChooser = [&c](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
+                    return c.opened;
+                };
+                form->FileOpen->trigger();
+                TInsertSeqForm::FileChooser = nullptr;
+            }
+            form->EditUndo->trigger();
+            form->SeqEdit->SelectBases(8000, 0);
+            QTest::keyClick(form->SeqEdit->MemoS(), 'a');
+        });
+        EXPECT_EQ(prompts.requests.size(), 1 + c.messages) << c.name;
+        EXPECT_EQ(w->Mol().Sequence, bases + "A") << c.name;
+        EXPECT_EQ(QString::fromStdString(w->Mol().FileName), home + "long.fst") << c.name;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("long.fst")) << c.name;
+        EXPECT_EQ(w->Mol().MolName, "long") << c.name;
+        EXPECT_EQ(RegionOf(w), set) << c.name;
+        EXPECT_EQ(SearchedRegion(w), set) << c.name;
     }
 }
 

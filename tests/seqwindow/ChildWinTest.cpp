@@ -772,6 +772,85 @@ TEST_F(ChildWin, EditingDuringASearchEndsTheSearchFirst)
     EXPECT_EQ(w->PairList().Count(), 0);
 }
 
+// The entry window's Save leaves the window's project to the window: it asks
+// for a file's name, and the project keeps its sequence and primers. A
+// sequence file it writes with the pane's sequence under the file's own
+// header, and Cancel then says that the file keeps it.
+TEST_F(ChildWin, TheEntryWindowsSaveLeavesTheWindowsProjectAsItIs)
+{
+    QTemporaryDir dir;
+    struct Chosen {
+        QList<TInsertSeqForm::TFileDialogKind> kinds;
+        Chosen()
+        {
+            TInsertSeqForm::FileChooser = [this](QWidget*, TInsertSeqForm::TFileDialogKind kind, const QString&) {
+                kinds.append(kind);
+                return QString();  // the dialog cancelled
+            };
+        }
+        ~Chosen() { TInsertSeqForm::FileChooser = nullptr; }
+    } chosen;
+    // In the entry window: five bases typed, Save, then Cancel answered OK.
+    QString pane;
+    auto saveThenCancel = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            QTest::keyClicks(form->SeqEdit->MemoS(), "acgta");
+            form->FileSave->trigger();
+            pane = form->SeqEdit->Text();
+            prompts.answers = {zv::PromptButton::Ok};
+            form->CancelAction->trigger();
+        });
+    };
+
+    const QString project = dir.filePath(QStringLiteral("p.zvx"));
+    {
+        TChildFormSeq* maker = NewWindow(RandomSequence(1000, 41));
+        maker->Mol().SetUpperPrimer(false, 26, "", 25);
+        maker->Mol().SetLowerPrimer(false, 100, "", 22);
+        host.saveAnswer = project;
+        maker->FileSaveSequenceAsExecute();
+    }
+    const QByteArray saved = ReadFile(project);
+    TChildFormSeq* w = NewWindow();
+    w->Mol().FileName = project.toStdString();
+    w->FileOpenExecute();
+    ASSERT_EQ(w->Mol().UpperPos, 26);
+    const std::string sequence = w->Mol().Sequence;
+    saveThenCancel();
+    w->Action("EditSequence")->trigger();
+    EXPECT_EQ(chosen.kinds, (QList<TInsertSeqForm::TFileDialogKind>{TInsertSeqForm::TFileDialogKind::Save}));
+    EXPECT_EQ(ReadFile(project), saved);
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, "\r\nThis operation will abandon all changes!");
+    EXPECT_EQ(w->Mol().Sequence, sequence);
+    EXPECT_EQ(w->Mol().UpperPos, 26);
+    EXPECT_EQ(w->Mol().UpperLength, 25);
+    EXPECT_EQ(w->Mol().LowerPos, 100);
+    EXPECT_EQ(w->Mol().LowerLength, 22);
+
+    const QString file = dir.filePath(QStringLiteral("demo.fst"));
+    WriteFile(file, ">demo sample one\n" + QByteArray::fromStdString(RandomSequence(300, 42)) + "\n");
+    TChildFormSeq* plain = NewWindow();
+    plain->Mol().FileName = file.toStdString();
+    plain->FileOpenExecute();
+    const std::string before = plain->Mol().Sequence;
+    prompts.requests.clear();
+    saveThenCancel();
+    plain->Action("EditSequence")->trigger();
+    EXPECT_EQ(chosen.kinds.size(), 1) << "a sequence file is saved without a dialog";
+    TMolInfo onDisk;
+    onDisk.OpenFromFile(file.toStdString());
+    EXPECT_EQ(onDisk.MolName, "demo sample one");
+    EXPECT_EQ(onDisk.Sequence, pane.toStdString());
+    EXPECT_EQ(onDisk.SeqLength, 305);
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, "\r\nThis operation will abandon all changes!\r\nThe sequence already saved to " +
+                                            file + " stays in that file.");
+    EXPECT_EQ(plain->Mol().Sequence, before) << "the window keeps its sequence";
+}
+
 // ---- action states --------------------------------------------------------------------------
 
 TEST_F(ChildWin, ActionStatesFollowTheDocumentAndThePages)

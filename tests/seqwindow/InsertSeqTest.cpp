@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -200,6 +201,164 @@ TEST(InsertSeq, AcceptCaseReverseComplementAndStatus)
     EXPECT_EQ(w.form.result(), QDialog::Accepted);
     EXPECT_EQ(w.form.Mol.Sequence, "ACGTTTAG");
     EXPECT_EQ(w.Pane(), "ACGTTTAG");
+}
+
+// The pane's sequence as the sequence window prepares it for editing: the
+// buffer named after the window's file and sequence, shown, so that editing
+// starts there.
+void PrepareEdit(Window& w, const QString& file, const char* name, const QString& bases)
+{
+    w.form.Mol.ChangeFileName(file.toStdString());
+    w.form.Mol.ChangeMolName(name);
+    w.form.Mol.SetSequence(bases.toStdString());
+    w.form.SeqEdit->SetText(bases);
+    w.form.Mode = zv::kInsertModeEdit;
+    w.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
+}
+
+// Open (of a file that loads or of one that does not) and New put another
+// sequence in the pane together with its file name: Undo brings back the
+// sequence and the name it came with, Redo the replacement with its name.
+TEST(InsertSeq, UndoPastAnOpenOrANewBringsBackTheSequenceWithItsName)
+{
+    QApplication::setApplicationDisplayName("Zentrovia");
+    QTemporaryDir dir;
+    const QString mine = dir.filePath("mine.fst");
+    const QString other = dir.filePath("other.fst");
+    const QString bad = dir.filePath("notes.xyz");
+    zv::WriteFileAtomic(other.toStdString(), ">other\nttttgggg\n");
+    zv::WriteFileAtomic(bad.toStdString(), "hello\n");
+    struct Case {
+        const char* name;
+        QString chosen;  // empty: New
+        QString pane;
+        std::string fileName;
+        std::string molName;
+        int mode;
+        int messages;  // message boxes after the question
+    };
+    const Case cases[] = {
+        {"Open another file", other, "TTTTGGGG", other.toStdString(), "other", zv::kInsertModeEdit, 0},
+        {"Open a file that is not recognised", bad, "", "Untitled", "Untitled", zv::kInsertModeEdit, 1},
+        {"New", {}, "", "Untitled", "Untitled", zv::kInsertModeNew, 0},
+    };
+    for (const Case& c : cases) {
+        Window w;
+        PrepareEdit(w, mine, "mine", "ACGTACGTAC");
+        w.prompts.answers = {zv::PromptButton::Ok};
+        w.chooser.answers = {c.chosen};
+        if (c.chosen.isEmpty())
+            w.form.FileNew->trigger();
+        else
+            w.form.FileOpen1->trigger();
+        EXPECT_EQ(w.prompts.requests.size(), 1 + c.messages) << c.name;
+        auto expectReplaced = [&](const char* when) {
+            EXPECT_EQ(w.Pane(), c.pane) << c.name << when;
+            EXPECT_EQ(w.form.Mol.FileName, c.fileName) << c.name << when;
+            EXPECT_EQ(w.form.Mol.MolName, c.molName) << c.name << when;
+            EXPECT_EQ(w.form.Mode, c.mode) << c.name << when;
+            EXPECT_TRUE(w.form.SequenceReplaced) << c.name << when;
+        };
+        expectReplaced("");
+        EXPECT_EQ(w.form.windowTitle(), c.mode == zv::kInsertModeNew
+                                            ? QString("Zentrovia - Insert new sequence")
+                                            : "Zentrovia - " + QFileInfo(QString::fromStdString(c.fileName)).fileName())
+            << c.name;
+
+        ASSERT_TRUE(w.form.EditUndo->isEnabled()) << c.name;
+        w.form.EditUndo->trigger();
+        EXPECT_EQ(w.Pane(), "ACGTACGTAC") << c.name;
+        EXPECT_EQ(w.form.Mol.FileName, mine.toStdString()) << c.name;
+        EXPECT_EQ(w.form.Mol.MolName, "mine") << c.name;
+        EXPECT_EQ(w.form.Mode, zv::kInsertModeEdit) << c.name;
+        EXPECT_FALSE(w.form.SequenceReplaced) << c.name;
+        EXPECT_EQ(w.form.windowTitle(), "Zentrovia - mine.fst") << c.name;
+        EXPECT_FALSE(w.form.EditUndo->isEnabled()) << c.name << ": where editing started";
+
+        w.form.SeqEdit->MemoS()->redo();
+        expectReplaced(", redone");
+        w.form.EditUndo->trigger();
+
+        // An edit after the Undo is an edit of the window's own sequence.
+        w.form.SeqEdit->SelectBases(10, 0);
+        QTest::keyClick(w.form.SeqEdit->MemoS(), 'g');
+        w.form.AcceptAction->trigger();
+        EXPECT_EQ(w.form.Mol.Sequence, "ACGTACGTACG") << c.name;
+        EXPECT_EQ(w.form.Mol.FileName, mine.toStdString()) << c.name;
+        EXPECT_FALSE(w.form.SequenceReplaced) << c.name;
+    }
+    QApplication::setApplicationDisplayName(QString());
+}
+
+// Save on a project asks for a file's name, as Save As does, and never
+// writes over the project of the sequence window; Save on a sequence file
+// writes it. Once the window has saved, Cancel and New say which files keep
+// what was saved.
+TEST(InsertSeq, SaveKeepsTheWindowsProjectAndCancelSaysWhatIsOnDisk)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.zvx");
+    {
+        TPrimerMolInfo m;
+        m.SetSequence("ACGTTGCAACGTTGCAACGTTGCAACGTTGCA");
+        m.SetUpperPrimer(false, 3, "", 12);
+        m.SaveToFile(project.toStdString());
+    }
+    const std::string before = zv::ReadTextFile(project.toStdString());
+    ASSERT_NE(before.find("Primer1Pos=3"), std::string::npos);
+    Window w;
+    PrepareEdit(w, project, "p", "ACGTTGCAACGTTGCAACGTTGCAACGTTGCA");
+    QTest::keyClicks(w.form.SeqEdit->MemoS(), "ggggg");
+    const QString edited = w.Pane();
+    ASSERT_EQ(edited.size(), 37);
+
+    // The dialog is asked for the name; cancelled, nothing is written.
+    w.form.FileSave->trigger();
+    ASSERT_EQ(w.chooser.kinds, (QList<TInsertSeqForm::TFileDialogKind>{TInsertSeqForm::TFileDialogKind::Save}));
+    // The window's project chosen in the dialog is refused.
+    w.chooser.answers = {project};
+    w.form.FileSave->trigger();
+    ASSERT_EQ(w.prompts.requests.size(), 1);
+    EXPECT_EQ(w.prompts.requests[0].text, "\r\nThe project " + project +
+                                              " keeps the primers and search settings of its window and is saved "
+                                              "with the window.\r\nPlease save the sequence under another name.");
+    EXPECT_EQ(w.prompts.requests[0].icon, zv::PromptIcon::Warning);
+    EXPECT_EQ(zv::ReadTextFile(project.toStdString()), before);
+    EXPECT_EQ(w.form.Mol.FileName, project.toStdString());
+    EXPECT_EQ(w.Pane(), edited);
+
+    // Another name takes the pane's sequence; Save then writes it there.
+    const QString copy = dir.filePath("copy.fst");
+    w.chooser.answers = {copy};
+    w.form.FileSave->trigger();
+    EXPECT_EQ(zv::ReadTextFile(copy.toStdString()), ">p\n" + edited.toUpper().toStdString() + "\n");
+    EXPECT_EQ(w.form.Mol.FileName, copy.toStdString());
+    QTest::keyClicks(w.form.SeqEdit->MemoS(), "c");
+    w.form.FileSave->trigger();
+    EXPECT_EQ(w.chooser.kinds.size(), 3) << "no dialog for the sequence file";
+    EXPECT_EQ(zv::ReadTextFile(copy.toStdString()), ">p\n" + w.Pane().toStdString() + "\n");
+    EXPECT_EQ(zv::ReadTextFile(project.toStdString()), before);
+
+    // A save that fails keeps the name the buffer had.
+    w.chooser.answers = {dir.filePath("copy.gb")};
+    w.form.FileSaveAs->trigger();
+    EXPECT_EQ(w.form.Mol.FileName, copy.toStdString());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("copy.gb")));
+
+    w.prompts.requests.clear();
+    w.prompts.answers = {zv::PromptButton::Cancel};
+    w.form.CancelAction->trigger();
+    ASSERT_EQ(w.prompts.requests.size(), 1);
+    EXPECT_EQ(w.prompts.requests[0].text,
+              "\r\nThis operation will abandon all changes!\r\nThe sequence already saved to " + copy +
+                  " stays in that file.");
+    EXPECT_EQ(w.form.result(), 0) << "still open";
+    w.prompts.answers = {zv::PromptButton::Ok};
+    w.form.FileNew->trigger();
+    EXPECT_EQ(w.prompts.requests.last().text,
+              "\r\nThis operation will abandon all changes!\r\nThe sequence already saved to " + copy +
+                  " stays in that file.");
 }
 
 TEST(InsertSeq, CaptionFollowsTheMode)

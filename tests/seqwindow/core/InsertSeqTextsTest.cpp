@@ -23,4 +23,15 @@ TEST(InsertSeqTexts, StatusCaptionAndFilters)
     EXPECT_EQ(save[zv::kInsertSaveFilterIndex - 1].first, "Text files (*.txt)");
 }
 
+// The question before the pane is abandoned names every file the window
+// saved to, each of which keeps what was saved.
+TEST(InsertSeqTexts, AbandonTextNamesEverySavedFile)
+{
+    EXPECT_EQ(zv::InsertAbandonText(zv::kInsertModeNew, {}), "\r\nThis operation will abandon the current sequence!");
+    EXPECT_EQ(zv::InsertAbandonText(zv::kInsertModeNew, {"/d/a.txt", "/d/b.fst"}),
+              "\r\nThis operation will abandon the current sequence!"
+              "\r\nThe sequence already saved to /d/a.txt stays in that file."
+              "\r\nThe sequence already saved to /d/b.fst stays in that file.");
+}
+
 } // namespace
