@@ -21,8 +21,12 @@ using ext = long double;
 
 // ---- tables ------------------------------------------------------------------
 
+// The IUPAC letters and, at the same index, their complements: each letter
+// pairs with the letter of the complementary set of bases (R = A/G with
+// Y = C/T, M = A/C with K = G/T, B = not A with V = not T, D = not C with
+// H = not G); N, S (C/G) and W (A/T) are their own complements.
 constexpr char kIupac[] = "ATCGNMRWSYKVHDB";
-constexpr char kIupacCompl[] = "TAGCNMRWSYKVHDB";
+constexpr char kIupacCompl[] = "TAGCNKYWSRMBDHV";
 
 struct NNEntry {
     char key[3];
@@ -114,12 +118,35 @@ struct StackDG {
     }
 };
 
-// Letter -> complement for the accepted IUPAC letters (upper case), 0 for
-// every other byte.
+// Letter -> complement for the IUPAC letters in both cases (case kept), 0
+// for every other byte. The one complement table of the program.
 constexpr std::array<char, 256> kIupacComplOf = [] {
     std::array<char, 256> t{};
-    for (int k = 0; kIupac[k]; ++k)
+    for (int k = 0; kIupac[k]; ++k) {
         t[static_cast<unsigned char>(kIupac[k])] = kIupacCompl[k];
+        t[static_cast<unsigned char>(zv::AsciiLower(kIupac[k]))] = zv::AsciiLower(kIupacCompl[k]);
+    }
+    return t;
+}();
+
+// How the filter takes each byte.
+enum FilterClass : unsigned char { Layout, Base, ReadAsT, LeftOut };
+constexpr std::array<FilterClass, 256> kFilterClassOf = [] {
+    std::array<FilterClass, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (kIupacComplOf[static_cast<std::size_t>(b)])
+            t[static_cast<std::size_t>(b)] = Base;
+        else if (zv::thermo::DnaLetter(c) != c)
+            t[static_cast<std::size_t>(b)] = ReadAsT;
+        // The first byte of a character outside ASCII counts it once; the
+        // bytes that continue it do not.
+        else if (letter || b >= 0xC0)
+            t[static_cast<std::size_t>(b)] = LeftOut;
+        else
+            t[static_cast<std::size_t>(b)] = Layout;
+    }
     return t;
 }();
 
@@ -220,10 +247,12 @@ int32_t CountUnresolved(std::string_view seq)
     return static_cast<int32_t>(seq.size()) - resolved;
 }
 
-void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std::string& filtered)
+zv::thermo::TFilterCounts FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase,
+                                      std::string& filtered)
 {
     // Built aside and moved in at the end, so the input may be one of the
     // outputs.
+    zv::thermo::TFilterCounts counts;
     std::string outSeq, outCompl;
     seq = zv::TrimText(seq);
     outSeq.reserve(seq.size());
@@ -231,8 +260,16 @@ void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std:
     for (char c : seq) {
         char u = zv::AsciiUpper(c);
         char comp = kIupacComplOf[static_cast<unsigned char>(u)];
-        if (!comp)
-            continue;
+        if (!comp) {
+            const FilterClass k = kFilterClassOf[static_cast<unsigned char>(u)];
+            if (k != ReadAsT) {
+                counts.leftOut += k == LeftOut ? 1 : 0;
+                continue;
+            }
+            u = zv::thermo::DnaLetter(u);
+            comp = kIupacComplOf[static_cast<unsigned char>(u)];
+            ++counts.readAsT;
+        }
         if (upperCase) {
             outSeq.push_back(u);
             outCompl.push_back(comp);
@@ -243,30 +280,39 @@ void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std:
     }
     filtered = std::move(outSeq);
     compl_ = std::move(outCompl);
+    return counts;
 }
 
 bool zv::thermo::IsIUPACBase(char c)
 {
-    return kIupacComplOf[static_cast<unsigned char>(zv::AsciiUpper(c))] != 0;
+    return kFilterClassOf[static_cast<unsigned char>(c)] == Base;
+}
+
+bool zv::thermo::IsSequenceLetter(char c)
+{
+    const FilterClass k = kFilterClassOf[static_cast<unsigned char>(c)];
+    return k == Base || k == ReadAsT;
+}
+
+std::vector<std::string> zv::thermo::FilterNotices(const TFilterCounts& counts)
+{
+    std::vector<std::string> lines;
+    if (counts.readAsT > 0)
+        lines.push_back("U was read as T at " + std::to_string(counts.readAsT) +
+                        (counts.readAsT == 1 ? " position." : " positions."));
+    if (counts.leftOut == 1)
+        lines.push_back("1 letter that is not an IUPAC base was left out.");
+    else if (counts.leftOut > 1)
+        lines.push_back(std::to_string(counts.leftOut) + " letters that are not IUPAC bases were left out.");
+    return lines;
 }
 
 void ComplementSeq(std::string_view seq, std::string& result)
 {
     result.resize(seq.size());
     for (size_t i = 0; i < seq.size(); ++i) {
-        char r;
-        switch (seq[i]) {
-        case 'A': r = 'T'; break;
-        case 'C': r = 'G'; break;
-        case 'G': r = 'C'; break;
-        case 'T': r = 'A'; break;
-        case 'a': r = 't'; break;
-        case 'c': r = 'g'; break;
-        case 'g': r = 'c'; break;
-        case 't': r = 'a'; break;
-        default: r = 'N'; break;
-        }
-        result[i] = r;
+        const char comp = kIupacComplOf[static_cast<unsigned char>(seq[i])];
+        result[i] = comp ? comp : seq[i];
     }
 }
 
