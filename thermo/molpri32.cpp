@@ -252,7 +252,7 @@ zv::thermo::TFilterCounts FilterIUPAC(std::string_view seq, std::string& compl_,
 {
     // Built aside and moved in at the end, so the input may be one of the
     // outputs.
-    zv::thermo::TFilterCounts counts;
+    int64_t readAsT = 0, leftOut = 0;
     std::string outSeq, outCompl;
     seq = zv::TrimText(seq);
     outSeq.reserve(seq.size());
@@ -263,12 +263,12 @@ zv::thermo::TFilterCounts FilterIUPAC(std::string_view seq, std::string& compl_,
         if (!comp) {
             const FilterClass k = kFilterClassOf[static_cast<unsigned char>(u)];
             if (k != ReadAsT) {
-                counts.leftOut += k == LeftOut ? 1 : 0;
+                leftOut += k == LeftOut ? 1 : 0;
                 continue;
             }
             u = zv::thermo::DnaLetter(u);
             comp = kIupacComplOf[static_cast<unsigned char>(u)];
-            ++counts.readAsT;
+            ++readAsT;
         }
         if (upperCase) {
             outSeq.push_back(u);
@@ -280,7 +280,7 @@ zv::thermo::TFilterCounts FilterIUPAC(std::string_view seq, std::string& compl_,
     }
     filtered = std::move(outSeq);
     compl_ = std::move(outCompl);
-    return counts;
+    return {readAsT, leftOut};
 }
 
 bool zv::thermo::IsIUPACBase(char c)
