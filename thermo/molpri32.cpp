@@ -129,8 +129,9 @@ constexpr std::array<char, 256> kIupacComplOf = [] {
     return t;
 }();
 
-// How the filter takes each byte.
-enum FilterClass : unsigned char { Layout, Base, ReadAsT, LeftOut };
+// How the filter takes each byte. A character outside ASCII is told by its
+// first byte (Wide); the bytes that continue it are layout.
+enum FilterClass : unsigned char { Layout, Base, ReadAsT, LeftOut, Wide };
 constexpr std::array<FilterClass, 256> kFilterClassOf = [] {
     std::array<FilterClass, 256> t{};
     for (int b = 0; b < 256; ++b) {
@@ -140,15 +141,36 @@ constexpr std::array<FilterClass, 256> kFilterClassOf = [] {
             t[static_cast<std::size_t>(b)] = Base;
         else if (zv::thermo::DnaLetter(c) != c)
             t[static_cast<std::size_t>(b)] = ReadAsT;
-        // The first byte of a character outside ASCII counts it once; the
-        // bytes that continue it do not.
-        else if (letter || b >= 0xC0)
+        else if (letter)
             t[static_cast<std::size_t>(b)] = LeftOut;
+        else if (b >= 0xC0)
+            t[static_cast<std::size_t>(b)] = Wide;
         else
             t[static_cast<std::size_t>(b)] = Layout;
     }
     return t;
 }();
+
+// Whether the character outside ASCII that starts at `at` (UTF-8, the text
+// ending before `end`) is a letter: of the Latin, Greek, Cyrillic and the
+// other alphabets, the East Asian scripts or the full-width Latin letters.
+// Spaces, dashes, quotes and other signs are layout, as their ASCII kin are.
+// A character that is not whole counts as a letter, so that nothing is
+// dropped unsaid.
+bool IsWideLetter(const char* at, const char* end)
+{
+    const auto byte = [](const char* p) { return static_cast<unsigned char>(*p); };
+    const int more = byte(at) >= 0xF0 ? 3 : byte(at) >= 0xE0 ? 2 : 1;
+    char32_t cp = byte(at) & (0x3Fu >> more);
+    for (int k = 1; k <= more; ++k) {
+        if (end - at <= k || (byte(at + k) & 0xC0) != 0x80)
+            return true;
+        cp = (cp << 6) | (byte(at + k) & 0x3Fu);
+    }
+    if (cp >= 0xC0 && cp <= 0x1FFF)
+        return cp != 0xD7 && cp != 0xF7 && !(cp >= 0x2B0 && cp <= 0x36F);  // not x, / or a modifier
+    return (cp >= 0x3040 && cp <= 0xD7AF) || (cp >= 0xFF21 && cp <= 0xFF3A) || (cp >= 0xFF41 && cp <= 0xFF5A);
+}
 
 // Tm of a duplex from its stack sums; shared by both nearest-neighbour forms.
 // The two concentration terms of the nearest-neighbour Tm.
@@ -257,13 +279,14 @@ zv::thermo::TFilterCounts FilterIUPAC(std::string_view seq, std::string& compl_,
     seq = zv::TrimText(seq);
     outSeq.reserve(seq.size());
     outCompl.reserve(seq.size());
-    for (char c : seq) {
+    const char* const end = seq.data() + seq.size();
+    for (const char& c : seq) {
         char u = zv::AsciiUpper(c);
         char comp = kIupacComplOf[static_cast<unsigned char>(u)];
-        if (!comp) {
+        if (!comp) [[unlikely]] {
             const FilterClass k = kFilterClassOf[static_cast<unsigned char>(u)];
             if (k != ReadAsT) {
-                leftOut += k == LeftOut ? 1 : 0;
+                leftOut += k == LeftOut || (k == Wide && IsWideLetter(&c, end)) ? 1 : 0;
                 continue;
             }
             u = zv::thermo::DnaLetter(u);

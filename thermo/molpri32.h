@@ -36,9 +36,9 @@ int32_t CountUnresolved(std::string_view seq);
 
 namespace zv::thermo {
 // What the filter changed besides dropping layout: the U it read as T and
-// the letters it left out (letters outside the IUPAC alphabet; a character
-// outside ASCII counts as one letter). Blanks, control characters, digits
-// and punctuation (gap signs, terminators) are layout and not counted.
+// the letters it left out (letters outside the IUPAC alphabet, of any
+// script). Blanks, control characters, digits, punctuation (gap signs,
+// terminators) and other signs are layout and not counted.
 struct TFilterCounts {
     int64_t readAsT = 0;
     int64_t leftOut = 0;

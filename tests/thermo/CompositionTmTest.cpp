@@ -48,9 +48,12 @@ TEST(Composition, FilterIUPAC)
         {"MRWSYKVHDB", true, "MRWSYKVHDB", "KYWSRMBDHV", 0, 0},
         // Layout: blanks, digits, line breaks, gap signs and terminators.
         {"1 acgt 61 GGCC\r\n.-~*//", true, "ACGTGGCC", "TGCACCGG", 0, 0},
-        // Letters that are no bases, each counted once; a character outside
-        // ASCII (here an A with a ring, two bytes) is one letter.
-        {"MKVLAEQFIJOPXZ acgt \xC3\x85", true, "MKVAACGT", "KMBTTGCA", 0, 11},
+        // Letters that are no bases, each counted once, of any script: an A
+        // with a ring and an alpha (two bytes each), a character cut short.
+        {"MKVLAEQFIJOPXZ acgt \xC3\x85\xCE\xB1 \xC3", true, "MKVAACGT", "KMBTTGCA", 0, 13},
+        // Signs outside ASCII are layout: a no-break space, an en dash, a
+        // byte order mark, a multiplication sign, a curly quote.
+        {"\xEF\xBB\xBF" "AC\xC2\xA0GT\xE2\x80\x93" "A\xC3\x97\xE2\x80\x9CN", true, "ACGTAN", "TGCATN", 0, 0},
     };
     for (const auto& c : cases) {
         // Both outputs start with old text: they are replaced, never appended to.
