@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -170,7 +171,7 @@ void TSeqMemo::insertFromMimeData(const QMimeData* source)
     const bool fromClipboard = source == QGuiApplication::clipboard()->mimeData();
     std::string complement;
     std::string cleaned;
-    FilterIUPAC(source->text().toStdString(), complement, true, cleaned);
+    const zv::thermo::TFilterCounts counts = FilterIUPAC(source->text().toStdString(), complement, true, cleaned);
     const QString text = QString::fromLatin1(cleaned.data(), static_cast<qsizetype>(cleaned.size()));
     // `source` belongs to the clipboard: it is not touched once the
     // clipboard is given the cleaned text.
@@ -179,6 +180,16 @@ void TSeqMemo::insertFromMimeData(const QMimeData* source)
     if (fromClipboard)
         QGuiApplication::clipboard()->setText(text);
     emit OnVScroll();
+    // Say what the cleaning changed besides layout, once the paste or drop
+    // has ended.
+    if (counts.Any()) {
+        QStringList lines;
+        for (const std::string& line : zv::thermo::FilterNotices(counts))
+            lines << QString::fromStdString(line);
+        QMetaObject::invokeMethod(
+            this, [this, text = lines.join(QLatin1Char('\n'))] { zv::controls::ShowMessage(this, text); },
+            Qt::QueuedConnection);
+    }
 }
 
 QMimeData* TSeqMemo::createMimeDataFromSelection() const
@@ -569,6 +580,9 @@ void TBaseSeqEdit::MemoSOnKeyDown(QKeyEvent*)
 
 void TBaseSeqEdit::MemoSOnKeyPRess(QChar& key)
 {
+    // A typed U is taken as T, as in a sequence file.
+    if (key.unicode() < 0x80)
+        key = QChar(zv::thermo::DnaLetter(static_cast<char>(key.unicode())));
     const QString& keys = extendedBases_ ? ExtendedKeys : BasicKeys;
     if (key != QLatin1Char('\b') && !keys.contains(key)) {
         key = QChar();

@@ -18,8 +18,9 @@ class QMouseEvent;
 // OnVScroll follows vertical scrolling, key presses and releases, pastes
 // and cuts from the keyboard; OnHScroll follows horizontal scrolling and
 // pointer moves. Pasted and dropped text is cleaned to the IUPAC letters
-// (upper case); a paste leaves the cleaned text on the clipboard. Returns
-// and tabs are not taken.
+// (upper case, U read as T); a paste leaves the cleaned text on the
+// clipboard, and a message then says how many U were read as T and how many
+// letters were left out, if any. Returns and tabs are not taken.
 //
 // A long sequence is held in pieces of at most a few ten thousand bases (one
 // text block each), so that an edit lays out only the piece it changed; the
@@ -62,7 +63,8 @@ class TBaseSeqEdit : public QFrame {
     Q_OBJECT
 
 public:
-    // Keys the pane takes (besides backspace).
+    // Keys the pane takes (besides backspace); a typed U or u is taken as T
+    // or t.
     static const QString ExtendedKeys;  // every IUPAC letter
     static const QString BasicKeys;     // A, C, G, T, N
 

@@ -33,7 +33,7 @@ constexpr float kUnfilled = std::numeric_limits<float>::quiet_NaN();
 // True when the filter would keep at least one base of `text`.
 bool HasBases(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), zv::thermo::IsIUPACBase);
+    return std::any_of(text.begin(), text.end(), zv::thermo::IsSequenceLetter);
 }
 
 bool OnlyBases(std::string_view text)
@@ -92,7 +92,7 @@ void TMolInfo::FilterSequence(std::string_view text)
 {
     std::string filtered;
     std::string complement;
-    FilterIUPAC(text, complement, UpperCaseSeq, filtered);
+    lastFilter_ = FilterIUPAC(text, complement, UpperCaseSeq, filtered);
     Sequence = std::move(filtered);
     Complement = std::move(complement);
     SeqLength = static_cast<int32_t>(Sequence.size());
@@ -142,6 +142,7 @@ void TMolInfo::FormatNew()
 
 void TMolInfo::OpenFromFile(const std::string& fileName)
 {
+    OpenMessages.clear();
     const auto notRecognized = [this] {
         SetSequence("");
         FileName.clear();
@@ -176,6 +177,7 @@ void TMolInfo::OpenFromFile(const std::string& fileName)
         throw zv::NotRecognizedError();
     }
     SetSequence(rec.Sequence);
+    OpenMessages = FilterNotices();
     ChangeFileName(fileName);
     ChangeMolName(rec.Name);
     Modified = false;
@@ -718,6 +720,7 @@ void TPrimerMolInfo::OpenProject(const std::string& fileName)
     zv::ReadProjectSections(ini, upper, lower, rec);
     if (HasBases(rec.Sequence)) {
         SetSequence(rec.Sequence);
+        OpenMessages = FilterNotices();
         ChangeFileName(fileName);
         ChangeMolName(rec.Name);
         if (!CheckProjectPrimer(upper, SeqLength, UpperLength))

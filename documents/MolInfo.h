@@ -89,6 +89,12 @@ public:
     // Clock of the date in GCG headers; empty: the system clock.
     zv::TDateClock Clock;
 
+    // What the last opening of a file changed or left out, one notice a
+    // line: the U read as T and the letters that are no bases (sequence and
+    // project files), and a project's stored primers that could not be
+    // placed. The window shows them; empty when the file came in as it was.
+    std::vector<std::string> OpenMessages;
+
     virtual void SetSequence(std::string_view text);
     void ChangeMolName(std::string_view value);
     void ChangeFileName(std::string_view value);
@@ -108,8 +114,13 @@ public:
 
 protected:
     // Filters `text` into Sequence and Complement and sets SeqLength and
-    // GCCount (no events).
+    // GCCount (no events); keeps what the filter changed for the notices.
     void FilterSequence(std::string_view text);
+    // The notices of the last filtered text (see OpenMessages).
+    std::vector<std::string> FilterNotices() const { return zv::thermo::FilterNotices(lastFilter_); }
+
+private:
+    zv::thermo::TFilterCounts lastFilter_;
 };
 
 class TPrimerMolInfo : public TMolInfo {
@@ -178,13 +189,6 @@ public:
     // of SaveToFile, and after a project has been opened.
     zv::TProjectSectionsWriter ProjectSectionsWriter;
     zv::TProjectSectionsReader ProjectSectionsReader;
-
-    // What the last opening of a project left out: one text for each stored
-    // primer that breaks the rules primers are placed by (a placed primer of
-    // MinPrimerLength to MaxDesignPrimerLength bases on the sequence, a
-    // typed-in one of bases, at most MaxDesignPrimerLength long). The window
-    // shows them; empty when the project came back as it was saved.
-    std::vector<std::string> OpenMessages;
 
     // Back to a new, empty document with the initial values.
     void Reset();

@@ -268,7 +268,8 @@ void TChildFormSeq::FileOpenExecute()
     if (zv::FileExtension(mol_.FileName) == ".zvx")
         RefreshResults();
     ActionStateUpdateUpdate();
-    // A project whose stored primers could not be placed says what it left out.
+    // A file whose text was changed on the way in says so: U read as T,
+    // letters left out, stored primers that could not be placed.
     if (!mol_.OpenMessages.empty()) {
         QStringList lines;
         for (const std::string& line : mol_.OpenMessages)

@@ -21,8 +21,12 @@ using ext = long double;
 
 // ---- tables ------------------------------------------------------------------
 
+// The IUPAC letters and, at the same index, their complements: each letter
+// pairs with the letter of the complementary set of bases (R = A/G with
+// Y = C/T, M = A/C with K = G/T, B = not A with V = not T, D = not C with
+// H = not G); N, S (C/G) and W (A/T) are their own complements.
 constexpr char kIupac[] = "ATCGNMRWSYKVHDB";
-constexpr char kIupacCompl[] = "TAGCNMRWSYKVHDB";
+constexpr char kIupacCompl[] = "TAGCNKYWSRMBDHV";
 
 struct NNEntry {
     char key[3];
@@ -114,14 +118,59 @@ struct StackDG {
     }
 };
 
-// Letter -> complement for the accepted IUPAC letters (upper case), 0 for
-// every other byte.
+// Letter -> complement for the IUPAC letters in both cases (case kept), 0
+// for every other byte. The one complement table of the program.
 constexpr std::array<char, 256> kIupacComplOf = [] {
     std::array<char, 256> t{};
-    for (int k = 0; kIupac[k]; ++k)
+    for (int k = 0; kIupac[k]; ++k) {
         t[static_cast<unsigned char>(kIupac[k])] = kIupacCompl[k];
+        t[static_cast<unsigned char>(zv::AsciiLower(kIupac[k]))] = zv::AsciiLower(kIupacCompl[k]);
+    }
     return t;
 }();
+
+// How the filter takes each byte. A character outside ASCII is told by its
+// first byte (Wide); the bytes that continue it are layout.
+enum FilterClass : unsigned char { Layout, Base, ReadAsT, LeftOut, Wide };
+constexpr std::array<FilterClass, 256> kFilterClassOf = [] {
+    std::array<FilterClass, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (kIupacComplOf[static_cast<std::size_t>(b)])
+            t[static_cast<std::size_t>(b)] = Base;
+        else if (zv::thermo::DnaLetter(c) != c)
+            t[static_cast<std::size_t>(b)] = ReadAsT;
+        else if (letter)
+            t[static_cast<std::size_t>(b)] = LeftOut;
+        else if (b >= 0xC0)
+            t[static_cast<std::size_t>(b)] = Wide;
+        else
+            t[static_cast<std::size_t>(b)] = Layout;
+    }
+    return t;
+}();
+
+// Whether the character outside ASCII that starts at `at` (UTF-8, the text
+// ending before `end`) is a letter: of the Latin, Greek, Cyrillic and the
+// other alphabets, the East Asian scripts or the full-width Latin letters.
+// Spaces, dashes, quotes and other signs are layout, as their ASCII kin are.
+// A character that is not whole counts as a letter, so that nothing is
+// dropped unsaid.
+bool IsWideLetter(const char* at, const char* end)
+{
+    const auto byte = [](const char* p) { return static_cast<unsigned char>(*p); };
+    const int more = byte(at) >= 0xF0 ? 3 : byte(at) >= 0xE0 ? 2 : 1;
+    char32_t cp = byte(at) & (0x3Fu >> more);
+    for (int k = 1; k <= more; ++k) {
+        if (end - at <= k || (byte(at + k) & 0xC0) != 0x80)
+            return true;
+        cp = (cp << 6) | (byte(at + k) & 0x3Fu);
+    }
+    if (cp >= 0xC0 && cp <= 0x1FFF)
+        return cp != 0xD7 && cp != 0xF7 && !(cp >= 0x2B0 && cp <= 0x36F);  // not x, / or a modifier
+    return (cp >= 0x3040 && cp <= 0xD7AF) || (cp >= 0xFF21 && cp <= 0xFF3A) || (cp >= 0xFF41 && cp <= 0xFF5A);
+}
 
 // Tm of a duplex from its stack sums; shared by both nearest-neighbour forms.
 // The two concentration terms of the nearest-neighbour Tm.
@@ -220,19 +269,30 @@ int32_t CountUnresolved(std::string_view seq)
     return static_cast<int32_t>(seq.size()) - resolved;
 }
 
-void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std::string& filtered)
+zv::thermo::TFilterCounts FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase,
+                                      std::string& filtered)
 {
     // Built aside and moved in at the end, so the input may be one of the
     // outputs.
+    int64_t readAsT = 0, leftOut = 0;
     std::string outSeq, outCompl;
     seq = zv::TrimText(seq);
     outSeq.reserve(seq.size());
     outCompl.reserve(seq.size());
-    for (char c : seq) {
+    const char* const end = seq.data() + seq.size();
+    for (const char& c : seq) {
         char u = zv::AsciiUpper(c);
         char comp = kIupacComplOf[static_cast<unsigned char>(u)];
-        if (!comp)
-            continue;
+        if (!comp) [[unlikely]] {
+            const FilterClass k = kFilterClassOf[static_cast<unsigned char>(u)];
+            if (k != ReadAsT) {
+                leftOut += k == LeftOut || (k == Wide && IsWideLetter(&c, end)) ? 1 : 0;
+                continue;
+            }
+            u = zv::thermo::DnaLetter(u);
+            comp = kIupacComplOf[static_cast<unsigned char>(u)];
+            ++readAsT;
+        }
         if (upperCase) {
             outSeq.push_back(u);
             outCompl.push_back(comp);
@@ -243,30 +303,39 @@ void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std:
     }
     filtered = std::move(outSeq);
     compl_ = std::move(outCompl);
+    return {readAsT, leftOut};
 }
 
 bool zv::thermo::IsIUPACBase(char c)
 {
-    return kIupacComplOf[static_cast<unsigned char>(zv::AsciiUpper(c))] != 0;
+    return kFilterClassOf[static_cast<unsigned char>(c)] == Base;
+}
+
+bool zv::thermo::IsSequenceLetter(char c)
+{
+    const FilterClass k = kFilterClassOf[static_cast<unsigned char>(c)];
+    return k == Base || k == ReadAsT;
+}
+
+std::vector<std::string> zv::thermo::FilterNotices(const TFilterCounts& counts)
+{
+    std::vector<std::string> lines;
+    if (counts.readAsT > 0)
+        lines.push_back("U was read as T at " + std::to_string(counts.readAsT) +
+                        (counts.readAsT == 1 ? " position." : " positions."));
+    if (counts.leftOut == 1)
+        lines.push_back("1 letter that is not an IUPAC base was left out.");
+    else if (counts.leftOut > 1)
+        lines.push_back(std::to_string(counts.leftOut) + " letters that are not IUPAC bases were left out.");
+    return lines;
 }
 
 void ComplementSeq(std::string_view seq, std::string& result)
 {
     result.resize(seq.size());
     for (size_t i = 0; i < seq.size(); ++i) {
-        char r;
-        switch (seq[i]) {
-        case 'A': r = 'T'; break;
-        case 'C': r = 'G'; break;
-        case 'G': r = 'C'; break;
-        case 'T': r = 'A'; break;
-        case 'a': r = 't'; break;
-        case 'c': r = 'g'; break;
-        case 'g': r = 'c'; break;
-        case 't': r = 'a'; break;
-        default: r = 'N'; break;
-        }
-        result[i] = r;
+        const char comp = kIupacComplOf[static_cast<unsigned char>(seq[i])];
+        result[i] = comp ? comp : seq[i];
     }
 }
 

@@ -33,14 +33,38 @@ float CalcMolWeight(std::string_view seq);
 int64_t CalcExtinction(std::string_view seq);
 int32_t CountGC(std::string_view seq);
 int32_t CountUnresolved(std::string_view seq);
-// Keeps the letters "ATCGNMRWSYKVHDB" (after upper-casing and trimming) and
-// builds the per-position complement; both outputs are replaced.
-void FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase, std::string& filtered);
+
 namespace zv::thermo {
-// True for a letter that FilterIUPAC keeps, in either case.
-bool IsIUPACBase(char c);
+// What the filter changed besides dropping layout: the U it read as T and
+// the letters it left out (letters outside the IUPAC alphabet, of any
+// script). Blanks, control characters, digits, punctuation (gap signs,
+// terminators) and other signs are layout and not counted.
+struct TFilterCounts {
+    int64_t readAsT = 0;
+    int64_t leftOut = 0;
+    bool Any() const { return readAsT > 0 || leftOut > 0; }
+};
 } // namespace zv::thermo
-// Base-by-base complement (not reversed), case kept; other characters give N.
+
+// Keeps the letters "ATCGNMRWSYKVHDB" (after upper-casing and trimming), reads
+// U as T, and builds the per-position complement (A-T, C-G, R-Y, M-K, B-V,
+// D-H; N, S and W are their own); both outputs are replaced.
+zv::thermo::TFilterCounts FilterIUPAC(std::string_view seq, std::string& compl_, bool upperCase,
+                                      std::string& filtered);
+namespace zv::thermo {
+// True for an IUPAC letter, in either case (U is none).
+bool IsIUPACBase(char c);
+// True for a letter that FilterIUPAC keeps as a base: an IUPAC letter or U,
+// in either case.
+bool IsSequenceLetter(char c);
+// U read as T, u as t; every other character as it is.
+constexpr char DnaLetter(char c) { return c == 'U' ? 'T' : c == 'u' ? 't' : c; }
+// The notices that tell the user what the filter changed, one line each;
+// none when it read no U and left nothing out.
+std::vector<std::string> FilterNotices(const TFilterCounts& counts);
+} // namespace zv::thermo
+// Base-by-base complement (not reversed) of the IUPAC letters, with the
+// pairs of FilterIUPAC; case kept; every other character stays as it is.
 void ComplementSeq(std::string_view seq, std::string& result);
 
 // ---- melting temperatures (degrees C) --------------------------------------

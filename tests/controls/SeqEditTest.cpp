@@ -72,7 +72,9 @@ TEST(SeqEdit, KeyFilterFromTable)
     const Case cases[] = {
         {true, 'x', "", 1},  {true, 'n', "n", 0}, {true, 'R', "R", 0},  {false, 'R', "", 1},
         {false, 'a', "a", 0}, {false, 'N', "N", 0}, {true, 'y', "y", 0}, {true, ' ', "", 1},
-        {true, '1', "", 1},  {false, 'u', "", 1}, {true, 'E', "", 1},
+        {true, '1', "", 1},  {true, 'E', "", 1},
+        // U is taken as T, as in a sequence file.
+        {false, 'u', "t", 0}, {true, 'U', "T", 0},
     };
     for (const auto& c : cases) {
         HookRecorder hooks;
@@ -97,6 +99,7 @@ TEST(SeqEdit, BackspacePassesAndReturnsAreNotTaken)
 
 TEST(SeqEdit, PasteKeepsOnlyBasesUpperCasedAndLeavesThemOnTheClipboard)
 {
+    HookRecorder hooks;
     TBaseSeqEdit editor;
     editor.SetText("AA");
     QTextCursor c = editor.MemoS()->textCursor();
@@ -113,6 +116,20 @@ TEST(SeqEdit, PasteKeepsOnlyBasesUpperCasedAndLeavesThemOnTheClipboard)
     editor.MemoS()->paste();
     EXPECT_EQ(editor.Text(), "NR");
     EXPECT_EQ(QApplication::clipboard()->text(), "NR");
+    // The letter that is no base is not dropped without a word; layout is.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hooks.messages.isEmpty(); }, 5000));
+    EXPECT_EQ(hooks.messages, QStringList{"1 letter that is not an IUPAC base was left out."});
+
+    // U is read as T and said so, with the letters left out.
+    hooks.messages.clear();
+    QApplication::clipboard()->setText("acgu uUxj");
+    editor.MemoS()->selectAll();
+    editor.MemoS()->paste();
+    EXPECT_EQ(editor.Text(), "ACGTTT");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hooks.messages.isEmpty(); }, 5000));
+    EXPECT_EQ(hooks.messages, QStringList{"U was read as T at 3 positions.\n"
+                                          "2 letters that are not IUPAC bases were left out."});
+    EXPECT_EQ(hooks.beeps, 0);
 }
 
 TEST(SeqEdit, GutterNumbersThePositionOfEachLinesFirstBase)

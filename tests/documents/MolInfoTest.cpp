@@ -354,6 +354,28 @@ TEST(PrimerDocument, TaqManTextsDrawTheProbeFiveToThree)
     }
 }
 
+// Oligos over ambiguity letters on the complement strand are ordered as the
+// reverse complement of the sense stretch, letter by letter as IUPAC pairs
+// them: R-Y, M-K, B-V, D-H, with N, S and W their own complements.
+TEST(PrimerDocument, OligosOffTheComplementStrandPairAmbiguityLetters)
+{
+    const std::string site = "TACTTGNNNNNRYKMSWBDH";
+    const std::string ordered = "DHVWSKMRYNNNNNCAAGTA";
+    TPrimerMolInfo doc;
+    doc.SetSequence(TestSequence(20) + site + TestSequence(40).substr(20));
+    EXPECT_EQ(doc.Complement.substr(20, 20), "ATGAACNNNNNYRMKSWVHD");
+    doc.SetLowerPrimer(false, 21, "", 20);
+    EXPECT_EQ(doc.LowerPrimer, "ATGAACNNNNNYRMKSWVHD");
+    EXPECT_EQ(doc.LowerPrimerRev, ordered);
+    for (int32_t strand : {-1, 1}) {
+        SCOPED_TRACE(strand);
+        doc.SetTaqMan(21, 20, strand);
+        doc.SetBeacon(21, 20, strand);
+        EXPECT_EQ(zv::TaqManProbe5To3(doc), strand == 1 ? site : ordered);
+        EXPECT_EQ(zv::BeaconProbe5To3(doc), strand == 1 ? site : ordered);
+    }
+}
+
 TEST(PrimerDocument, Profiles)
 {
     TPrimerMolInfo doc;
@@ -513,6 +535,52 @@ TEST(PrimerDocumentFiles, OpensByExtension)
         EXPECT_FALSE(doc.Modified);
         EXPECT_TRUE(doc.Stored);
     }
+}
+
+// What a file holds besides bases: U is read as T, letters that are no
+// bases are left out and counted, layout is dropped without a word. Every
+// opening replaces the notices of the one before.
+TEST(PrimerDocumentFiles, UIsReadAsTAndLettersThatAreNoBasesAreCounted)
+{
+    TempDir dir;
+    const std::string kU3 = "U was read as T at 3 positions.";
+    struct Case {
+        std::string file;
+        std::string text;  // empty: the file is a fixture
+        bool upper;
+        const char* sequence;
+        const char* complement;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {DataFile("rna_ambiguity.fst"), "", true, "ACGTNNNNNRYKMSTTACGT", "TGCANNNNNYRMKSAATGCA", {kU3}},
+        {DataFile("rna_ambiguity.fst"), "", false, "acgtnnnnnrykmsttacgt", "tgcannnnnyrmksaatgca", {kU3}},
+        {"plain.fst", ">a\nAC-GT 12\n.NN*\n", true, "ACGTNN", "TGCANN", {}},
+        {"x.gb", "LOCUS X\nORIGIN\n        1 acgux jjzz\n//\n", true, "ACGT", "TGCA",
+         {"U was read as T at 1 position.", "5 letters that are not IUPAC bases were left out."}},
+        {"p.zvx", "[Sequence]\nLine0=ACGUXACGT\n", true, "ACGTACGT", "TGCATGCA",
+         {"U was read as T at 1 position.", "1 letter that is not an IUPAC base was left out."}},
+        {"protein.fst", ">p\nMKVLAE\n", true, "MKVA", "KMBT", {"2 letters that are not IUPAC bases were left out."}},
+        {"again.fst", ">a\nACGT\n", true, "ACGT", "TGCA", {}},
+    };
+    TPrimerMolInfo doc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = c.file;
+        if (!c.text.empty()) {
+            path = dir.File(c.file);
+            WriteBytes(path, c.text);
+        }
+        doc.UpperCaseSeq = c.upper;
+        doc.OpenFromFile(path);
+        EXPECT_EQ(doc.Sequence, c.sequence);
+        EXPECT_EQ(doc.Complement, c.complement);
+        EXPECT_EQ(doc.OpenMessages, c.messages);
+    }
+    // A file of U alone is a sequence.
+    WriteBytes(dir.File("u.fst"), ">u\nuuuu\n");
+    doc.OpenFromFile(dir.File("u.fst"));
+    EXPECT_EQ(doc.Sequence, "TTTT");
 }
 
 TEST(PrimerDocumentFiles, FormatsByExtension)

@@ -1069,6 +1069,23 @@ TEST_F(ChildWin, OpenSaveAndReload)
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
 }
 
+// An RNA file with ambiguity letters: the window says that U was read as T,
+// and the lower primer over the letters is copied as it is ordered.
+TEST_F(ChildWin, OpeningSaysWhatTheFilterChangedAndCopiesTheLowerPrimerAsOrdered)
+{
+    TChildFormSeq* w = NewWindow();
+    w->Mol().FileName = std::string(ZV_TEST_DATA_DIR) + "/documents/rna_ambiguity.fst";
+    prompts.requests.clear();
+    w->FileOpenExecute();
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Warning);
+    EXPECT_EQ(prompts.requests[0].text, QStringLiteral("U was read as T at 3 positions."));
+    EXPECT_EQ(w->Mol().Sequence, "ACGTNNNNNRYKMSTTACGT");
+    w->Mol().SetLowerPrimer(false, 1, "", 20);
+    w->Action("EditCopyLowerPrimerToClipBoard")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ACGTAASKMRYNNNNNACGT"));
+}
+
 // ---- search ------------------------------------------------------------------------------------------
 
 TEST_F(ChildWin, SearchRunsToTheEndAndShowsItsResults)

@@ -169,7 +169,14 @@ TEST(InsertSeq, AcceptCaseReverseComplementAndStatus)
         EXPECT_TRUE(w.form.Action(name)->isEnabled()) << name;
     EXPECT_EQ(w.form.LengthStatus(), "Length: 7");
     w.form.ComplementSequence->trigger();
-    EXPECT_EQ(w.Pane(), "TgcANNN") << "case kept; the complement routine gives N for ambiguity codes";
+    EXPECT_EQ(w.Pane(), "TgcAYrn") << "case kept; ambiguity letters complemented";
+    // Complemented twice, every letter comes back.
+    const QString letters = QStringLiteral("ACGTNNNNNRYKMSWBDHVacgtnrykmswbdhv");
+    w.form.SeqEdit->SetText(letters);
+    w.form.ComplementSequence->trigger();
+    EXPECT_EQ(w.Pane(), "TGCANNNNNYRMKSWVHDBtgcanyrmkswvhdb");
+    w.form.ComplementSequence->trigger();
+    EXPECT_EQ(w.Pane(), letters);
     w.form.SeqEdit->SetText("AACGTC");
     w.form.ReverseSequence->trigger();
     w.form.ComplementSequence->trigger();

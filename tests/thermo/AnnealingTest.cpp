@@ -359,7 +359,7 @@ TEST(AnnealingAliasing, OutputsMayBeTheInputs)
     std::string seq = " acg-tn\nmx ", compl_;
     FilterIUPAC(seq, compl_, true, seq);
     EXPECT_EQ(seq, "ACGTNM");
-    EXPECT_EQ(compl_, "TGCANM");
+    EXPECT_EQ(compl_, "TGCANK");
     std::string other = "acgt";
     FilterIUPAC(other, other, true, seq);
     EXPECT_EQ(seq, "ACGT");

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using zv::thermo::IsIUPACBase;
 
@@ -35,47 +36,112 @@ TEST(Composition, WeightExtinctionAndCounts)
 
 TEST(Composition, FilterIUPAC)
 {
-    struct Case { const char* in; bool upper; const char* filtered; const char* compl_; };
+    struct Case { const char* in; bool upper; const char* filtered; const char* compl_; int readAsT; int leftOut; };
     const Case cases[] = {
-        {" acg-tn\nmx ", true, "ACGTNM", "TGCANM"},
-        {" acg-tn\nmx ", false, "acgtnm", "tgcanm"},
-        {"   ", true, "", ""},
-        {"uuu", true, "", ""},
-        {"ACGU", true, "ACG", "TGC"},
-        {"MRWSYKVHDB", true, "MRWSYKVHDB", "MRWSYKVHDB"},
-        {"1 acgt 61 GGCC", true, "ACGTGGCC", "TGCACCGG"},
+        {" acg-tn\nmx ", true, "ACGTNM", "TGCANK", 0, 1},
+        {" acg-tn\nmx ", false, "acgtnm", "tgcank", 0, 1},
+        {"   ", true, "", "", 0, 0},
+        {"uuu", true, "TTT", "AAA", 3, 0},
+        {"ACGU", true, "ACGT", "TGCA", 1, 0},
+        {"ACGTNNNNNRYKMSUUacgu", true, "ACGTNNNNNRYKMSTTACGT", "TGCANNNNNYRMKSAATGCA", 3, 0},
+        {"ACGTNNNNNRYKMSUUacgu", false, "acgtnnnnnrykmsttacgt", "tgcannnnnyrmksaatgca", 3, 0},
+        {"MRWSYKVHDB", true, "MRWSYKVHDB", "KYWSRMBDHV", 0, 0},
+        // Layout: blanks, digits, line breaks, gap signs and terminators.
+        {"1 acgt 61 GGCC\r\n.-~*//", true, "ACGTGGCC", "TGCACCGG", 0, 0},
+        // Letters that are no bases, each counted once, of any script: an A
+        // with a ring and an alpha (two bytes each), a character cut short.
+        {"MKVLAEQFIJOPXZ acgt \xC3\x85\xCE\xB1 \xC3", true, "MKVAACGT", "KMBTTGCA", 0, 13},
+        // Signs outside ASCII are layout: a no-break space, an en dash, a
+        // byte order mark, a multiplication sign, a curly quote.
+        {"\xEF\xBB\xBF" "AC\xC2\xA0GT\xE2\x80\x93" "A\xC3\x97\xE2\x80\x9CN", true, "ACGTAN", "TGCATN", 0, 0},
     };
     for (const auto& c : cases) {
         // Both outputs start with old text: they are replaced, never appended to.
         std::string filtered = "old", compl_ = "stale";
-        FilterIUPAC(c.in, compl_, c.upper, filtered);
+        const zv::thermo::TFilterCounts counts = FilterIUPAC(c.in, compl_, c.upper, filtered);
         EXPECT_EQ(filtered, c.filtered) << c.in;
         EXPECT_EQ(compl_, c.compl_) << c.in;
+        EXPECT_EQ(counts.readAsT, c.readAsT) << c.in;
+        EXPECT_EQ(counts.leftOut, c.leftOut) << c.in;
     }
+}
+
+TEST(Composition, FilterNoticesCountWhatWasChanged)
+{
+    using Lines = std::vector<std::string>;
+    struct Case { int64_t readAsT, leftOut; Lines lines; };
+    const Case cases[] = {
+        {0, 0, {}},
+        {1, 0, {"U was read as T at 1 position."}},
+        {4, 0, {"U was read as T at 4 positions."}},
+        {0, 1, {"1 letter that is not an IUPAC base was left out."}},
+        {2, 3, {"U was read as T at 2 positions.", "3 letters that are not IUPAC bases were left out."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zv::thermo::FilterNotices({c.readAsT, c.leftOut}), c.lines) << c.readAsT << " " << c.leftOut;
 }
 
 TEST(Composition, IUPACBasesAreTheLettersTheFilterKeeps)
 {
-    // Every byte: a base exactly when the filter keeps it.
+    // Every byte: kept exactly when it is an IUPAC letter or U, and the
+    // complement of what is kept is an IUPAC letter again.
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);
         std::string filtered, compl_;
         FilterIUPAC(std::string_view(&c, 1), compl_, true, filtered);
-        EXPECT_EQ(IsIUPACBase(c), !filtered.empty()) << b;
+        EXPECT_EQ(zv::thermo::IsSequenceLetter(c), !filtered.empty()) << b;
+        EXPECT_EQ(IsIUPACBase(c), !filtered.empty() && c != 'U' && c != 'u') << b;
+        if (!compl_.empty()) {
+            EXPECT_TRUE(IsIUPACBase(compl_[0])) << b;
+        }
     }
     EXPECT_TRUE(IsIUPACBase('b'));
     EXPECT_FALSE(IsIUPACBase('U'));
 }
 
-TEST(Composition, ComplementSeqKeepsCaseAndOrder)
+TEST(Composition, ComplementSeqPairsEveryIUPACLetter)
 {
     std::string r = "xyz";
     ComplementSeq("AcR-", r);
-    EXPECT_EQ(r, "TgNN");
+    EXPECT_EQ(r, "TgY-");
     ComplementSeq("", r);
     EXPECT_EQ(r, "");
     ComplementSeq("ACGTacgt", r);
     EXPECT_EQ(r, "TGCAtgca");
+    ComplementSeq("ATCGNMRWSYKVHDB atcgnmrwsykvhdb", r);
+    EXPECT_EQ(r, "TAGCNKYWSRMBDHV tagcnkywsrmbdhv");
+    // Blanks, digits, gap signs and letters that are no bases stay as they are.
+    ComplementSeq("1 a-U.x\n", r);
+    EXPECT_EQ(r, "1 t-U.x\n");
+
+    // The document's complement strand is this complement, and twice
+    // complemented every byte comes back.
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    std::string once, twice;
+    ComplementSeq(all, once);
+    ComplementSeq(once, twice);
+    EXPECT_EQ(twice, all);
+    std::string filtered, compl_;
+    FilterIUPAC("ACGTNNNNNRYKMSWBDHV", compl_, true, filtered);
+    ComplementSeq(filtered, r);
+    EXPECT_EQ(r, compl_);
+}
+
+TEST(Composition, AmbiguityLettersStayUnpaired)
+{
+    // The complement table names the letter of the other strand; the dimer
+    // and loop searches and the nearest-neighbour sums pair A-T and C-G only.
+    EXPECT_EQ(CalcMinDimerDG("RRRRRRMMMMBBBBDDDD", "YYYYYYKKKKVVVVHHHH", 25, 0.0f), 100.0f);
+    zv::thermo::TAnalyzeList loops;
+    SearchLoops("RRRRRMMMMBBBBDDDDNNNNHHHHVVVVKKKKYYYYY", 25, loops, 100.0f);
+    for (const TAnalyzeRecord& r : loops) {
+        EXPECT_EQ(r.DG, 100.0f);
+        for (const zv::thermo::TTestColumn& col : r.Cols)
+            EXPECT_TRUE(col[1] != ':' && col[1] != '|') << col[0] << col[2];
+    }
+    EXPECT_EQ(CalcNNTm("RYKMSWBDHV", 50, 200), CalcNNTm("NNNNNNNNNN", 50, 200));
 }
 
 TEST(MeltingTemperature, WorkedValues)

@@ -42,3 +42,14 @@ TEST(Export, LowerPrimerGoesFiveToThree)
     zv::ApplyFixedPrimer(mol, true, false, "GGATCCAAAGTTTCC");
     EXPECT_EQ(zv::PrimerExportText(mol, false), "GGATCCAAAGTTTCC + demo.fst -  Lower primer");
 }
+
+TEST(Export, LowerPrimerOverAmbiguityLettersIsTheirReverseComplement)
+{
+    // Sense 21..40 reads TACTTGNNNNNRYKMSWBDH: the lower primer is ordered
+    // as its reverse complement, R-Y, M-K, B-V and D-H swapped.
+    TPrimerMolInfo mol;
+    mol.SetSequence("GATTACAGGCTTTTTTTTTTTACTTGNNNNNRYKMSWBDH");
+    mol.ChangeFileName("/data/ambiguity.fst");
+    mol.SetLowerPrimer(false, 21, "", 20);
+    EXPECT_EQ(zv::PrimerExportText(mol, false), "DHVWSKMRYNNNNNCAAGTA + ambiguity.fst -  Lower primer");
+}

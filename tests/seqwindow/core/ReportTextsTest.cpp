@@ -401,6 +401,33 @@ TEST_F(ReportTexts, TaqManReportOnEitherStrand)
     EXPECT_NE(F1(CalcEndDG(kTaqMan, 25, 25)), F1(CalcEndDG(kTaqManRev, 25, 25)));
 }
 
+// Oligos read off the complement strand over ambiguity letters: each
+// report shows them as ordered, the reverse complement letter by letter
+// (R-Y, M-K, B-V, D-H; N, S, W their own), and the stored complement
+// stretch read 3'->5'.
+TEST_F(ReportTexts, OligosOverAmbiguityLettersAreReportedAsOrdered)
+{
+    TPrimerMolInfo m;
+    m.ChangeFileName("/home/lab/seqs/ambiguity.fst");
+    m.SetSequence(std::string(kSeq).substr(0, 40) + "TACTTGNNNNNRYKMSWBDH" + std::string(kSeq).substr(60, 90));
+    m.SetUpperPrimer(false, 11, "", 20);
+    m.SetLowerPrimer(false, 41, "", 20);
+    m.SetTaqMan(41, 20, -1);
+    const std::string ordered = "5\u00B4-DHVWSKMRYNNNNNCAAGTA-3\u00B4";
+    auto hasLine = [](const StyledText& text, const std::string& line) {
+        const std::vector<std::string> lines = Lines(text);
+        return std::find(lines.begin(), lines.end(), "-|" + line) != lines.end();
+    };
+    const StyledText lower = PrimerPropertiesReport(m, kHeader, false);
+    EXPECT_TRUE(hasLine(lower, "Sequence      : " + ordered));
+    EXPECT_TRUE(hasLine(lower, "                3\u00B4-ATGAACNNNNNYRMKSWVHD-5\u00B4"));
+    EXPECT_TRUE(hasLine(TaqManPropertiesReport(m, kHeader), "TaqMan        : " + ordered));
+    const std::vector<std::string> results = Lines(BuildResultsReport(m, kHeader), ResultsReportSizePt);
+    EXPECT_NE(std::find_if(results.begin(), results.end(),
+                           [&](const std::string& l) { return l.find(ordered) != std::string::npos; }),
+              results.end());
+}
+
 TEST_F(ReportTexts, BeaconReportNeedsItsLoop)
 {
     auto m = PlacedDoc();

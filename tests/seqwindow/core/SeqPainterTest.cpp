@@ -357,6 +357,25 @@ TEST_F(SeqPainterTest, RulerStrandsAndHighlightedRegion)
     EXPECT_EQ(band[0].Rect, (TRect{static_cast<int>(30 * 2.6 + 10), 6, static_cast<int>(35 * 2.6 + 10), 21}));
 }
 
+TEST_F(SeqPainterTest, ComplementStrandPairsAmbiguityLetters)
+{
+    // The letters at 41..60 of a sequence longer than the window.
+    mol.SetSequence(TestSequence(40) + "ACGTNNNNNRYKMSUUacgu" + TestSequence(200));
+    view.WindowWidth = kGraphW;
+    ScrollTo(1);
+    TRecordingCanvas strip(kGraphW, StripHeight);
+    PaintStrip(mol, view, strip);
+    std::string top, bottom;
+    for (int base = 41; base <= 60; ++base) {
+        for (const TOp& op : strip.TextsAt(X(base), 20))
+            top += op.Text;
+        for (const TOp& op : strip.TextsAt(X(base), 35))
+            bottom += op.Text;
+    }
+    EXPECT_EQ(top, "ACGTNNNNNRYKMSTTACGT");
+    EXPECT_EQ(bottom, "TGCANNNNNYRMKSAATGCA");
+}
+
 // The last text drawn on a row at a base: what the strip finally shows.
 std::string Shown(const TRecordingCanvas& c, int x, int row, TColor* color = nullptr)
 {

@@ -1,0 +1,2 @@
+>RNA with ambiguity letters
+ACGTNNNNNRYKMSUUacgu
