@@ -1,6 +1,7 @@
 #include "seqwindow/InsertSeq.h"
 
 #include "controls/FindDialog.h"
+#include "seqwindow/OpenNotices.h"
 #include "seqwindow/core/InsertSeqFind.h"
 
 #include "controls/SeqEdit.h"
@@ -462,6 +463,7 @@ void TInsertSeqForm::MMOpenClick()
     // The pane shows what the buffer holds (empty after a failed load).
     MolSeqChange();
     UpdateCaption();
+    zv::seqwin::ShowOpenMessages(Mol, this);
 }
 
 void TInsertSeqForm::SaveTo(const std::string& fileName)
@@ -477,7 +479,8 @@ void TInsertSeqForm::SaveTo(const std::string& fileName)
 
 void TInsertSeqForm::FileSaveExecute()
 {
-    if (!Mol.FileName.empty() && Mol.FileName != "Untitled") {
+    // A file that would lose what it holds when written back is kept.
+    if (!Mol.FileName.empty() && Mol.FileName != "Untitled" && !Mol.Protected) {
         SaveTo(Mol.FileName);
         return;
     }

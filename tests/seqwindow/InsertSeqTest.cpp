@@ -150,6 +150,29 @@ TEST(InsertSeq, BothOpenCommandsLoadTheChosenFile)
     EXPECT_EQ(w.Pane(), "");
 }
 
+// A file of several records loads its first and says so; Save then asks
+// for a name instead of writing the one record over the file.
+TEST(InsertSeq, OpenOfSeveralRecordsLoadsTheFirstAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("two.fst");
+    const std::string text = zv::ReadTextFile(ZV_TEST_DATA_DIR "/documents/two_records.fst");
+    zv::WriteFileAtomic(file.toStdString(), text);
+    Window w;
+    w.chooser.answers = {file};
+    w.form.FileOpen1->trigger();
+    EXPECT_EQ(w.Pane(), "ACGTACGTACGTACGTACGTACGTACGTAC");
+    ASSERT_EQ(w.prompts.requests.size(), 1);
+    EXPECT_EQ(w.prompts.requests[0].text, "The file holds 2 records; the first is shown.");
+    EXPECT_EQ(w.prompts.requests[0].icon, zv::PromptIcon::Warning);
+
+    w.form.SeqEdit->SetText("ACGTACGTACGTACGTACGTACGTACGTACGG");
+    w.form.FileSave->trigger();  // the dialog is cancelled
+    ASSERT_EQ(w.chooser.kinds.size(), 2);
+    EXPECT_EQ(w.chooser.kinds[1], TInsertSeqForm::TFileDialogKind::Save);
+    EXPECT_EQ(zv::ReadTextFile(file.toStdString()), text);
+}
+
 TEST(InsertSeq, AcceptCaseReverseComplementAndStatus)
 {
     Window w;
