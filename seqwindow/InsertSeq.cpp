@@ -403,7 +403,7 @@ QString TInsertSeqForm::ChooseFile(TFileDialogKind kind)
         const QStringList filters = NameFilters(zv::kInsertSaveFilter);
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(zv::kInsertSaveFilterIndex - 1));
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        zv::followChosenFileType(dialog, QStringLiteral("txt"));
         dialog.selectFile(QStringLiteral("Untitled"));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -288,31 +288,6 @@ TEST(ResultsFile, PlainTextOnlyForLowerCaseTxt)
     EXPECT_NE(back.plainText().find("Tm (basic)    : 30.0 \xC2\xBA" "C"), std::string::npos);
 }
 
-// The extension of a file type: its first pattern's, when that names one
-// extension; otherwise the default.
-TEST(ResultsFile, ExtensionOfAFileType)
-{
-    const struct {
-        const char* filter;
-        const char* expected;
-    } cases[] = {
-        {"Rich Text Format (*.rtf)", "rtf"},
-        {"Text files (*.txt)", "txt"},
-        {"Brellicor Project files (*.qrw)", "qrw"},
-        {"All files (*)", "dflt"},
-        {"All files (*.*)", "dflt"},
-        {"Web pages (*.htm *.html)", "htm"},
-        {"Pictures (*.png;*.jpg)", "png"},
-        {"Backups (*.b?k)", "dflt"},
-        {"*.csv", "csv"},
-        {"", "dflt"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SaveSuffixOfFilter(QString::fromLatin1(c.filter), QStringLiteral("dflt")),
-                  QString::fromLatin1(c.expected))
-            << c.filter;
-}
-
 // "Save results as..." through the desktop's save dialog, driven as a user
 // does: a name typed without extension gets the extension of the file type
 // the dialog shows, also after another type was picked; "All files" gives

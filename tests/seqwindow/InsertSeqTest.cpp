@@ -5,6 +5,7 @@
 #include "controls/SeqEdit.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/Prompts.h"
+#include "platform/qt/SaveDialogDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,6 +172,41 @@ TEST(InsertSeq, OpenOfSeveralRecordsLoadsTheFirstAndSaysSo)
     ASSERT_EQ(w.chooser.kinds.size(), 2);
     EXPECT_EQ(w.chooser.kinds[1], TInsertSeqForm::TFileDialogKind::Save);
     EXPECT_EQ(zv::ReadTextFile(file.toStdString()), text);
+}
+
+// The save dialog offers the types the document writes, shows "Text files"
+// first, and a name typed without extension gets the chosen type's.
+TEST(InsertSeq, SaveDialogWritesTheChosenType)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* type;  // empty: the type shown
+        const char* typed;
+        const char* written;
+        const char* text;
+    } cases[] = {
+        {"", "shown", "shown.txt", "ACGTTGCA\n"},
+        {"Fasta 'Pearson' (*.fst)", "fsttest", "fsttest.fst", ">Untitled\nACGTTGCA\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Window w;
+        TInsertSeqForm::FileChooser = nullptr;  // the desktop's dialog
+        w.form.SeqEdit->SetText("ACGTTGCA");
+        const zv::savedialogtest::SaveDialogSeen seen = zv::savedialogtest::SaveAsItRuns(
+            [&] { w.form.FileSaveAs->trigger(); },
+            {dir.path(), QString::fromLatin1(c.type), QString::fromLatin1(c.typed)});
+        ASSERT_TRUE(seen.answered);
+        EXPECT_EQ(seen.types, (QStringList{QStringLiteral("Zentrovia project (*.zvx)"),
+                                           QStringLiteral("Text files (*.txt)"),
+                                           QStringLiteral("Fasta 'Pearson' (*.fst)"),
+                                           QStringLiteral("All files (*)")}));
+        EXPECT_EQ(seen.typeShown, QStringLiteral("Text files (*.txt)"));
+        const QString written = dir.filePath(QString::fromLatin1(c.written));
+        EXPECT_EQ(zv::ReadTextFile(written.toStdString()), c.text);
+        EXPECT_EQ(w.form.Mol.FileName, written.toStdString());
+    }
 }
 
 TEST(InsertSeq, AcceptCaseReverseComplementAndStatus)
