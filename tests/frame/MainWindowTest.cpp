@@ -39,6 +39,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -367,6 +368,8 @@ TEST_F(MainWindow, SaveAsWritesTheTypeChosenInTheDialog)
     MakeWindow();
     TChildFormSeq* child = window->OpenFileInNewChild(home + "demo.gb");
     ASSERT_NE(child, nullptr);
+    // A project's name would make the closing at the end ask to save it.
+    const auto forget = qScopeGuard([child] { child->Mol().FileName.clear(); });
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const struct {
@@ -385,15 +388,13 @@ TEST_F(MainWindow, SaveAsWritesTheTypeChosenInTheDialog)
             [&] { child->FileSaveSequenceAsExecute(); },
             {dir.path(), QString::fromLatin1(c.type), QString::fromLatin1(c.typed)});
         ASSERT_TRUE(seen.answered);
-        EXPECT_EQ(seen.types, (QStringList{QStringLiteral("Zentrovia project (*.zvx)"),
-                                           QStringLiteral("Text files (*.txt)"),
-                                           QStringLiteral("Fasta 'Pearson' (*.fst)"),
-                                           QStringLiteral("All files (*)")}));
-        EXPECT_EQ(seen.typeShown, QStringLiteral("Zentrovia project (*.zvx)"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.written)});
+        EXPECT_EQ(seen.types.join(QStringLiteral(" | ")).toStdString(),
+                  "Zentrovia project (*.zvx) | Text files (*.txt) | Fasta 'Pearson' (*.fst) | All files (*)");
+        EXPECT_EQ(seen.typeShown.toStdString(), "Zentrovia project (*.zvx)");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString(), c.written);
         const QString written = dir.filePath(QString::fromLatin1(c.written));
         EXPECT_TRUE(zvtest::ReadBytes(written).startsWith(c.begins)) << zvtest::ReadBytes(written).left(40).constData();
-        EXPECT_EQ(QString::fromStdString(child->Mol().FileName), written);
+        EXPECT_EQ(child->Mol().FileName, written.toStdString());
         QFile::remove(written);
     }
 }

@@ -934,8 +934,8 @@ TEST_F(ChildWin, SaveAsksForANameWhereWritingBackWouldLoseWhatTheFileHolds)
         w->FileSaveSequenceExecute();
         EXPECT_EQ(host.proposedNames.size(), c.asks ? 1 : 0);
         if (c.asks) {
-            EXPECT_EQ(host.proposedNames.value(0), file);
-            EXPECT_EQ(ReadFile(file), c.text);
+            EXPECT_EQ(host.proposedNames.value(0).toStdString(), file.toStdString());
+            EXPECT_EQ(ReadFile(file).toStdString(), c.text.toStdString());
         } else {
             // Written in place: the bases now in lines of 60.
             EXPECT_NE(ReadFile(file), c.text);
@@ -962,8 +962,9 @@ TEST_F(ChildWin, SaveAsksForANameWhereWritingBackWouldLoseWhatTheFileHolds)
     });
     edited->EditSequenceExecute();
     TInsertSeqForm::FileChooser = nullptr;
-    EXPECT_EQ(asked, QList<TInsertSeqForm::TFileDialogKind>{TInsertSeqForm::TFileDialogKind::Save});
-    EXPECT_EQ(ReadFile(genbank), cases[0].text);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], TInsertSeqForm::TFileDialogKind::Save);
+    EXPECT_EQ(ReadFile(genbank).toStdString(), cases[0].text.toStdString());
 
     // Once saved under another name, Save writes there without asking.
     TChildFormSeq* w = NewWindow();
@@ -973,7 +974,7 @@ TEST_F(ChildWin, SaveAsksForANameWhereWritingBackWouldLoseWhatTheFileHolds)
     host.saveAnswer = dir.filePath(QStringLiteral("first.fst"));
     w->FileSaveSequenceExecute();
     EXPECT_EQ(host.proposedNames.size(), 1);
-    EXPECT_EQ(ReadFile(host.saveAnswer), QByteArray(">rec1 first clone\nACGTACGTACGTACGTACGTACGTACGTAC\n"));
+    EXPECT_EQ(ReadFile(host.saveAnswer).toStdString(), ">rec1 first clone\nACGTACGTACGTACGTACGTACGTACGTAC\n");
     w->Mol().SetSequence(w->Mol().Sequence + "GG");
     w->FileSaveSequenceExecute();
     EXPECT_EQ(host.proposedNames.size(), 1);

@@ -198,11 +198,9 @@ TEST(InsertSeq, SaveDialogWritesTheChosenType)
             [&] { w.form.FileSaveAs->trigger(); },
             {dir.path(), QString::fromLatin1(c.type), QString::fromLatin1(c.typed)});
         ASSERT_TRUE(seen.answered);
-        EXPECT_EQ(seen.types, (QStringList{QStringLiteral("Zentrovia project (*.zvx)"),
-                                           QStringLiteral("Text files (*.txt)"),
-                                           QStringLiteral("Fasta 'Pearson' (*.fst)"),
-                                           QStringLiteral("All files (*)")}));
-        EXPECT_EQ(seen.typeShown, QStringLiteral("Text files (*.txt)"));
+        EXPECT_EQ(seen.types.join(QStringLiteral(" | ")).toStdString(),
+                  "Zentrovia project (*.zvx) | Text files (*.txt) | Fasta 'Pearson' (*.fst) | All files (*)");
+        EXPECT_EQ(seen.typeShown.toStdString(), "Text files (*.txt)");
         const QString written = dir.filePath(QString::fromLatin1(c.written));
         EXPECT_EQ(zv::ReadTextFile(written.toStdString()), c.text);
         EXPECT_EQ(w.form.Mol.FileName, written.toStdString());

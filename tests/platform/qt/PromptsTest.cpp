@@ -157,7 +157,7 @@ TEST(SaveDialog, TypedNameGetsTheExtensionOfTheChosenType)
                                               QStringLiteral("dflt")); },
             {dir.path(), QString::fromLatin1(c.type), QString::fromLatin1(c.typed)});
         ASSERT_TRUE(seen.answered);
-        EXPECT_EQ(chosen, dir.filePath(QString::fromLatin1(c.expected)));
+        EXPECT_EQ(chosen.toStdString(), dir.filePath(QString::fromLatin1(c.expected)).toStdString());
     }
 }
 
