@@ -373,20 +373,20 @@ TEST_F(MainWindow, SaveAsWritesTheTypeChosenInTheDialog)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const struct {
-        const char* type;  // empty: the type shown
+        QStringList types;  // picked in the dialog; none: the type shown
         const char* typed;
         const char* written;
         const char* begins;
     } cases[] = {
-        {"", "project", "project.zvx", "[PrimerPair]"},
-        {"Fasta 'Pearson' (*.fst)", "fsttest", "fsttest.fst", ">Test entry.\nATCGGGGTCA"},
-        {"Text files (*.txt)", "plain", "plain.txt", "ATCGGGGTCA"},
+        {{}, "project", "project.zvx", "[PrimerPair]"},
+        {{QStringLiteral("Fasta 'Pearson' (*.fst)")}, "fsttest", "fsttest.fst", ">Test entry.\nATCGGGGTCA"},
+        {{QStringLiteral("Text files (*.txt)")}, "plain", "plain.txt", "ATCGGGGTCA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const zv::savedialogtest::SaveDialogSeen seen = zv::savedialogtest::SaveAsItRuns(
             [&] { child->FileSaveSequenceAsExecute(); },
-            {dir.path(), QString::fromLatin1(c.type), QString::fromLatin1(c.typed)});
+            {dir.path(), c.types, QString::fromLatin1(c.typed)});
         ASSERT_TRUE(seen.answered);
         EXPECT_EQ(seen.types.join(QStringLiteral(" | ")).toStdString(),
                   "Zentrovia project (*.zvx) | Text files (*.txt) | Fasta 'Pearson' (*.fst) | All files (*)");

@@ -181,13 +181,13 @@ TEST(InsertSeq, SaveDialogWritesTheChosenType)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const struct {
-        const char* type;  // empty: the type shown
+        QStringList types;  // picked in the dialog; none: the type shown
         const char* typed;
         const char* written;
         const char* text;
     } cases[] = {
-        {"", "shown", "shown.txt", "ACGTTGCA\n"},
-        {"Fasta 'Pearson' (*.fst)", "fsttest", "fsttest.fst", ">Untitled\nACGTTGCA\n"},
+        {{}, "shown", "shown.txt", "ACGTTGCA\n"},
+        {{QStringLiteral("Fasta 'Pearson' (*.fst)")}, "fsttest", "fsttest.fst", ">Untitled\nACGTTGCA\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -196,7 +196,7 @@ TEST(InsertSeq, SaveDialogWritesTheChosenType)
         w.form.SeqEdit->SetText("ACGTTGCA");
         const zv::savedialogtest::SaveDialogSeen seen = zv::savedialogtest::SaveAsItRuns(
             [&] { w.form.FileSaveAs->trigger(); },
-            {dir.path(), QString::fromLatin1(c.type), QString::fromLatin1(c.typed)});
+            {dir.path(), c.types, QString::fromLatin1(c.typed)});
         ASSERT_TRUE(seen.answered);
         EXPECT_EQ(seen.types.join(QStringLiteral(" | ")).toStdString(),
                   "Zentrovia project (*.zvx) | Text files (*.txt) | Fasta 'Pearson' (*.fst) | All files (*)");

@@ -138,16 +138,18 @@ TEST(SaveDialog, TypedNameGetsTheExtensionOfTheChosenType)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString filter = QStringLiteral("Rich Text Format (*.rtf);;Text files (*.txt);;All files (*)");
+    const QString rtf = QStringLiteral("Rich Text Format (*.rtf)");
+    const QString text = QStringLiteral("Text files (*.txt)");
     const struct {
-        const char* type;
+        QStringList types;
         const char* typed;
         const char* expected;
     } cases[] = {
-        {"", "shown", "shown.rtf"},
-        {"Text files (*.txt)", "text", "text.txt"},
-        {"Rich Text Format (*.rtf)", "back", "back.rtf"},
-        {"All files (*)", "any", "any.dflt"},
-        {"Text files (*.txt)", "typed.rtf", "typed.rtf"},
+        {{}, "shown", "shown.rtf"},
+        {{text}, "text", "text.txt"},
+        {{text, rtf}, "back", "back.rtf"},
+        {{QStringLiteral("All files (*)")}, "any", "any.dflt"},
+        {{text}, "typed.rtf", "typed.rtf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -155,7 +157,7 @@ TEST(SaveDialog, TypedNameGetsTheExtensionOfTheChosenType)
         const zv::savedialogtest::SaveDialogSeen seen = zv::savedialogtest::SaveAsItRuns(
             [&] { chosen = zv::chooseSaveFile(nullptr, QStringLiteral("Save file as..."), QString(), filter,
                                               QStringLiteral("dflt")); },
-            {dir.path(), QString::fromLatin1(c.type), QString::fromLatin1(c.typed)});
+            {dir.path(), c.types, QString::fromLatin1(c.typed)});
         ASSERT_TRUE(seen.answered);
         EXPECT_EQ(chosen.toStdString(), dir.filePath(QString::fromLatin1(c.expected)).toStdString());
     }

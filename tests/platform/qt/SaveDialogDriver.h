@@ -16,9 +16,9 @@
 namespace zv::savedialogtest {
 
 struct SaveAnswer {
-    QString folder;  // the folder the name is typed in
-    QString type;    // the file type to pick, by its text; empty: the one shown
-    QString name;    // the text typed in the name field
+    QString folder;     // the folder the name is typed in
+    QStringList types;  // the file types picked one after the other, by their texts; none: the one shown
+    QString name;       // the text typed in the name field
 };
 
 // What the dialog offered.
@@ -29,7 +29,7 @@ struct SaveDialogSeen {
 };
 
 // Runs `open`, which shows a save dialog modally, and answers it with
-// `answer` once it shows. A dialog that does not offer the type is
+// `answer` once it shows. A dialog that does not offer a type is
 // cancelled; when no dialog shows, `answered` stays false.
 inline SaveDialogSeen SaveAsItRuns(const std::function<void()>& open, const SaveAnswer& answer)
 {
@@ -51,12 +51,12 @@ inline SaveDialogSeen SaveAsItRuns(const std::function<void()>& open, const Save
             seen.types << types->itemText(i);
         seen.typeShown = types->currentText();
         dialog->setDirectory(answer.folder);
-        if (!answer.type.isEmpty()) {
-            // As a user picks it: from the first entry down.
+        for (const QString& type : answer.types) {
+            // As a user picks it with the keys: from the first entry down.
             QTest::keyClick(types, Qt::Key_Home);
-            for (int i = 0; i < types->count() && types->currentText() != answer.type; ++i)
+            for (int i = 0; i < types->count() && types->currentText() != type; ++i)
                 QTest::keyClick(types, Qt::Key_Down);
-            if (types->currentText() != answer.type) {
+            if (types->currentText() != type) {
                 dialog->reject();
                 return;
             }
