@@ -186,6 +186,7 @@ void zv::ParseFastaText(std::string_view text, TSeqRecord& rec)
     }
     rec.Sequence.clear();
     text = TrimText(text);
+    rec.Sequence.reserve(text.size());
     // Each header line opens a record; bases before the first header are a
     // record of their own. Only the first record is read: the records of a
     // file are separate sequences, never one.
