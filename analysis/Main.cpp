@@ -41,7 +41,6 @@
 #include <QThread>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -107,37 +106,9 @@ TFileDialogs DesktopFileDialogs()
     };
     d.saveFile = [](QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
                     const QString& initialName) {
-        QFileDialog dialog(parent, title, initialName, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        // A name typed without extension gets the one of the file type
-        // shown in the dialog, and follows the type when the user picks
-        // another one.
-        dialog.setDefaultSuffix(SaveSuffixOfFilter(dialog.selectedNameFilter(), suffix));
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, suffix](const QString& chosen) {
-            dialog.setDefaultSuffix(SaveSuffixOfFilter(chosen, suffix));
-        });
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().front();
+        return zv::chooseSaveFile(parent, title, initialName, filter, suffix);
     };
     return d;
-}
-
-QString SaveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuffix)
-{
-    // The patterns stand in the last pair of brackets, or are the whole
-    // filter when it has none.
-    QString patterns = nameFilter;
-    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
-    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
-    if (open >= 0 && close > open)
-        patterns = nameFilter.mid(open + 1, close - open - 1);
-    const QStringList list = patterns.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
-    if (list.isEmpty() || !list.front().startsWith(QStringLiteral("*.")))
-        return defaultSuffix;
-    const QString extension = list.front().mid(2);
-    static const QRegularExpression plain(QStringLiteral("^[^*?\\[\\]]+$"));
-    return plain.match(extension).hasMatch() ? extension : defaultSuffix;
 }
 
 // The commands' messages and questions as message boxes. Before a box is

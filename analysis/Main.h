@@ -69,12 +69,6 @@ struct TFileDialogs {
 // The dialogs of the desktop.
 TFileDialogs DesktopFileDialogs();
 
-// The extension a save dialog gives a name typed without one: that of the
-// file type chosen in the dialog (the first pattern of a name filter such as
-// "Rich Text Format (*.rtf)"), or `defaultSuffix` when the type names no one
-// extension ("All files (*.*)").
-QString SaveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuffix);
-
 class TMainQuorinForm : public QMainWindow {
     Q_OBJECT
 

@@ -19,6 +19,11 @@ FileNotLoadedError::FileNotLoadedError() : DocumentError({kFileNotLoadedText, kN
 
 NotRecognizedError::NotRecognizedError() : DocumentError({kNotRecognizedText}) {}
 
+std::string MoreRecordsText(int32_t records)
+{
+    return "The file holds " + std::to_string(records) + " records; the first is shown.";
+}
+
 NoWriterError::NoWriterError(const std::string& extension)
     : DocumentError({"Files of type \"" + extension + "\" cannot be written. Use .fst, .fs, .txt, .seq or .zvx."})
 {
@@ -130,6 +135,7 @@ void TMolInfo::FormatNew()
 {
     Modified = false;
     Stored = false;
+    Protected = false;
     MolName = "Untitled";
     Sequence.clear();
     Complement.clear();
@@ -143,6 +149,7 @@ void TMolInfo::FormatNew()
 void TMolInfo::OpenFromFile(const std::string& fileName)
 {
     OpenMessages.clear();
+    Protected = false;
     const auto notRecognized = [this] {
         SetSequence("");
         FileName.clear();
@@ -180,6 +187,9 @@ void TMolInfo::OpenFromFile(const std::string& fileName)
     OpenMessages = FilterNotices();
     ChangeFileName(fileName);
     ChangeMolName(rec.Name);
+    Protected = !zv::WritesBackAsRead(ext, rec);
+    if (rec.Records > 1)
+        OpenMessages.push_back(zv::MoreRecordsText(rec.Records));
     Modified = false;
     Stored = true;
 }
@@ -187,15 +197,8 @@ void TMolInfo::OpenFromFile(const std::string& fileName)
 void TMolInfo::SaveToFile(const std::string& fileName)
 {
     const std::string ext = zv::FileExtension(fileName);
-    void (*writer)(const std::string&, const TSeqRecord&) = nullptr;
-    bool gcg = false;
-    if (ext == ".fs" || ext == ".fst")
-        writer = WriteFastaFile;
-    else if (ext == ".txt" || ext.empty())
-        writer = WritePlainFile;
-    else if (ext == ".seq")
-        gcg = true;
-    else
+    const TSeqForm form = zv::WriterForm(ext);
+    if (form == TSeqForm::None)
         throw zv::NoWriterError(ext);
 
     TSeqRecord rec;
@@ -204,11 +207,14 @@ void TMolInfo::SaveToFile(const std::string& fileName)
     rec.Sequence = Sequence;
     rec.Length = SeqLength;
     rec.FileName = FileName;
-    if (gcg)
-        WriteGcgFile(fileName, rec, Clock);
+    if (form == TSeqForm::Fasta)
+        WriteFastaFile(fileName, rec);
+    else if (form == TSeqForm::Plain)
+        WritePlainFile(fileName, rec);
     else
-        writer(fileName, rec);
+        WriteGcgFile(fileName, rec, Clock);
     ChangeFileName(fileName);
+    Protected = false;
     Modified = false;
     Stored = true;
 }
@@ -699,6 +705,7 @@ void TPrimerMolInfo::SetSequence(std::string_view text)
 
 void TPrimerMolInfo::OpenFromFile(const std::string& fileName)
 {
+    OpenMessages.clear();
     if (!zv::FileExists(fileName))
         return;
     if (zv::FileExtension(fileName) != ".zvx") {
@@ -710,7 +717,7 @@ void TPrimerMolInfo::OpenFromFile(const std::string& fileName)
 
 void TPrimerMolInfo::OpenProject(const std::string& fileName)
 {
-    OpenMessages.clear();
+    Protected = false;
     zv::IniFile ini(fileName);
     ini.Load();
     TPrimerRecord upper;
@@ -762,6 +769,7 @@ void TPrimerMolInfo::SaveToFile(const std::string& fileName)
     lower.Length = LowerLength;
     WriteProjectFile(fileName, rec, upper, lower, ProjectSectionsWriter);
     ChangeFileName(fileName);
+    Protected = false;
     Modified = false;
     Stored = true;
 }

@@ -42,6 +42,10 @@ inline constexpr const char* kUpperPrimerDroppedText =
 inline constexpr const char* kLowerPrimerDroppedText =
     "The lower primer stored in the project cannot be placed and was left out.";
 
+// What opening a file of several records (or entries) says: only the first
+// is shown. "The file holds 3 records; the first is shown."
+std::string MoreRecordsText(int32_t records);
+
 // The file named for opening does not exist. Both boxes are shown: this
 // text, then "Sequence file was not recognized!".
 class FileNotLoadedError : public DocumentError {
@@ -85,14 +89,23 @@ public:
     zv::Event<TMolInfo&> OnSeqChange;
     bool UpperCaseSeq = true;
     bool Updating = false;
-
+    // The file FileName was read from holds more than a save there would
+    // write back: another form than the writer of its extension writes (an
+    // EMBL or GenBank entry, a GCG file under another extension, a FASTA
+    // header in a plain text file, or an extension without a writer) or
+    // further records. The window's Save asks for another name instead of
+    // writing over it. Cleared by a save and by a new document.
+    bool Protected = false;
     // Clock of the date in GCG headers; empty: the system clock.
     zv::TDateClock Clock;
 
     // What the last opening of a file changed or left out, one notice a
     // line: the U read as T and the letters that are no bases (sequence and
-    // project files), and a project's stored primers that could not be
-    // placed. The window shows them; empty when the file came in as it was.
+    // project files), the records of the file that were not read, and a
+    // project's stored primers that could not be placed (a placed primer of
+    // MinPrimerLength to MaxDesignPrimerLength bases on the sequence, a
+    // typed-in one of bases, at most MaxDesignPrimerLength long). The window
+    // shows them; empty when the file came in as it was.
     std::vector<std::string> OpenMessages;
 
     virtual void SetSequence(std::string_view text);

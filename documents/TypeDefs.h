@@ -6,12 +6,20 @@
 #include <cstdint>
 #include <string>
 
+// The form a sequence text was read in: bare bases, FASTA with a header
+// line, an EMBL or GenBank entry, or a GCG file.
+enum class TSeqForm : uint8_t { None, Plain, Fasta, Embl, GenBank, Gcg };
+
 struct TSeqRecord {
     std::string Name;         // FASTA header, EMBL "DE", GenBank "DEFINITION"
     std::string Description;  // filled by the document when saving
     std::string Sequence;     // raw text as read, or the filtered sequence to write
     int32_t Length = 0;       // bases to write
     std::string FileName;
+    // Set by the readers: the form of the text and how many records (FASTA
+    // records, EMBL or GenBank entries) it holds; only the first is read.
+    TSeqForm Form = TSeqForm::None;
+    int32_t Records = 0;
 };
 
 struct TPrimerRecord {

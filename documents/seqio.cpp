@@ -62,12 +62,46 @@ std::string_view FirstNonBlankLine(std::string_view text)
     return {};
 }
 
+// The entries of an EMBL or GenBank text: the stretches between the
+// terminator lines ("//") that hold more than blanks.
+int32_t CountEntries(std::string_view text)
+{
+    int32_t entries = 0;
+    bool filled = false;
+    zv::ForEachLine(text, [&](std::string_view line) {
+        if (line.starts_with("//")) {
+            entries += filled ? 1 : 0;
+            filled = false;
+        } else if (!filled && !TrimText(line).empty()) {
+            filled = true;
+        }
+    });
+    return entries + (filled ? 1 : 0);
+}
+
+// A GCG file: a line that gives the length and the checksum and ends with
+// the ".." that closes the header.
+bool HasGcgHeader(std::string_view text)
+{
+    for (std::size_t at = text.find("Check:"); at != std::string_view::npos; at = text.find("Check:", at + 1)) {
+        const std::size_t before = text.find_last_of("\r\n", at);
+        const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        const std::string_view line = text.substr(begin, end - begin);
+        if (line.find("Length:") != std::string_view::npos && zv::TrimRightText(line).ends_with(".."))
+            return true;
+    }
+    return false;
+}
+
 // An EMBL or GenBank entry: the sequence follows the line starting with
 // `boundary`; the name is the text of the `nameTag` line from `nameColumn`.
 // Several entries in one file: the first one only.
 void ParseTaggedEntry(std::string_view text, TSeqRecord& rec, std::string_view boundary, std::string_view nameTag,
-                      std::size_t nameColumn)
+                      std::size_t nameColumn, TSeqForm form)
 {
+    rec.Form = form;
+    rec.Records = CountEntries(TrimText(text));
     ParseText(
         text, rec,
         [&](std::string_view line) {
@@ -135,8 +169,8 @@ constexpr std::size_t kProjectPiece = 50;
 
 void zv::ParseFastaText(std::string_view text, TSeqRecord& rec)
 {
-    // A GenBank or EMBL entry saved under another extension is read as what
-    // it is, so its annotation never turns into bases.
+    // A GenBank, EMBL or GCG file saved under another extension is read as
+    // what it is, so its annotation never turns into bases.
     const std::string_view first = FirstNonBlankLine(text);
     if (first.starts_with("LOCUS")) {
         ParseGenBankText(text, rec);
@@ -146,29 +180,45 @@ void zv::ParseFastaText(std::string_view text, TSeqRecord& rec)
         ParseEmblText(text, rec);
         return;
     }
+    if (!first.starts_with('>') && HasGcgHeader(text)) {
+        ParseGcgText(text, rec);
+        return;
+    }
     rec.Sequence.clear();
     text = TrimText(text);
     rec.Sequence.reserve(text.size());
+    // Each header line opens a record; bases before the first header are a
+    // record of their own. Only the first record is read: the records of a
+    // file are separate sequences, never one.
+    const bool leading = !text.empty() && text.front() != '>';
+    const int32_t firstHeaders = leading ? 0 : 1;  // headers seen while in the first record
+    int32_t headers = 0;
     zv::ForEachLine(text, [&](std::string_view line) {
-        if (!line.empty() && line.front() == '>')
-            rec.Name = std::string(line.substr(1));
-        else
+        if (!line.empty() && line.front() == '>') {
+            if (++headers == 1 && !leading)
+                rec.Name = std::string(line.substr(1));
+        } else if (headers == firstHeaders) {
             rec.Sequence.append(line);
+        }
     });
+    rec.Form = headers == 0 ? TSeqForm::Plain : TSeqForm::Fasta;
+    rec.Records = headers + (leading ? 1 : 0);
 }
 
 void zv::ParseEmblText(std::string_view text, TSeqRecord& rec)
 {
-    ParseTaggedEntry(text, rec, "SQ", "DE", 4);
+    ParseTaggedEntry(text, rec, "SQ", "DE", 4, TSeqForm::Embl);
 }
 
 void zv::ParseGenBankText(std::string_view text, TSeqRecord& rec)
 {
-    ParseTaggedEntry(text, rec, "ORIGIN", "DEFINITION", 12);
+    ParseTaggedEntry(text, rec, "ORIGIN", "DEFINITION", 12, TSeqForm::GenBank);
 }
 
 void zv::ParseGcgText(std::string_view text, TSeqRecord& rec)
 {
+    rec.Form = TSeqForm::Gcg;
+    rec.Records = TrimText(text).empty() ? 0 : 1;
     ParseText(
         text, rec, [](std::string_view line) { return line.find("Length:") != std::string_view::npos; },
         [](std::string_view) { return false; });
@@ -283,6 +333,29 @@ std::string zv::FileExtension(std::string_view fileName)
     const std::string_view name = BaseName(fileName);
     const std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
+
+TSeqForm zv::WriterForm(std::string_view extension)
+{
+    if (extension == ".fs" || extension == ".fst")
+        return TSeqForm::Fasta;
+    if (extension == ".txt" || extension.empty())
+        return TSeqForm::Plain;
+    if (extension == ".seq")
+        return TSeqForm::Gcg;
+    return TSeqForm::None;
+}
+
+bool zv::WritesBackAsRead(std::string_view extension, const TSeqRecord& read)
+{
+    if (read.Records > 1)
+        return false;
+    switch (WriterForm(extension)) {
+    case TSeqForm::Fasta: return read.Form == TSeqForm::Fasta || read.Form == TSeqForm::Plain;
+    case TSeqForm::Plain: return read.Form == TSeqForm::Plain;
+    case TSeqForm::Gcg: return read.Form == TSeqForm::Gcg;
+    default: return false;
+    }
 }
 
 // ---- project file ----------------------------------------------------------------

@@ -20,6 +20,11 @@ class IniFile;
 
 // ---- readers: the record's Sequence is emptied first; a missing file leaves
 // it empty; other fields keep what they held unless the format sets them.
+// Form and Records say what was read. Of several FASTA records or EMBL or
+// GenBank entries only the first is read. A text under a FASTA extension
+// whose first line opens a GenBank ("LOCUS") or EMBL ("ID   ") entry, or
+// that holds a GCG header line ("Length:", "Check:", ending in ".."), is
+// read in that format.
 void ReadFastaFile(const std::string& fileName, TSeqRecord& rec);
 void ReadEmblFile(const std::string& fileName, TSeqRecord& rec);
 void ReadGenBankFile(const std::string& fileName, TSeqRecord& rec);
@@ -60,6 +65,17 @@ std::string GcgText(const TSeqRecord& rec, std::string_view name, std::string_vi
 // The file name's text from its last dot, dot included; empty when the name
 // (the part after the last "/") has no dot.
 std::string FileExtension(std::string_view fileName);
+
+// The form the writer for `extension` writes: Fasta for ".fs" and ".fst",
+// Plain for ".txt" and none, Gcg for ".seq"; None where no writer exists.
+TSeqForm WriterForm(std::string_view extension);
+
+// Whether writing a file of `extension` gives back all a text read as
+// `read` held: one record, in a form that extension's writer writes (a
+// plain text also as FASTA). A FASTA header under the plain writer, an EMBL
+// or GenBank entry, a GCG file read through another extension, or a second
+// record would be lost.
+bool WritesBackAsRead(std::string_view extension, const TSeqRecord& read);
 
 // ---- project file ------------------------------------------------------------
 // Sections "PrimerPair" and "Sequence". Further sections (the search

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -70,16 +69,14 @@ QColor ToQColor(uint32_t rgb)
 
 QString zv::seqwin::TChildHost::ExecSaveSeqDialog(QWidget* parent, const QString& proposed)
 {
-    QFileDialog dlg(parent, QStringLiteral("Save file as..."), proposed,
-                    QStringLiteral("Zentrovia project (*.zvx);;Text files (*.txt);;Fasta 'Pearson' (*.fst);;"
-                                   "PIR (*.pir);;All files (*)"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("zvx"));
-    if (QFileInfo(proposed).fileName().isEmpty())
-        dlg.selectFile(QStringLiteral("Untitled"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
-    return dlg.selectedFiles().constFirst();
+    // Only the types the document writes are offered; a name typed without
+    // extension gets that of the type chosen.
+    const QString name =
+        QFileInfo(proposed).fileName().isEmpty() ? proposed + QStringLiteral("Untitled") : proposed;
+    return zv::chooseSaveFile(parent, QStringLiteral("Save file as..."), name,
+                              QStringLiteral("Zentrovia project (*.zvx);;Text files (*.txt);;"
+                                             "Fasta 'Pearson' (*.fst);;All files (*)"),
+                              QStringLiteral("zvx"));
 }
 
 TChildFormSeq::TChildFormSeq(zv::seqwin::TChildHost* host, QWidget* parent)

@@ -17,6 +17,7 @@
 #include "search/ui/SearchOptions.h"
 #include "seqwindow/ChildHost.h"
 #include "seqwindow/ChildWinParts.h"
+#include "seqwindow/OpenNotices.h"
 #include "seqwindow/core/SeqWindowLogic.h"
 
 #include <QAction>
@@ -201,6 +202,7 @@ void TChildFormSeq::EditSequenceExecute()
     // entry window writes the file's header line as the window would.
     form->Mol.ChangeFileName(mol_.FileName);
     form->Mol.ChangeMolName(mol_.MolName);
+    form->Mol.Protected = mol_.Protected;  // its Save does not write over such a file either
     form->Mol.SetSequence(mol_.Sequence);
     form->SeqEdit->SetText(QString::fromStdString(mol_.Sequence));
     form->Mode = zv::kInsertModeEdit;
@@ -268,14 +270,9 @@ void TChildFormSeq::FileOpenExecute()
     if (zv::FileExtension(mol_.FileName) == ".zvx")
         RefreshResults();
     ActionStateUpdateUpdate();
-    // A file whose text was changed on the way in says so: U read as T,
-    // letters left out, stored primers that could not be placed.
-    if (!mol_.OpenMessages.empty()) {
-        QStringList lines;
-        for (const std::string& line : mol_.OpenMessages)
-            lines << QString::fromStdString(line);
-        zv::showMessage(lines.join(QLatin1Char('\n')), zv::PromptIcon::Warning, this);
-    }
+    // What the file held and the window does not show (records left unread,
+    // a project's stored primers that could not be placed) is said.
+    sw::ShowOpenMessages(mol_, this);
 }
 
 void TChildFormSeq::FileSaveSequenceAsExecute()
@@ -296,7 +293,9 @@ void TChildFormSeq::FileSaveSequenceAsExecute()
 
 void TChildFormSeq::FileSaveSequenceExecute()
 {
-    if (!mol_.FileName.empty() && mol_.Stored) {
+    // A file that would lose what it holds when written back (another
+    // format, more records) is kept: Save asks for a name instead.
+    if (!mol_.FileName.empty() && mol_.Stored && !mol_.Protected) {
         SaveDocumentTo(mol_.FileName);
         return;
     }

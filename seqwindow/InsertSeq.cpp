@@ -1,6 +1,7 @@
 #include "seqwindow/InsertSeq.h"
 
 #include "controls/FindDialog.h"
+#include "seqwindow/OpenNotices.h"
 #include "seqwindow/core/InsertSeqFind.h"
 
 #include "controls/SeqEdit.h"
@@ -415,7 +416,7 @@ QString TInsertSeqForm::ChooseFile(TFileDialogKind kind)
         const QStringList filters = NameFilters(zv::kInsertSaveFilter);
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(zv::kInsertSaveFilterIndex - 1));
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        zv::followChosenFileType(dialog, QStringLiteral("txt"));
         dialog.selectFile(QStringLiteral("Untitled"));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -441,7 +442,7 @@ void TInsertSeqForm::ShowDocumentError(const std::exception& e)
 
 TInsertSeqForm::TSource TInsertSeqForm::Source() const
 {
-    return {Mol.FileName, Mol.MolName, Mode, SequenceReplaced};
+    return {Mol.FileName, Mol.MolName, Mol.Protected, Mode, SequenceReplaced};
 }
 
 void TInsertSeqForm::SetSource(const TSource& source)
@@ -450,6 +451,7 @@ void TInsertSeqForm::SetSource(const TSource& source)
     // sequence into the pane, which Undo and Redo set themselves.
     Mol.FileName = source.fileName;
     Mol.MolName = source.molName;
+    Mol.Protected = source.fileProtected;
     Mode = source.mode;
     SequenceReplaced = source.replaced;
     UpdateCaption();
@@ -533,6 +535,7 @@ void TInsertSeqForm::MMOpenClick()
             ShowDocumentError(e);
         }
     }
+    zv::seqwin::ShowOpenMessages(Mol, this);
 }
 
 void TInsertSeqForm::SaveTo(const std::string& fileName)
@@ -551,9 +554,11 @@ void TInsertSeqForm::SaveTo(const std::string& fileName)
 
 void TInsertSeqForm::FileSaveExecute()
 {
-    // A project keeps primers and search settings the buffer does not hold:
+    // A project keeps primers and search settings the buffer does not hold,
+    // and a file that would lose what it holds when written back is kept:
     // the sequence goes to a file the user names, as with Save As.
-    if (!Mol.FileName.empty() && Mol.FileName != "Untitled" && zv::FileExtension(Mol.FileName) != ".zvx") {
+    if (!Mol.FileName.empty() && Mol.FileName != "Untitled" && zv::FileExtension(Mol.FileName) != ".zvx" &&
+        !Mol.Protected) {
         SaveTo(Mol.FileName);
         return;
     }

@@ -125,11 +125,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Where the pane's sequence comes from: the buffer's file and name, the
-    // mode and whether it replaced the sequence the window opened with.
+    // Where the pane's sequence comes from: the buffer's file and name,
+    // whether that file may be written back, the mode and whether it
+    // replaced the sequence the window opened with.
     struct TSource {
         std::string fileName;
         std::string molName;
+        bool fileProtected;
         int mode;
         bool replaced;
     };

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -196,11 +197,36 @@ QString chooseSaveFile(QWidget* parent, const QString& title, const QString& pro
 {
     QFileDialog dialog(parent, title, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultSuffix);
+    followChosenFileType(dialog, defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmReplace);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().front();
+}
+
+void followChosenFileType(QFileDialog& dialog, const QString& defaultSuffix)
+{
+    dialog.setDefaultSuffix(saveSuffixOfFilter(dialog.selectedNameFilter(), defaultSuffix));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultSuffix](const QString& chosen) {
+        dialog.setDefaultSuffix(saveSuffixOfFilter(chosen, defaultSuffix));
+    });
+}
+
+QString saveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuffix)
+{
+    // The patterns stand in the last pair of brackets, or are the whole
+    // filter when it has none.
+    QString patterns = nameFilter;
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    if (open >= 0 && close > open)
+        patterns = nameFilter.mid(open + 1, close - open - 1);
+    const QStringList list = patterns.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
+    if (list.isEmpty() || !list.front().startsWith(QStringLiteral("*.")))
+        return defaultSuffix;
+    const QString extension = list.front().mid(2);
+    static const QRegularExpression plain(QStringLiteral("^[^*?\\[\\]]+$"));
+    return plain.match(extension).hasMatch() ? extension : defaultSuffix;
 }
 
 }  // namespace zv

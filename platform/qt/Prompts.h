@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -88,11 +89,21 @@ void showMessage(const QString& text, PromptIcon icon = PromptIcon::None,
 void beep();
 
 // The desktop's dialog for a file to save to: `proposed` is the first name,
-// a name typed without extension gets `defaultSuffix`, and with
-// `confirmReplace` an existing file is taken only after the dialog asks.
-// Empty when the user gives none.
+// a name typed without extension gets the extension of the file type chosen
+// in the dialog (`defaultSuffix` for a type of no one extension, such as
+// "All files"), and with `confirmReplace` an existing file is taken only
+// after the dialog asks. Empty when the user gives none.
 QString chooseSaveFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
                        const QString& defaultSuffix, bool confirmReplace = true);
+
+// Makes a save dialog give a name typed without extension the extension of
+// the file type it shows, and follow the type the user picks.
+void followChosenFileType(QFileDialog& dialog, const QString& defaultSuffix);
+
+// The extension of a file type: the first pattern of a name filter such as
+// "Rich Text Format (*.rtf)" gives "rtf"; `defaultSuffix` when the type
+// names no one extension ("All files (*.*)").
+QString saveSuffixOfFilter(const QString& nameFilter, const QString& defaultSuffix);
 
 // Test double: records every request and beep, answers from a queue of
 // answers (the request's default button once the queue is empty).

@@ -17,8 +17,9 @@ inline constexpr const char* kInsertOpenFilter =
     "Zentrovia project (*.zvx)|*.zvx|Text files (*.txt)|*.txt|Fasta 'Pearson' (*.fs)|*.fs|PIR (*.pir)|*.pir|"
     "EMBL (*.emb)|*.emb|GCG (*.gcg)|*.gcg|GeneBank (*.gb)|*.gb|All files (*.*)|*.*|"
     "Sequence files (*.zvx;*.txt;*.fs;*.pir;*.emb;*.gcg;*.gb)|*.zvx; *.txt; *.fs; *.pir; *.emb; *.gcg; *.gb";
+// The types the document writes.
 inline constexpr const char* kInsertSaveFilter =
-    "Zentrovia project (*.zvx)|*.zvx|Text files (*.txt)|*.txt|Fasta 'Pearson' (*.fst)|*.fst|PIR (*.pir)|*.pir|"
+    "Zentrovia project (*.zvx)|*.zvx|Text files (*.txt)|*.txt|Fasta 'Pearson' (*.fst)|*.fst|"
     "All files (*.*)|*.*";
 inline constexpr int kInsertSaveFilterIndex = 2;  // 1-based: text files
 

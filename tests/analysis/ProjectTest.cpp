@@ -5,20 +5,16 @@
 #include "analysis/PrimerInsert.h"
 #include "controls/FlEdit.h"
 #include "platform/Rtf.h"
+#include "platform/qt/SaveDialogDriver.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTimer>
-
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -393,31 +389,6 @@ TEST(ResultsFile, PlainTextOnlyForLowerCaseTxt)
     EXPECT_NE(back.plainText().find("Tm (basic)    : 30.0 \xC2\xBA" "C"), std::string::npos);
 }
 
-// The extension of a file type: its first pattern's, when that names one
-// extension; otherwise the default.
-TEST(ResultsFile, ExtensionOfAFileType)
-{
-    const struct {
-        const char* filter;
-        const char* expected;
-    } cases[] = {
-        {"Rich Text Format (*.rtf)", "rtf"},
-        {"Text files (*.txt)", "txt"},
-        {"Brellicor Project files (*.qrw)", "qrw"},
-        {"All files (*)", "dflt"},
-        {"All files (*.*)", "dflt"},
-        {"Web pages (*.htm *.html)", "htm"},
-        {"Pictures (*.png;*.jpg)", "png"},
-        {"Backups (*.b?k)", "dflt"},
-        {"*.csv", "csv"},
-        {"", "dflt"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SaveSuffixOfFilter(QString::fromLatin1(c.filter), QStringLiteral("dflt")),
-                  QString::fromLatin1(c.expected))
-            << c.filter;
-}
-
 // "Save results as..." through the desktop's save dialog, driven as a user
 // does: a name typed without extension gets the extension of the file type
 // the dialog shows, also after another type was picked; "All files" gives
@@ -426,16 +397,18 @@ TEST(ResultsFile, SaveDialogAppendsTheExtensionOfTheChosenType)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QString rtf = QStringLiteral("Rich Text Format (*.rtf)");
+    const QString text = QStringLiteral("Text files (*.txt)");
     const struct {
-        std::vector<Qt::Key> typeKeys;  // pressed on the file type box
+        QStringList types;  // picked in the dialog, one after the other
         const char* typed;
         const char* expected;
         bool rtf;
     } cases[] = {
         {{}, "shown", "shown.rtf", true},
-        {{Qt::Key_Down}, "text", "text.txt", false},
-        {{Qt::Key_Down, Qt::Key_Up}, "back", "back.rtf", true},
-        {{Qt::Key_Down, Qt::Key_Down}, "any", "any.txt", false},
+        {{text}, "text", "text.txt", false},
+        {{text, rtf}, "back", "back.rtf", true},
+        {{QStringLiteral("All files (*)")}, "any", "any.txt", false},
         {{}, "typed.txt", "typed.txt", false},
     };
     for (const auto& c : cases) {
@@ -446,33 +419,10 @@ TEST(ResultsFile, SaveDialogAppendsTheExtensionOfTheChosenType)
         w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
         w.PrimerPanels()[0]->PropertiesButton()->click();
 
-        // Plays the user once the dialog is up; a dialog that never shows
-        // leaves the driver idle and the test fails below.
-        bool played = false;
-        QTimer driver;
-        driver.setInterval(10);
-        QObject::connect(&driver, &QTimer::timeout, &driver, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            driver.stop();
-            dialog->setDirectory(dir.path());
-            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!types || !name) {
-                dialog->reject();
-                return;
-            }
-            for (Qt::Key key : c.typeKeys)
-                QTest::keyClick(types, key);
-            name->setText(QString::fromLatin1(c.typed));
-            played = true;
-            static_cast<QDialog*>(dialog)->accept();  // the Save button
-        });
-        driver.start();
-        const bool saved = w.FileResultsSaveAsExecute();
-        driver.stop();
-        ASSERT_TRUE(played);
+        bool saved = false;
+        const zv::savedialogtest::SaveDialogSeen seen = zv::savedialogtest::SaveAsItRuns(
+            [&] { saved = w.FileResultsSaveAsExecute(); }, {dir.path(), c.types, QString::fromLatin1(c.typed)});
+        ASSERT_TRUE(seen.answered);
         ASSERT_TRUE(saved);
         const QString expected = dir.filePath(QString::fromLatin1(c.expected));
         EXPECT_EQ(w.ResultsFile(), expected);

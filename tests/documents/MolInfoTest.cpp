@@ -695,6 +695,77 @@ TEST(PrimerDocumentFiles, SavingWithoutAWriterIsRefused)
     }
 }
 
+// A file whose form or further records a save in place would lose is
+// protected; a file of several records shows its first and says so. A save
+// (to any name) or a new document lifts the protection.
+TEST(PrimerDocumentFiles, FilesASaveWouldImpoverishAreProtected)
+{
+    TempDir dir;
+    const std::string bases = TestSequence(90);
+    const std::string gcg = zv::GcgText([&] {
+        TSeqRecord r;
+        r.Sequence = bases;
+        r.Length = static_cast<int32_t>(bases.size());
+        return r;
+    }(), "g.seq", "01/02/24");
+    const std::string embl = "ID   E1; SV 1\nDE   Embl one\nSQ   Sequence\n" + bases + "\n//\n";
+    const struct Case {
+        const char* file;
+        std::string text;  // empty: the fixture file of that name
+        bool isProtected;
+        std::size_t length;
+        const char* notice;
+    } cases[] = {
+        {"genbank_entries.txt", "", true, 75, "The file holds 2 records; the first is shown."},
+        {"two_records.fst", "", true, 30, "The file holds 2 records; the first is shown."},
+        {"two_entries.gb", "", true, 75, "The file holds 2 records; the first is shown."},
+        {"one.gb", ReadBytes(DataFile("two_entries.gb")).substr(0, ReadBytes(DataFile("two_entries.gb")).find("//")),
+         true, 75, nullptr},
+        {"one.emb", embl, true, 90, nullptr},
+        {"embl.txt", embl, true, 90, nullptr},
+        {"named.txt", ">clone\n" + bases + "\n", true, 90, nullptr},
+        {"one.fsa", ">clone\n" + bases + "\n", true, 90, nullptr},
+        {"gcg.txt", gcg, true, 90, nullptr},
+        {"gcg.seq", gcg, false, 90, nullptr},
+        {"one.fst", ">clone\n" + bases + "\n", false, 90, nullptr},
+        {"bare.fst", bases + "\n", false, 90, nullptr},
+        {"bare.txt", bases + "\n", false, 90, nullptr},
+        {"bare", bases + "\n", false, 90, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = c.text.empty() ? DataFile(c.file) : dir.File(c.file);
+        if (!c.text.empty())
+            WriteBytes(path, c.text);
+        TPrimerMolInfo doc;
+        doc.OpenFromFile(path);
+        EXPECT_EQ(doc.SeqLength, static_cast<int32_t>(c.length));
+        EXPECT_EQ(doc.Protected, c.isProtected);
+        EXPECT_EQ(doc.OpenMessages, c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
+        EXPECT_TRUE(doc.Stored);
+        EXPECT_FALSE(doc.Modified);
+    }
+
+    // A save writes what the new file holds; the next open of a plain file
+    // says nothing of earlier records.
+    TPrimerMolInfo doc;
+    doc.OpenFromFile(DataFile("two_records.fst"));
+    ASSERT_TRUE(doc.Protected);
+    doc.SaveToFile(dir.File("saved.fst"));
+    EXPECT_FALSE(doc.Protected);
+    doc.OpenFromFile(DataFile("genbank_entries.txt"));
+    ASSERT_TRUE(doc.Protected);
+    doc.SaveToFile(dir.File("saved.zvx"));
+    EXPECT_FALSE(doc.Protected);
+    doc.OpenFromFile(DataFile("two_records.fst"));
+    doc.OpenFromFile(dir.File("saved.fst"));
+    EXPECT_FALSE(doc.Protected);
+    EXPECT_TRUE(doc.OpenMessages.empty());
+    doc.OpenFromFile(DataFile("two_records.fst"));
+    doc.FormatNew();
+    EXPECT_FALSE(doc.Protected);
+}
+
 TEST(PrimerDocumentFiles, WriteFailureLeavesTheDocumentUnsaved)
 {
     TempDir dir;

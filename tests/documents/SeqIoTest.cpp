@@ -50,7 +50,9 @@ TEST(SeqIoReaders, FixtureFiles)
         std::string bases;
     } cases[] = {
         {"crlf.fst", ReadFastaFile, "  Test clone 1 (partial)", "ACGTACGTACGTACGTACGTTTGGCCAANN"},
-        {"two_records.fsa", ReadFastaFile, "b", "ACGT"},
+        {"two_records.fsa", ReadFastaFile, "a", "AC"},
+        {"two_records.fst", ReadFastaFile, "rec1 first clone", Repeat("ACGT", 30)},
+        {"genbank_entries.txt", ReadFastaFile, "Synthetic test construct,", Repeat("ACGT", 60) + "AAAAACCCCCGGGGT"},
         {"cr_only.fas", ReadFastaFile, "cr name", "AAAACCCCGGGGTTTT"},
         {"cp1252.fst", ReadFastaFile, "5 \xC2\xB5M at 60\xC2\xB0", "ACGTACGT"},
         {"header_only.fst", ReadFastaFile, "nothing here", ""},
@@ -202,6 +204,78 @@ TEST(SeqIoReaders, FirstEntryEndsAtDoubleSlash)
     zv::ParseGenBankText("LOCUS a\nDEFINITION  one\n//\nLOCUS b\nORIGIN\n 1 tttt\n//\n", rec);
     EXPECT_EQ(rec.Name, "one");
     EXPECT_EQ(rec.Sequence, "");
+}
+
+// What a reader says it read: the form of the text and its records; only
+// the first record is read, and a GCG file under a FASTA extension is read
+// as GCG.
+TEST(SeqIoReaders, FormAndRecordsOfTheText)
+{
+    const std::string gcg = zv::GcgText(Record("ACGTACGTAC" "GGGCCCTTTA" "AAC"), "x.seq", "01/02/24");
+    const std::string gb = "LOCUS       A1\nDEFINITION  one\nORIGIN\n 1 acgt\n//\nLOCUS       A2\nORIGIN\n 1 tttt\n//\n";
+    const std::string embl = "ID   A1\nDE   one\nSQ   x\nACGT\n//\nID   A2\nSQ   y\nCCCC\n//\n\n";
+    const struct Case {
+        const char* what;
+        void (*parse)(std::string_view, TSeqRecord&);
+        std::string text;
+        TSeqForm form;
+        int32_t records;
+        const char* name;
+        const char* bases;
+    } cases[] = {
+        {"two records", zv::ParseFastaText, ">a\nAC\nAC\n>b\nGT\n", TSeqForm::Fasta, 2, "a", "ACAC"},
+        {"three records", zv::ParseFastaText, ">a\nAC\n>b\nGT\n>c\nTT", TSeqForm::Fasta, 3, "a", "AC"},
+        {"bases before a header", zv::ParseFastaText, "AC\nGT\n>b\nTT\n", TSeqForm::Fasta, 2, "", "ACGT"},
+        {"an empty first record", zv::ParseFastaText, ">a\n>b\nGT\n", TSeqForm::Fasta, 2, "a", ""},
+        {"one record", zv::ParseFastaText, "\n>a\nAC\nGT\n", TSeqForm::Fasta, 1, "a", "ACGT"},
+        {"bare bases", zv::ParseFastaText, "AC\nGT\n", TSeqForm::Plain, 1, "", "ACGT"},
+        {"GenBank entries", zv::ParseFastaText, gb, TSeqForm::GenBank, 2, "one", "ACGT"},
+        {"one GenBank entry, no terminator", zv::ParseGenBankText, "DEFINITION  d\nORIGIN\nGG\n",
+         TSeqForm::GenBank, 1, "d", "GG"},
+        {"EMBL entries", zv::ParseFastaText, embl, TSeqForm::Embl, 2, " one", "ACGT"},
+        {"GCG under a FASTA extension", zv::ParseFastaText, gcg, TSeqForm::Gcg, 1, "", "ACGTACGTACGGGCCCTTTAAAC"},
+        {"GCG", zv::ParseGcgText, gcg, TSeqForm::Gcg, 1, "", "ACGTACGTACGGGCCCTTTAAAC"},
+        {"no GCG header end", zv::ParseFastaText, "AC Length: 4 Check: 1\nGT\n", TSeqForm::Plain, 1, "",
+         "ACLENGTHCHECKGT"},
+        {"a header first", zv::ParseFastaText, ">x  Length: 2  Check: 1  ..\nGT\n", TSeqForm::Fasta, 1,
+         "x  Length: 2  Check: 1  ..", "GT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSeqRecord rec;
+        c.parse(c.text, rec);
+        EXPECT_EQ(rec.Form, c.form);
+        EXPECT_EQ(rec.Records, c.records);
+        EXPECT_EQ(rec.Name, c.name);
+        EXPECT_EQ(Bases(rec.Sequence), c.bases);
+    }
+}
+
+TEST(SeqIoReaders, WritesBackAsReadOnlyInTheWritersForm)
+{
+    const struct {
+        const char* extension;
+        TSeqForm form;
+        int32_t records;
+        bool writesBack;
+    } cases[] = {
+        {".fst", TSeqForm::Fasta, 1, true},    {".fs", TSeqForm::Plain, 1, true},
+        {".fst", TSeqForm::Fasta, 2, false},   {".txt", TSeqForm::Plain, 1, true},
+        {"", TSeqForm::Plain, 1, true},        {".txt", TSeqForm::Fasta, 1, false},
+        {".txt", TSeqForm::GenBank, 1, false}, {".txt", TSeqForm::Embl, 1, false},
+        {".txt", TSeqForm::Gcg, 1, false},     {".fst", TSeqForm::Gcg, 1, false},
+        {".seq", TSeqForm::Gcg, 1, true},      {".gb", TSeqForm::GenBank, 1, false},
+        {".emb", TSeqForm::Embl, 1, false},    {".fsa", TSeqForm::Fasta, 1, false},
+        {".txt", TSeqForm::Plain, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " " + std::to_string(static_cast<int>(c.form)) + " " +
+                     std::to_string(c.records));
+        TSeqRecord read;
+        read.Form = c.form;
+        read.Records = c.records;
+        EXPECT_EQ(zv::WritesBackAsRead(c.extension, read), c.writesBack);
+    }
 }
 
 TEST(SeqIoWriters, FastaAndPlainLayout)

@@ -5,6 +5,7 @@
 #include "FrameEnvironment.h"
 #include "FrameHttpServer.h"
 #include "platform/qt/PrintSetupDriver.h"
+#include "platform/qt/SaveDialogDriver.h"
 #include "seqwindow/ReportTestSupport.h"
 
 #include "controls/ALStatusBar.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -37,6 +39,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -355,6 +358,45 @@ TEST_F(MainWindow, RetrievedEntryOpensChangedAndIsNeverSavedIntoTheTempFolder)
     window->FileOpenLocationExecute();
     EXPECT_EQ(window->Children().size(), 1);
     EXPECT_TRUE(child->Mol().Modified);
+}
+
+// The window's Save As offers only the types the document writes; a name
+// typed without extension gets the chosen type's, and the file is written
+// in that type.
+TEST_F(MainWindow, SaveAsWritesTheTypeChosenInTheDialog)
+{
+    MakeWindow();
+    TChildFormSeq* child = window->OpenFileInNewChild(home + "demo.gb");
+    ASSERT_NE(child, nullptr);
+    // A project's name would make the closing at the end ask to save it.
+    const auto forget = qScopeGuard([child] { child->Mol().FileName.clear(); });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        QStringList types;  // picked in the dialog; none: the type shown
+        const char* typed;
+        const char* written;
+        const char* begins;
+    } cases[] = {
+        {{}, "project", "project.zvx", "[PrimerPair]"},
+        {{QStringLiteral("Fasta 'Pearson' (*.fst)")}, "fsttest", "fsttest.fst", ">Test entry.\nATCGGGGTCA"},
+        {{QStringLiteral("Text files (*.txt)")}, "plain", "plain.txt", "ATCGGGGTCA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const zv::savedialogtest::SaveDialogSeen seen = zv::savedialogtest::SaveAsItRuns(
+            [&] { child->FileSaveSequenceAsExecute(); },
+            {dir.path(), c.types, QString::fromLatin1(c.typed)});
+        ASSERT_TRUE(seen.answered);
+        EXPECT_EQ(seen.types.join(QStringLiteral(" | ")).toStdString(),
+                  "Zentrovia project (*.zvx) | Text files (*.txt) | Fasta 'Pearson' (*.fst) | All files (*)");
+        EXPECT_EQ(seen.typeShown.toStdString(), "Zentrovia project (*.zvx)");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString(), c.written);
+        const QString written = dir.filePath(QString::fromLatin1(c.written));
+        EXPECT_TRUE(zvtest::ReadBytes(written).startsWith(c.begins)) << zvtest::ReadBytes(written).left(40).constData();
+        EXPECT_EQ(child->Mol().FileName, written.toStdString());
+        QFile::remove(written);
+    }
 }
 
 TEST_F(MainWindow, NewSequenceFromTheEntryWindow)

@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -1084,6 +1085,98 @@ TEST_F(ChildWin, OpeningSaysWhatTheFilterChangedAndCopiesTheLowerPrimerAsOrdered
     w->Mol().SetLowerPrimer(false, 1, "", 20);
     w->Action("EditCopyLowerPrimerToClipBoard")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ACGTAASKMRYNNNNNACGT"));
+}
+
+// A file the window would write back poorer (another format, further
+// records) keeps what it holds: Save asks for a name. A file of several
+// records opens its first and says so. Other files save in place.
+TEST_F(ChildWin, SaveAsksForANameWhereWritingBackWouldLoseWhatTheFileHolds)
+{
+    QTemporaryDir dir;
+    const QByteArray bases = QByteArray::fromStdString(RandomSequence(90, 41));
+    const QString data = QStringLiteral(ZV_TEST_DATA_DIR "/documents/");
+    const struct Case {
+        const char* file;
+        QByteArray text;
+        bool asks;
+        int length;
+        const char* notice;
+    } cases[] = {
+        {"genbank_entries.txt", ReadFile(data + "genbank_entries.txt"), true, 75,
+         "The file holds 2 records; the first is shown."},
+        {"two_records.fst", ReadFile(data + "two_records.fst"), true, 30,
+         "The file holds 2 records; the first is shown."},
+        {"named.txt", ">clone\n" + bases + "\n", true, 90, nullptr},
+        {"one.fst", ">clone\n" + bases + "\n", false, 90, nullptr},
+        {"bare.txt", bases + "\n", false, 90, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = dir.filePath(QString::fromLatin1(c.file));
+        WriteFile(file, c.text);
+        TChildFormSeq* w = NewWindow();
+        w->Mol().FileName = file.toStdString();
+        prompts.requests.clear();
+        w->FileOpenExecute();
+        EXPECT_EQ(w->Mol().SeqLength, c.length);
+        if (c.notice) {
+            ASSERT_EQ(prompts.requests.size(), 1);
+            EXPECT_EQ(prompts.requests[0].text, QString::fromLatin1(c.notice));
+            EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Warning);
+        } else {
+            EXPECT_TRUE(prompts.requests.isEmpty());
+        }
+
+        host.proposedNames.clear();
+        host.saveAnswer.clear();  // the dialog, if any, is cancelled
+        w->FileSaveSequenceExecute();
+        EXPECT_EQ(host.proposedNames.size(), c.asks ? 1 : 0);
+        if (c.asks) {
+            EXPECT_EQ(host.proposedNames.value(0).toStdString(), file.toStdString());
+            EXPECT_EQ(ReadFile(file).toStdString(), c.text.toStdString());
+        } else {
+            // Written in place: the bases now in lines of 60.
+            EXPECT_NE(ReadFile(file), c.text);
+            EXPECT_TRUE(ReadFile(file).contains(bases.left(60) + "\n" + bases.mid(60) + "\n"));
+        }
+    }
+
+    // Nor does the Save of the entry window that edits the sequence.
+    TChildFormSeq* edited = NewWindow();
+    const QString genbank = dir.filePath(QStringLiteral("genbank_entries.txt"));
+    edited->Mol().FileName = genbank.toStdString();
+    edited->FileOpenExecute();
+    QList<TInsertSeqForm::TFileDialogKind> asked;
+    TInsertSeqForm::FileChooser = [&asked](QWidget*, TInsertSeqForm::TFileDialogKind kind, const QString&) {
+        asked.append(kind);
+        return QString();
+    };
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->SeqEdit->SetText(form->SeqEdit->Text() + QStringLiteral("GG"));
+        form->FileSave->trigger();
+        form->done(QDialog::Rejected);
+    });
+    edited->EditSequenceExecute();
+    TInsertSeqForm::FileChooser = nullptr;
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], TInsertSeqForm::TFileDialogKind::Save);
+    EXPECT_EQ(ReadFile(genbank).toStdString(), cases[0].text.toStdString());
+
+    // Once saved under another name, Save writes there without asking.
+    TChildFormSeq* w = NewWindow();
+    w->Mol().FileName = dir.filePath(QStringLiteral("two_records.fst")).toStdString();
+    w->FileOpenExecute();
+    host.proposedNames.clear();
+    host.saveAnswer = dir.filePath(QStringLiteral("first.fst"));
+    w->FileSaveSequenceExecute();
+    EXPECT_EQ(host.proposedNames.size(), 1);
+    EXPECT_EQ(ReadFile(host.saveAnswer).toStdString(), ">rec1 first clone\nACGTACGTACGTACGTACGTACGTACGTAC\n");
+    w->Mol().SetSequence(w->Mol().Sequence + "GG");
+    w->FileSaveSequenceExecute();
+    EXPECT_EQ(host.proposedNames.size(), 1);
+    EXPECT_TRUE(ReadFile(host.saveAnswer).contains("ACGTACGTACGTACGTACGTACGTACGTACGG\n"));
 }
 
 // ---- search ------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "controls/SeqEdit.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/Prompts.h"
+#include "platform/qt/SaveDialogDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,6 +150,62 @@ TEST(InsertSeq, BothOpenCommandsLoadTheChosenFile)
     ASSERT_FALSE(w.prompts.requests.isEmpty());
     EXPECT_EQ(w.prompts.requests.last().text, "Sequence file was not recognized!");
     EXPECT_EQ(w.Pane(), "");
+}
+
+// A file of several records loads its first and says so; Save then asks
+// for a name instead of writing the one record over the file.
+TEST(InsertSeq, OpenOfSeveralRecordsLoadsTheFirstAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("two.fst");
+    const std::string text = zv::ReadTextFile(ZV_TEST_DATA_DIR "/documents/two_records.fst");
+    zv::WriteFileAtomic(file.toStdString(), text);
+    Window w;
+    w.chooser.answers = {file};
+    w.form.FileOpen1->trigger();
+    EXPECT_EQ(w.Pane(), "ACGTACGTACGTACGTACGTACGTACGTAC");
+    ASSERT_EQ(w.prompts.requests.size(), 1);
+    EXPECT_EQ(w.prompts.requests[0].text, "The file holds 2 records; the first is shown.");
+    EXPECT_EQ(w.prompts.requests[0].icon, zv::PromptIcon::Warning);
+
+    w.form.SeqEdit->SetText("ACGTACGTACGTACGTACGTACGTACGTACGG");
+    w.form.FileSave->trigger();  // the dialog is cancelled
+    ASSERT_EQ(w.chooser.kinds.size(), 2);
+    EXPECT_EQ(w.chooser.kinds[1], TInsertSeqForm::TFileDialogKind::Save);
+    EXPECT_EQ(zv::ReadTextFile(file.toStdString()), text);
+}
+
+// The save dialog offers the types the document writes, shows "Text files"
+// first, and a name typed without extension gets the chosen type's.
+TEST(InsertSeq, SaveDialogWritesTheChosenType)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        QStringList types;  // picked in the dialog; none: the type shown
+        const char* typed;
+        const char* written;
+        const char* text;
+    } cases[] = {
+        {{}, "shown", "shown.txt", "ACGTTGCA\n"},
+        {{QStringLiteral("Fasta 'Pearson' (*.fst)")}, "fsttest", "fsttest.fst", ">Untitled\nACGTTGCA\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Window w;
+        TInsertSeqForm::FileChooser = nullptr;  // the desktop's dialog
+        w.form.SeqEdit->SetText("ACGTTGCA");
+        const zv::savedialogtest::SaveDialogSeen seen = zv::savedialogtest::SaveAsItRuns(
+            [&] { w.form.FileSaveAs->trigger(); },
+            {dir.path(), c.types, QString::fromLatin1(c.typed)});
+        ASSERT_TRUE(seen.answered);
+        EXPECT_EQ(seen.types.join(QStringLiteral(" | ")).toStdString(),
+                  "Zentrovia project (*.zvx) | Text files (*.txt) | Fasta 'Pearson' (*.fst) | All files (*)");
+        EXPECT_EQ(seen.typeShown.toStdString(), "Text files (*.txt)");
+        const QString written = dir.filePath(QString::fromLatin1(c.written));
+        EXPECT_EQ(zv::ReadTextFile(written.toStdString()), c.text);
+        EXPECT_EQ(w.form.Mol.FileName, written.toStdString());
+    }
 }
 
 TEST(InsertSeq, AcceptCaseReverseComplementAndStatus)

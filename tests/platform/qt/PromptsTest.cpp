@@ -1,9 +1,12 @@
 #include "platform/qt/Prompts.h"
 
+#include "SaveDialogDriver.h"
+
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -99,6 +102,64 @@ TEST(Prompts, RealPrompterReturnsTheButtonClicked)
                             PromptIcon::Information,
                             PromptButton::Yes | PromptButton::No | PromptButton::Cancel, {}, nullptr}),
                   c.expected);
+    }
+}
+
+// The extension of a file type: its first pattern's, when that names one
+// extension; otherwise the default.
+TEST(SaveDialog, ExtensionOfAFileType)
+{
+    const struct {
+        const char* filter;
+        const char* expected;
+    } cases[] = {
+        {"Rich Text Format (*.rtf)", "rtf"},
+        {"Text files (*.txt)", "txt"},
+        {"Brellicor Project files (*.qrw)", "qrw"},
+        {"All files (*)", "dflt"},
+        {"All files (*.*)", "dflt"},
+        {"Web pages (*.htm *.html)", "htm"},
+        {"Pictures (*.png;*.jpg)", "png"},
+        {"Backups (*.b?k)", "dflt"},
+        {"*.csv", "csv"},
+        {"", "dflt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zv::saveSuffixOfFilter(QString::fromLatin1(c.filter), QStringLiteral("dflt")),
+                  QString::fromLatin1(c.expected))
+            << c.filter;
+}
+
+// A name typed without extension gets that of the file type the dialog
+// shows, also after the user picked another type; a type of no one
+// extension gives the default; a name with an extension keeps it.
+TEST(SaveDialog, TypedNameGetsTheExtensionOfTheChosenType)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString filter = QStringLiteral("Rich Text Format (*.rtf);;Text files (*.txt);;All files (*)");
+    const QString rtf = QStringLiteral("Rich Text Format (*.rtf)");
+    const QString text = QStringLiteral("Text files (*.txt)");
+    const struct {
+        QStringList types;
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {{}, "shown", "shown.rtf"},
+        {{text}, "text", "text.txt"},
+        {{text, rtf}, "back", "back.rtf"},
+        {{QStringLiteral("All files (*)")}, "any", "any.dflt"},
+        {{text}, "typed.rtf", "typed.rtf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString chosen;
+        const zv::savedialogtest::SaveDialogSeen seen = zv::savedialogtest::SaveAsItRuns(
+            [&] { chosen = zv::chooseSaveFile(nullptr, QStringLiteral("Save file as..."), QString(), filter,
+                                              QStringLiteral("dflt")); },
+            {dir.path(), c.types, QString::fromLatin1(c.typed)});
+        ASSERT_TRUE(seen.answered);
+        EXPECT_EQ(chosen.toStdString(), dir.filePath(QString::fromLatin1(c.expected)).toStdString());
     }
 }
 

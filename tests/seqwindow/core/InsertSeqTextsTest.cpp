@@ -1,5 +1,7 @@
 #include "seqwindow/core/InsertSeqTexts.h"
 
+#include "documents/seqio.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,8 +21,16 @@ TEST(InsertSeqTexts, StatusCaptionAndFilters)
     EXPECT_EQ(open[0].second, "*.zvx");
     EXPECT_EQ(open[8].second, "*.zvx; *.txt; *.fs; *.pir; *.emb; *.gcg; *.gb");
     const auto save = zv::SplitDialogFilter(zv::kInsertSaveFilter);
-    ASSERT_EQ(save.size(), 5u);
+    ASSERT_EQ(save.size(), 4u);
     EXPECT_EQ(save[zv::kInsertSaveFilterIndex - 1].first, "Text files (*.txt)");
+    // Every type the save dialog offers is one the document writes.
+    for (const auto& [text, pattern] : save) {
+        SCOPED_TRACE(text);
+        const std::string extension = pattern.substr(1);
+        if (pattern != "*.*") {
+            EXPECT_TRUE(extension == ".zvx" || zv::WriterForm(extension) != TSeqForm::None);
+        }
+    }
 }
 
 // The question before the pane is abandoned names every file the window
