@@ -655,7 +655,10 @@ void TMainVantorForm::FileNewExecute()
     Mol.ChangeFileName(form->Mol.FileName);
     auto* child = new TChildFormSeq(this);
     AddChildWindow(child);
+    // A sequence opened from a file in the entry window comes with the
+    // file's name and its own, which a save writes into the header.
     child->Mol().ChangeFileName(form->Mol.FileName);
+    child->Mol().ChangeMolName(form->Mol.MolName);
     child->Mol().SetSequence(form->Mol.Sequence);
     child->Mol().Modified = true;
     child->Mol().Stored = false;

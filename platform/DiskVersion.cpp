@@ -63,4 +63,10 @@ void DiskVersion::Rewrite(const std::string& target, const std::function<void()>
         Take(path_);
 }
 
+void DiskVersion::Wrote(const std::string& target)
+{
+    if (Holds(target))
+        Take(path_);
+}
+
 } // namespace zv

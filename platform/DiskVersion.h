@@ -30,6 +30,10 @@ public:
     // holder up to date, but never hides another's newer save.
     void Rewrite(const std::string& target, const std::function<void()>& write);
 
+    // A save of this holder's own, asked for and confirmed, wrote `target`:
+    // when it is the file noted, its new version is noted.
+    void Wrote(const std::string& target);
+
 private:
     struct Stamp {
         bool readable = false;

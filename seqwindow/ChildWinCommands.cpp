@@ -203,6 +203,7 @@ void TChildFormSeq::EditSequenceExecute()
     form->Mol.ChangeFileName(mol_.FileName);
     form->Mol.ChangeMolName(mol_.MolName);
     form->Mol.Protected = mol_.Protected;  // its Save does not write over such a file either
+    form->WindowDisk = &diskFile_;
     form->Mol.SetSequence(mol_.Sequence);
     form->SeqEdit->SetText(QString::fromStdString(mol_.Sequence));
     form->Mode = zv::kInsertModeEdit;

@@ -7,6 +7,7 @@
 #include "controls/SeqEdit.h"
 #include "platform/TextCodec.h"
 #include "platform/qt/Prompts.h"
+#include "platform/qt/SaveOver.h"
 #include "thermo/molpri32.h"
 
 #include <QAction>
@@ -540,10 +541,14 @@ void TInsertSeqForm::MMOpenClick()
 
 void TInsertSeqForm::SaveTo(const std::string& fileName)
 {
+    if (WindowDisk && !zv::confirmSaveOver(*WindowDisk, FromUtf8(fileName), this))
+        return;
     try {
         Mol.SetSequence(SeqEdit->Text().toStdString());
         // The buffer takes the file's name once it is written.
         Mol.SaveToFile(fileName);
+        if (WindowDisk)
+            WindowDisk->Wrote(fileName);
         if (std::find(savedFiles_.begin(), savedFiles_.end(), fileName) == savedFiles_.end())
             savedFiles_.push_back(fileName);
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "documents/MolInfo.h"
+#include "platform/DiskVersion.h"
 #include "seqwindow/core/InsertSeqTexts.h"
 
 #include <QDialog>
@@ -45,6 +46,11 @@ public:
     // (loaded from a file or started anew), rather than edited. Undo past
     // the Open or New that set it brings back the value before.
     bool SequenceReplaced = false;
+    // What the sequence window noted of its file (null: no window). A save
+    // from here over that file is the window's own save: it asks as the
+    // window's Save does when another has written the file since, and the
+    // window notes what it wrote.
+    zv::DiskVersion* WindowDisk = nullptr;
 
     enum class TFileDialogKind { Open, Save };
     // The one file chooser of the window: returns the chosen path, or empty

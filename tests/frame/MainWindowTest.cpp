@@ -422,6 +422,26 @@ TEST_F(MainWindow, NewSequenceFromTheEntryWindow)
     EXPECT_TRUE(child->Mol().Modified);
     EXPECT_FALSE(child->Mol().Stored);
     EXPECT_EQ(QString::fromStdString(window->Mol.Sequence).toUpper(), QStringLiteral("ACGTACGTTTGGCCAAACGTACGTTTGGCCAA"));
+
+    // A file opened in the entry window: the new window holds its sequence
+    // under its file's name and its own, which the header keeps on Save.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("clone.fst"));
+    zvtest::WriteBytes(file, ">clone 7 sample\nACGTACGTTTGGCCAAACGT\n");
+    TInsertSeqForm::FileChooser = [&](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) { return file; };
+    window->ExecDialog = [](QDialog& d) {
+        auto& form = dynamic_cast<TInsertSeqForm&>(d);
+        form.FileOpen->trigger();
+        form.AcceptActionExecute();
+        return form.result();
+    };
+    window->FileNewExecute();
+    TInsertSeqForm::FileChooser = nullptr;
+    ASSERT_EQ(window->Children().size(), 2);
+    TChildFormSeq* opened = window->Children().back();
+    EXPECT_EQ(opened->Mol().Sequence, "ACGTACGTTTGGCCAAACGT");
+    EXPECT_EQ(opened->Mol().FileName, file.toStdString());
+    EXPECT_EQ(opened->Mol().MolName, "clone 7 sample");
 }
 
 TEST_F(MainWindow, MissingSettingsFileEndsTheProgramWithoutWritingOne)

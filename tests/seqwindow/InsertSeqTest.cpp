@@ -291,7 +291,9 @@ TEST(InsertSeq, UndoPastAnOpenOrANewBringsBackTheSequenceWithItsName)
     const QString mine = dir.filePath("mine.fst");
     const QString other = dir.filePath("other.fst");
     const QString bad = dir.filePath("notes.xyz");
+    const QString two = dir.filePath("two.fst");
     zv::WriteFileAtomic(other.toStdString(), ">other\nttttgggg\n");
+    zv::WriteFileAtomic(two.toStdString(), ">first\naaaacccc\n>second\nggggtttt\n");
     zv::WriteFileAtomic(bad.toStdString(), "hello\n");
     struct Case {
         const char* name;
@@ -301,11 +303,13 @@ TEST(InsertSeq, UndoPastAnOpenOrANewBringsBackTheSequenceWithItsName)
         std::string molName;
         int mode;
         int messages;  // message boxes after the question
+        bool fileProtected;  // its Save asks for another name
     };
     const Case cases[] = {
-        {"Open another file", other, "TTTTGGGG", other.toStdString(), "other", zv::kInsertModeEdit, 0},
-        {"Open a file that is not recognised", bad, "", "Untitled", "Untitled", zv::kInsertModeEdit, 1},
-        {"New", {}, "", "Untitled", "Untitled", zv::kInsertModeNew, 0},
+        {"Open another file", other, "TTTTGGGG", other.toStdString(), "other", zv::kInsertModeEdit, 0, false},
+        {"Open a file that is not recognised", bad, "", "Untitled", "Untitled", zv::kInsertModeEdit, 1, false},
+        {"New", {}, "", "Untitled", "Untitled", zv::kInsertModeNew, 0, false},
+        {"Open a file of two records", two, "AAAACCCC", two.toStdString(), "first", zv::kInsertModeEdit, 1, true},
     };
     for (const Case& c : cases) {
         Window w;
@@ -322,6 +326,7 @@ TEST(InsertSeq, UndoPastAnOpenOrANewBringsBackTheSequenceWithItsName)
             EXPECT_EQ(w.form.Mol.FileName, c.fileName) << c.name << when;
             EXPECT_EQ(w.form.Mol.MolName, c.molName) << c.name << when;
             EXPECT_EQ(w.form.Mode, c.mode) << c.name << when;
+            EXPECT_EQ(w.form.Mol.Protected, c.fileProtected) << c.name << when;
             EXPECT_TRUE(w.form.SequenceReplaced) << c.name << when;
         };
         expectReplaced("");
@@ -336,6 +341,7 @@ TEST(InsertSeq, UndoPastAnOpenOrANewBringsBackTheSequenceWithItsName)
         EXPECT_EQ(w.form.Mol.FileName, mine.toStdString()) << c.name;
         EXPECT_EQ(w.form.Mol.MolName, "mine") << c.name;
         EXPECT_EQ(w.form.Mode, zv::kInsertModeEdit) << c.name;
+        EXPECT_FALSE(w.form.Mol.Protected) << c.name;
         EXPECT_FALSE(w.form.SequenceReplaced) << c.name;
         EXPECT_EQ(w.form.windowTitle(), "Zentrovia - mine.fst") << c.name;
         EXPECT_FALSE(w.form.EditUndo->isEnabled()) << c.name << ": where editing started";

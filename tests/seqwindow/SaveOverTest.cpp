@@ -11,9 +11,11 @@
 #include "seqwindow/ChildWin.h"
 #include "seqwindow/InsertSeq.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,50 @@ TEST_F(SaveOver, SearchSettingsWrittenIntoTheProjectAreTheWindowsOwn)
     w->FileSaveSequenceExecute();
     EXPECT_EQ(prompts.requests.size(), 1);
     EXPECT_EQ(OnDisk(file), bases);
+}
+
+// The entry window's Save writes the window's own file: over another
+// window's newer save it asks as the window's Save does, and a save of its
+// own leaves the window's next Save without a question.
+TEST_F(SaveOver, TheEntryWindowsSaveIsTheWindowsOwn)
+{
+    const std::string original = RandomSequence(500, 13);
+    const QString file = MakeFile(QStringLiteral("a.fst"), original);
+    TChildFormSeq* first = Open(file);
+    TChildFormSeq* second = Open(file);
+    second->Mol().SetSequence(original + "ACGTACGTAC");
+    second->FileSaveSequenceExecute();
+    const QByteArray newer = ReadFile(file);
+
+    // In the entry window: a base typed, Save, and `accept` to close it.
+    const auto typeSaveAndClose = [](bool accept) {
+        QTimer::singleShot(0, [accept] {
+            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            form->SeqEdit->SetText(form->SeqEdit->Text() + QStringLiteral("G"));
+            form->FileSave->trigger();
+            form->done(accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+    };
+    prompts.requests.clear();
+    prompts.answers = {zv::PromptButton::No};
+    typeSaveAndClose(false);
+    first->EditSequenceExecute();
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, zv::changedOnDiskQuestion(file));
+    EXPECT_EQ(ReadFile(file), newer);
+
+    // The window that saved last: its entry window saves without a
+    // question, and so does the window after accepting the edit.
+    prompts.requests.clear();
+    typeSaveAndClose(true);
+    second->EditSequenceExecute();
+    EXPECT_TRUE(prompts.requests.isEmpty());
+    EXPECT_EQ(OnDisk(file), original + "ACGTACGTACG");
+    ASSERT_EQ(second->Mol().Sequence, original + "ACGTACGTACG");
+    second->FileSaveSequenceExecute();
+    EXPECT_TRUE(prompts.requests.isEmpty());
+    EXPECT_EQ(OnDisk(file), original + "ACGTACGTACG");
 }
 
 // A Save as that cannot be written (a folder under a regular file, which
