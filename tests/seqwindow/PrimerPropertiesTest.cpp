@@ -18,7 +18,6 @@
 #include <QPageRanges>
 #include <QPageSize>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>

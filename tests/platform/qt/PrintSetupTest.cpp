@@ -7,9 +7,8 @@
 #include "PrintSetupDriver.h"
 #include "ScopedEnv.h"
 
-#include "platform/qt/Prompts.h"
-
 #include "platform/qt/PrintSetup.h"
+#include "platform/qt/Prompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +21,6 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
