@@ -234,11 +234,12 @@ namespace {
 
 // Keeps the set-up's paper in Qt's print dialog. The dialog's printer
 // properties (its page set-up, made when they are first needed) open on the
-// default paper of the printer in front, and the dialog gives the printer
-// that paper when it is accepted, unless the user confirmed other paper
-// there. So the properties are shown with the set-up's paper, orientation
-// and margins until the user confirms them (OK), and a dialog accepted
-// without such a confirmation puts the set-up's page layout back.
+// default paper of the printer in front, with the printer's orientation,
+// and the dialog gives the printer that paper when it is accepted, unless
+// the user confirmed other paper there. So the properties are shown with
+// the set-up's paper and margins until the user confirms them (OK), and a
+// dialog accepted without such a confirmation puts the set-up's page layout
+// back.
 class SetUpKeeper : public QObject {
 public:
     SetUpKeeper(QPrintDialog& dialog, QPrinter& printer, const QPageLayout& setUp)
@@ -287,14 +288,14 @@ private:
             if (size.isValid() && size.isEquivalentTo(setUp_.pageSize()))
                 paper = i;
         }
-        if (paper >= 0)
-            sizes->setCurrentIndex(paper);
-        const char* orientation = setUp_.orientation() == QPageLayout::Landscape ? "landscape" : "portrait";
-        if (auto* button = properties->findChild<QRadioButton*>(QString::fromLatin1(orientation)))
-            button->click();
+        if (paper < 0)
+            return;  // the printer's own paper, with its own margins
+        sizes->setCurrentIndex(paper);
+        // The paper comes with the printer's narrowest margins; the set-up's
+        // go back, in the unit shown. (The orientation is the printer's.)
         auto* units = properties->findChild<QComboBox*>(QStringLiteral("unitCombo"));
-        if (paper < 0 || units == nullptr || !units->currentData().canConvert<QPageLayout::Unit>())
-            return;  // the printer's own paper keeps its own margins
+        if (units == nullptr || !units->currentData().canConvert<QPageLayout::Unit>())
+            return;
         const QMarginsF margins = setUp_.margins(units->currentData().value<QPageLayout::Unit>());
         const std::pair<const char*, qreal> edges[] = {{"leftMargin", margins.left()},
                                                        {"topMargin", margins.top()},

@@ -138,9 +138,10 @@ TEST_F(SystemPrinterDialog, AcceptedUnchangedPrintsOnTheSetUp)
     }
 }
 
-// The printer properties of the dialog open on the set-up's paper and
-// orientation. Paper confirmed there (OK) is what prints, and it stays the
-// printer's: Print Setup shows it. Cancel there keeps the set-up.
+// The printer properties of the dialog open on the set-up's paper,
+// orientation and margins. Paper confirmed there (OK) is what prints, and
+// it stays the printer's: Print Setup shows it. Cancel there keeps the
+// set-up.
 TEST_F(SystemPrinterDialog, PaperChangedInTheDialogIsWhatPrints)
 {
     struct Case {
@@ -156,10 +157,14 @@ TEST_F(SystemPrinterDialog, PaperChangedInTheDialogIsWhatPrints)
         {"OK, then Cancel", {{"US Letter", true}, {"A4", false}}, {"A5", "US Letter"}, "US Letter", 792, 612},
         {"Cancel, then OK", {{"A4", false}, {"A5", true}}, {"A5", "A5"}, "A5", 595.3, 419.5},
     };
+    // Margins wider than the printer's narrowest, kept by the set-up.
+    const QMarginsF margins(20, 22, 24, 26);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QPrinter printer(QPrinter::HighResolution);
+        ASSERT_TRUE(printer.setPageMargins(margins, QPageLayout::Millimeter));
         SetUpInDialog(printer, QStringLiteral("QA_Office"), QStringLiteral("A5"), QPageLayout::Landscape);
+        ASSERT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter), margins);
         std::vector<std::optional<ShownPaper>> shown;
         RunPrintDialog(printer, [&](QPrintDialog& dialog) {
             for (const auto& [paper, ok] : c.visits) {
@@ -177,6 +182,13 @@ TEST_F(SystemPrinterDialog, PaperChangedInTheDialogIsWhatPrints)
         }
         EXPECT_EQ(printer.pageLayout().pageSize().name(), QString::fromLatin1(c.printed));
         EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        if (printer.pageLayout().pageSize().id() == QPageSize::A5) {
+            const QMarginsF kept = printer.pageLayout().margins(QPageLayout::Millimeter);
+            EXPECT_NEAR(kept.left(), margins.left(), 0.01);
+            EXPECT_NEAR(kept.top(), margins.top(), 0.01);
+            EXPECT_NEAR(kept.right(), margins.right(), 0.01);
+            EXPECT_NEAR(kept.bottom(), margins.bottom(), 0.01);
+        }
         ExpectJob(PrintLine(printer), "QA_Office", c.width, c.height);
         EXPECT_EQ(SetUpShown(printer), QStringLiteral("QA_Office|%1|across").arg(QString::fromLatin1(c.printed)));
     }
