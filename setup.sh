@@ -14,6 +14,7 @@ packages=(
   qt6-base-dev libgl-dev libxkbcommon-dev libqt6network6 libssl3 ca-certificates
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils
+  cups-daemon cups-client
   clang libclang-rt-14-dev
 )
 
@@ -45,6 +46,9 @@ case "$mode" in
     ;;
   test)
     status=0
+    # The tests of printing on printers of the system start a print
+    # scheduler of their own; here they fail, not skip, when it cannot start.
+    export ZV_REQUIRE_PRINT_SCHEDULER=1
     # Core libraries once more under AddressSanitizer and UBSan.
     configure_build build-asan -DZV_CORE_ONLY=ON -DZV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -77,7 +77,7 @@ bool TMainQuorinForm::PrintResults(QPrinter& printer)
     }
     if (PrintPagination(printer, pagination, fontSize, QString::fromLatin1(kApplicationTitle)))
         return true;
-    zv::showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);
+    zv::showMessage(PrintFailedText(printer), PromptIcon::Error, this);
     return false;
 }
 

@@ -49,11 +49,14 @@ function(zv_qt_library name)
   target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_LIBS})
 endfunction()
 
-# zv_test(name LIBS ... [QT]): one test executable from every .cpp in the
-# calling folder. Core tests use gtest_main; QT tests bring their own main
-# (see tests/qt_test_main.cpp) and run on the offscreen platform.
+# zv_test(name LIBS ... [QT] [PRINT_SCHEDULER]): one test executable from
+# every .cpp in the calling folder. Core tests use gtest_main; QT tests bring
+# their own main (see tests/qt_test_main.cpp) and run on the offscreen
+# platform. With PRINT_SCHEDULER the suites whose names start with
+# "SystemPrinter" run as one CTest test, in one process, so that they share
+# one private print scheduler (tests/platform/qt/PrintScheduler.h).
 function(zv_test name)
-  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;PRINT_SCHEDULER" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -63,7 +66,8 @@ function(zv_test name)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE ZV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  target_compile_definitions(${name} PRIVATE ZV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+                                             ZV_PRINT_SCHEDULER="${PROJECT_SOURCE_DIR}/tests/print-scheduler.sh")
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
@@ -74,9 +78,20 @@ function(zv_test name)
   # answers, a signal that never comes) fails alone and the run goes on.
   # Each property value is a single word: the discovery script hands a list
   # value on as separate words, which would pair the wrong names and values.
+  set(filter)
+  if(ARG_PRINT_SCHEDULER)
+    set(filter TEST_FILTER "-SystemPrinter*")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    ${filter}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8"
                TIMEOUT ${ZV_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
+  if(ARG_PRINT_SCHEDULER)
+    add_test(NAME ${name}.SystemPrinter COMMAND ${name} --gtest_filter=SystemPrinter*)
+    set_tests_properties(${name}.SystemPrinter PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8"
+      TIMEOUT ${ZV_TEST_TIMEOUT})
+  endif()
 endfunction()

@@ -52,7 +52,7 @@ QTextEdit* MakeReportEdit(QWidget* parent, const char* name)
 // printer the system knows.
 bool HasPrintTarget(const QPrinter& printer)
 {
-    if (!printer.outputFileName().isEmpty())
+    if (PrintsIntoFile(printer))
         return true;
     return printer.outputFormat() == QPrinter::NativeFormat &&
            !QPrinterInfo::printerInfo(printer.printerName()).isNull();
@@ -196,23 +196,23 @@ bool TFormPrimerProperties::BtnPrintClick()
         }
         own = std::make_unique<QPrinter>(system, QPrinter::HighResolution);
         if (printer != nullptr)
-            own->setPageLayout(printer->pageLayout());
+            TakePageLayout(*own, printer->pageLayout());
         printer = own.get();
     }
     if (!printer->isValid()) {
-        showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);
+        showMessage(PrintFailedText(*printer), PromptIcon::Error, this);
         return false;
     }
     // A print into a file names its file each time, as a print dialog
     // would: the one set up may hold an earlier printout.
     QString file;
-    if (!printer->outputFileName().isEmpty()) {
+    if (PrintsIntoFile(*printer)) {
         const QString proposed = printer->outputFileName();
-        file = PrintFileChooser ? PrintFileChooser(this, proposed) : choosePdfFile(this, proposed, true);
+        file = PrintFileChooser ? PrintFileChooser(this, proposed) : ChoosePdfFile(this, proposed, true);
         if (file.isEmpty())
             return false;
     }
-    bool failed = false;
+    QString failure;
     {
         // One job of the whole report, as the pane shows it.
         const KeepJobSettings keep(*printer);
@@ -222,10 +222,11 @@ bool TFormPrimerProperties::BtnPrintClick()
         printer->setPageRanges(QPageRanges());
         printer->setDocName(PrintJobTitle());
         PrintRichText(*edit->document(), *printer);
-        failed = printer->printerState() == QPrinter::Error;
+        if (printer->printerState() == QPrinter::Error)
+            failure = PrintFailedText(*printer);  // while the job's file is set
     }
-    if (failed) {
-        showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);
+    if (!failure.isEmpty()) {
+        showMessage(failure, PromptIcon::Error, this);
         return false;
     }
     return true;

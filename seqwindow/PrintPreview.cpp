@@ -3,6 +3,7 @@
 #include "documents/MolInfo.h"
 #include "platform/Rtf.h"
 #include "platform/qt/LinePrinter.h"
+#include "platform/qt/PrintSetup.h"
 #include "platform/qt/Prompts.h"
 #include "platform/qt/StyledTextDocument.h"
 #include "seqwindow/ReportHeader.h"
@@ -283,7 +284,7 @@ bool TFormPrintPreview::PrintDialogExecuteClick()
         return false;
     const PrintRange range = PrintRangeOf(printer, edit_->textCursor());
     if (!PrintLines(printer, lines, size, range, appTitle_)) {
-        showMessage(QStringLiteral("Printing failed!"), PromptIcon::Error, this);
+        showMessage(PrintFailedText(printer), PromptIcon::Error, this);
         return false;
     }
     return true;

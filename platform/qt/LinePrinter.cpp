@@ -67,27 +67,13 @@ PrintRange SelectionLines(const QTextCursor& cursor)
     return PrintRange::Lines(static_cast<size_t>(std::max(0, first)), static_cast<size_t>(std::max(0, last)));
 }
 
-std::unique_ptr<QPrintDialog> MakePrintDialog(QPrinter& printer, QWidget* parent)
-{
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    const QString file = printer.outputFileName();
-    const QPageLayout layout = printer.pageLayout();
-    auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
-    // Qt's dialog on Linux has just switched the printer to the system's
-    // default printer; with the print into a file back, it opens on that.
-    if (toFile && printer.outputFormat() != QPrinter::PdfFormat) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setPageLayout(layout);
-    }
-    return dialog;
-}
-
 void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetrics& metrics,
                         bool selectionOffered)
 {
-    QAbstractPrintDialog::PrintDialogOptions options =
-        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange;
+    // The printer's properties (paper, orientation, margins) stay on offer.
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
+                                                       QAbstractPrintDialog::PrintPageRange |
+                                                       QAbstractPrintDialog::PrintShowPageSize;
     if (selectionOffered)
         options |= QAbstractPrintDialog::PrintSelection;
     dialog.setOptions(options);

@@ -40,17 +40,12 @@ std::vector<std::string> DocumentLines(const QTextDocument* document);
 // line.
 PrintRange SelectionLines(const QTextCursor& cursor);
 
-// The print dialog on `printer`. It opens on what the printer holds: a print
-// into a file set up for the printer stays chosen, with its file and paper,
-// also where the system has printers (Qt's dialog on Linux then switches the
-// printer to the system's default printer as it is made).
-std::unique_ptr<QPrintDialog> MakePrintDialog(QPrinter& printer, QWidget* parent);
-
-// Before the print dialog opens: print to file and page numbers enabled;
-// pages 1 to the page count of the lines (at least 1). The selection is
-// offered only when `selectionOffered`; otherwise a range kept from an
-// earlier selection print falls back to all pages, so that the dialog never
-// opens with a selection chosen that is not there.
+// Before the print dialog opens: print to file, page numbers and the
+// printer's properties enabled; pages 1 to the page count of the lines (at
+// least 1). The selection is offered only when `selectionOffered`;
+// otherwise a range kept from an earlier selection print falls back to all
+// pages, so that the dialog never opens with a selection chosen that is not
+// there.
 void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetrics& metrics,
                         bool selectionOffered = true);
 

@@ -3,7 +3,9 @@
 #include "AnalysisWindowSupport.h"
 
 #include "analysis/PrimerInsert.h"
+#include "platform/qt/PrintScheduler.h"
 #include "platform/qt/PrintSetupDriver.h"
+#include "platform/qt/ScopedEnv.h"
 #include "seqwindow/ReportTestSupport.h"
 
 #include <QPrintDialog>
@@ -292,5 +294,100 @@ TEST(Printing, LinesWiderThanThePaperGoOn)
     EXPECT_EQ(zv::reporttest::PdfInfo(pdf, QStringLiteral("Pages")), QString::number(offered));
     const QStringList sheets = text->split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     EXPECT_TRUE(sheets.at(offered - 1).contains(QStringLiteral("12.5")));
+    EXPECT_TRUE(rig.prompter.requests.isEmpty());
+}
+
+// With nothing set up, File > Print's print into a file proposes the same
+// file as Printer Set-up.
+TEST(Printing, PrintAndSetUpProposeTheSameFile)
+{
+    const zvtest::NoPrinters noPrinters;
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const zvtest::ScopedEnv homeEnv("HOME", QFile::encodeName(home.path()));
+    WindowRig rig;
+    auto& w = rig.w();
+    QString setUpFile;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<zv::PrintSetupDialog*>(QApplication::activeModalWidget())) {
+            setUpFile = dialog->FileName()->text();
+            dialog->reject();
+        }
+    });
+    w.Action(QStringLiteral("FilePrintSetup"))->trigger();
+    QString printFile;
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        if (QLineEdit* file = zv::printsetuptest::PrintDialogFile(dialog))
+            printFile = file->text();
+        return false;
+    };
+    w.FilePrintDlgExecute();
+    EXPECT_EQ(setUpFile, zv::DefaultPdfFile());
+    EXPECT_EQ(printFile, setUpFile);
+    EXPECT_TRUE(rig.prompter.requests.isEmpty());
+}
+
+// A print that cannot write its file says which file and why.
+TEST(Printing, FailedPrintSaysWhichFileAndWhy)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("gone/results.pdf"));
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        PrintDialogToPdf(dialog, pdf, QPrinter::AllPages);
+        return true;
+    };
+    w.FilePrintDlgExecute();
+    ASSERT_EQ(rig.Texts().size(), 1);
+    EXPECT_TRUE(zv::printsetuptest::SaysFolderIsMissing(rig.Texts().front(), pdf, dir.filePath(QStringLiteral("gone"))))
+        << rig.Texts().front().toStdString();
+}
+
+// On a printer of the system: Printer Set-up chooses QA_Office, A5 across;
+// File > Print accepted unchanged prints on it. Paper chosen in the print
+// dialog's printer properties is what prints, and Printer Set-up shows it
+// afterwards.
+class SystemPrinterResults : public zvtest::SystemPrinterTest {};
+
+TEST_F(SystemPrinterResults, SetUpPaperOutlivesThePrintDialog)
+{
+    WindowRig rig;
+    auto& w = rig.w();
+    w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTACGGATCCGT"));
+    w.PrimerPanels()[0]->PropertiesButton()->click();
+    QAction* setup = w.Action(QStringLiteral("FilePrintSetup"));
+    ASSERT_TRUE(zv::printsetuptest::SetUpAsItRuns(
+        [setup] { setup->trigger(); },
+        {QString(), QStringLiteral("A5"), QPageLayout::Landscape, QStringLiteral("QA_Office")}));
+
+    w.ExecPrintDialog = [](QPrintDialog& dialog) { return zv::printsetuptest::AcceptAsShown(dialog); };
+    const auto print = [&] {
+        w.FilePrintDlgExecute();
+        return true;
+    };
+    ExpectJob(PrintedJob(print), "QA_Office", 595.3, 419.5);
+
+    w.ExecPrintDialog = [](QPrintDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            zv::printsetuptest::InPrinterProperties(dialog, [](QDialog& properties) {
+                return zv::printsetuptest::ChoosePaperIn(properties, QStringLiteral("US Letter"));
+            });
+            dialog.accept();
+        });
+        return dialog.exec() == QDialog::Accepted;
+    };
+    ExpectJob(PrintedJob(print), "QA_Office", 792, 612);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<zv::PrintSetupDialog*>(QApplication::activeModalWidget())) {
+            shown = zv::printsetuptest::Shown(*dialog);
+            dialog->reject();
+        }
+    });
+    setup->trigger();
+    EXPECT_EQ(shown, QStringLiteral("QA_Office|US Letter|across"));
     EXPECT_TRUE(rig.prompter.requests.isEmpty());
 }

@@ -4,6 +4,7 @@
 // temporary folder.
 #include "FrameEnvironment.h"
 #include "FrameHttpServer.h"
+#include "platform/qt/PrintScheduler.h"
 #include "platform/qt/PrintSetupDriver.h"
 #include "platform/qt/SaveDialogDriver.h"
 #include "seqwindow/ReportTestSupport.h"
@@ -36,7 +37,6 @@
 #include <QNetworkProxy>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -59,10 +59,16 @@ namespace {
 
 const bool kEnvReady = (zvtest::Env(), true);
 
-class MainWindow : public ::testing::Test {
+// The main window's fixture; `Base` is the test's own fixture (the
+// system-printer tests' one, or none).
+template <typename Base>
+class MainWindowOn : public Base {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
+        if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+            return;
         ASSERT_TRUE(kEnvReady);
         home = zvtest::Env().home;
         zvtest::WriteBytes(home + "Config.ini", zvtest::TestConfig());
@@ -97,6 +103,8 @@ protected:
     zv::ScopedPrompter scoped{&prompts};
 };
 
+using MainWindow = MainWindowOn<::testing::Test>;
+
 QStringList MenuTitles(QMenuBar* bar)
 {
     QStringList titles;
@@ -110,6 +118,50 @@ QStringList MenuTitles(QMenuBar* bar)
 bool SetUpA5AcrossInto(QAction* setup, const QString& pdf)
 {
     return zv::printsetuptest::SetUpAsItRuns([setup] { setup->trigger(); }, {pdf});
+}
+
+// Runs the property report `command` of the sequence window, pressing
+// Print in it as it runs, then OK; false when the report did not show.
+bool PrintPropertyReport(TChildFormSeq* child, const QString& command)
+{
+    QAction* properties = child->Action(command);
+    if (properties == nullptr)
+        return false;
+    bool pressed = false;
+    QTimer::singleShot(0, [&pressed] {
+        auto* dlg = qobject_cast<TFormPrimerProperties*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        pressed = true;
+        dlg->BtnPrint()->click();
+        dlg->BtnOK()->click();
+    });
+    properties->trigger();
+    return pressed;
+}
+
+// Runs `item`, which shows the print preview, prints from it through its
+// print dialog (the preview's Print button first when `pressPrint`; else
+// the preview opens the dialog by itself), answered by `answer`, and closes
+// it. Returns whether the dialog was accepted.
+bool PrintFromPreview(QAction* item, bool pressPrint, const std::function<bool(QPrintDialog&)>& answer)
+{
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<TFormPrintPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        preview->ExecPrintDialog = [&](QPrintDialog& dialog) {
+            printed = answer(dialog);
+            return printed;
+        };
+        if (pressPrint)
+            preview->PrintAction()->trigger();
+        static_cast<void>(QTest::qWaitFor([&] { return printed; }, 10000));
+        preview->CloseAction()->trigger();
+    });
+    item->trigger();
+    return printed;
 }
 
 } // namespace
@@ -636,22 +688,7 @@ TEST_F(MainWindow, PrinterSetupChoiceReachesTheNextPrint)
             if (a->text() == QString::fromLatin1(road.item))
                 item = a;
         ASSERT_NE(item, nullptr);
-        bool printed = false;
-        QTimer::singleShot(0, [&] {
-            auto* preview = qobject_cast<TFormPrintPreview*>(QApplication::activeModalWidget());
-            if (!preview)
-                return;
-            preview->ExecPrintDialog = [&](QPrintDialog& dialog) {
-                printed = zv::printsetuptest::AcceptAsShown(dialog);
-                return printed;
-            };
-            if (road.pressPrint)
-                preview->PrintAction()->trigger();
-            static_cast<void>(QTest::qWaitFor([&] { return printed; }, 10000));
-            preview->CloseAction()->trigger();
-        });
-        item->trigger();
-        ASSERT_TRUE(printed);
+        ASSERT_TRUE(PrintFromPreview(item, road.pressPrint, zv::printsetuptest::AcceptAsShown));
         // The page of the printed file: A5 across is 595 x 420 points.
         const QSizeF page = PdfPageSize(pdf);
         EXPECT_NEAR(page.width(), 595.3, 1.0);
@@ -663,34 +700,16 @@ TEST_F(MainWindow, PrinterSetupChoiceReachesTheNextPrint)
 // to the print into a file chosen in the set-up, on the paper set up there.
 TEST_F(MainWindow, PropertyReportPrintsOnThePrinterSetUp)
 {
+    const zvtest::NoPrinters noPrinters;
     MakeWindow();
     TChildFormSeq* child = window->OpenFileInNewChild(home + "demo.gb");
     ASSERT_NE(child, nullptr);
-    // Presses Print in the property dialog as it runs, then OK.
-    auto printReport = [&](const QString& command) {
-        QAction* properties = child->Action(command);
-        if (properties == nullptr)
-            return false;
-        bool pressed = false;
-        QTimer::singleShot(0, [&pressed] {
-            auto* dlg = qobject_cast<TFormPrimerProperties*>(QApplication::activeModalWidget());
-            if (!dlg)
-                return;
-            pressed = true;
-            dlg->BtnPrint()->click();
-            dlg->BtnOK()->click();
-        });
-        properties->trigger();
-        return pressed;
-    };
 
     // With no printer installed and none set up, Print says so.
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        ASSERT_TRUE(printReport(QStringLiteral("PrimerProperties")));
-        ASSERT_EQ(prompts.requests.size(), 1);
-        EXPECT_EQ(prompts.requests[0].text, QStringLiteral("There is no default printer currently selected"));
-        prompts.requests.clear();
-    }
+    ASSERT_TRUE(PrintPropertyReport(child, QStringLiteral("PrimerProperties")));
+    ASSERT_EQ(prompts.requests.size(), 1);
+    EXPECT_EQ(prompts.requests[0].text, QStringLiteral("There is no default printer currently selected"));
+    prompts.requests.clear();
 
     const QString pdf = home + QStringLiteral("report.pdf");
     ASSERT_TRUE(SetUpA5AcrossInto(window->MainAction("FilePrintSetup"), pdf));
@@ -700,11 +719,49 @@ TEST_F(MainWindow, PropertyReportPrintsOnThePrinterSetUp)
         SCOPED_TRACE(command);
         QFile::remove(pdf);
         files.proposed.clear();
-        ASSERT_TRUE(printReport(QString::fromLatin1(command)));
+        ASSERT_TRUE(PrintPropertyReport(child, QString::fromLatin1(command)));
         EXPECT_EQ(files.proposed, QStringList{pdf});
         EXPECT_TRUE(prompts.requests.isEmpty());
         const QSizeF page = PdfPageSize(pdf);
         EXPECT_NEAR(page.width(), 595.3, 1.0);
         EXPECT_NEAR(page.height(), 419.5, 1.0);
     }
+}
+
+using SystemPrinterMainWindow = MainWindowOn<zvtest::SystemPrinterTest>;
+
+// On a printer of the system: Printer Set-up chooses QA_Office, A5 across;
+// the property report prints on it, File > Print accepted unchanged prints
+// on it, and so does the report afterwards; Printer Set-up still shows it.
+TEST_F(SystemPrinterMainWindow, SetUpPaperOutlivesFilePrint)
+{
+    MakeWindow();
+    TChildFormSeq* child = window->OpenFileInNewChild(home + "demo.gb");
+    ASSERT_NE(child, nullptr);
+    QAction* setup = window->MainAction("FilePrintSetup");
+    ASSERT_TRUE(zv::printsetuptest::SetUpAsItRuns(
+        [setup] { setup->trigger(); },
+        {QString(), QStringLiteral("A5"), QPageLayout::Landscape, QStringLiteral("QA_Office")}));
+    // Each job on QA_Office, A5 across: 595 x 420 points.
+    ExpectJob(PrintedJob([&] { return PrintPropertyReport(child, QStringLiteral("PrimerProperties")); }),
+              "QA_Office", 595.3, 419.5);
+    ExpectJob(PrintedJob([&] {
+                  return PrintFromPreview(child->Action(QStringLiteral("FilePrint")), false,
+                                          zv::printsetuptest::AcceptAsShown);
+              }),
+              "QA_Office", 595.3, 419.5);
+    ExpectJob(PrintedJob([&] { return PrintPropertyReport(child, QStringLiteral("SequenceProperties")); }),
+              "QA_Office", 595.3, 419.5);
+    EXPECT_TRUE(prompts.requests.isEmpty());
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<zv::PrintSetupDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        shown = zv::printsetuptest::Shown(*dialog);
+        dialog->reject();
+    });
+    setup->trigger();
+    EXPECT_EQ(shown, QStringLiteral("QA_Office|A5|across"));
 }

@@ -6,16 +6,18 @@
 #include "ReportTestSupport.h"
 
 #include "platform/NumberFormat.h"
+#include "platform/qt/PrintScheduler.h"
+#include "platform/qt/PrintSetupDriver.h"
 #include "platform/qt/Prompts.h"
 #include "seqwindow/PrimerProperties.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPageSize>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -182,39 +184,44 @@ TEST(PrimerProperties, PrintsTheWholeReportOnThePrinterAsSetUpAndLeavesItSo)
 
 TEST(PrimerProperties, PrintSaysWhyWhenThereIsNowhereToPrint)
 {
+    const zvtest::NoPrinters noPrinters;
     auto m = PlacedDoc();
     QTemporaryDir dir;
-    const bool systemPrinter = !QPrinterInfo::defaultPrinter().isNull();
     PrintFileAnswers files;
     const QString noPrinter = QStringLiteral("There is no default printer currently selected");
+    const QString missing = dir.filePath(QStringLiteral("missing/report.pdf"));
     struct Case {
         const char* name;
         bool programPrinter;
-        const char* file;  // the file chosen for the program's printer
-        bool withoutSystemPrinter;  // the case needs a system without printers
-        QString message;
+        QString file;  // the file chosen for the program's printer
+        QString message;  // none: that the file's folder is missing
     };
     const Case cases[] = {
-        {"no program printer", false, nullptr, true, noPrinter},
-        {"program printer without a file", true, "", true, noPrinter},
-        {"file in a missing folder", true, "missing/report.pdf", false, QStringLiteral("Printing failed!")},
+        {"no program printer", false, {}, noPrinter},
+        {"program printer without a file", true, {}, noPrinter},
+        {"file in a missing folder", true, missing, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.withoutSystemPrinter && systemPrinter)
-            continue;  // it would print on the system's printer
         RecordingPrompter prompts;
         ScopedPrompter scoped(&prompts);
         TFormPrimerProperties dlg(*m, kHeader);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         if (c.programPrinter) {
-            printer.setOutputFileName(*c.file ? dir.filePath(QString::fromLatin1(c.file)) : QString());
+            printer.setOutputFileName(c.file);
             dlg.SetPrinter(&printer);
         }
         EXPECT_FALSE(dlg.BtnPrintClick());
         ASSERT_EQ(prompts.requests.size(), 1);
-        EXPECT_EQ(prompts.requests[0].text, c.message);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(printsetuptest::SaysFolderIsMissing(prompts.requests[0].text, missing,
+                                                            dir.filePath(QStringLiteral("missing"))))
+                << prompts.requests[0].text.toStdString();
+        } else {
+            EXPECT_EQ(prompts.requests[0].text, c.message);
+        }
+        EXPECT_EQ(prompts.requests[0].icon, PromptIcon::Error);
         // The program's printer still prints once a file is chosen.
         const QString pdf = dir.filePath(QStringLiteral("after.pdf"));
         printer.setOutputFileName(pdf);
@@ -395,4 +402,46 @@ TEST(PrimerProperties, PrintWrapsLinesWiderThanThePaper)
     EXPECT_GT(words.size(), 50);
     EXPECT_EQ(words, Words(plain));
     EXPECT_TRUE(prompts.requests.isEmpty());
+}
+
+// The question for the file starts in the folder of the file set up, also
+// when that is not the folder the last file dialog showed; when the folder
+// is gone, in the nearest folder above it.
+TEST(PrimerProperties, FileQuestionStartsInTheSetUpFilesFolder)
+{
+    auto m = PlacedDoc();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("reports")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("other")));
+    const QString reports = dir.filePath(QStringLiteral("reports"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    struct Case {
+        const char* name;
+        QString setUp;
+        QString folder;  // where the question starts
+    };
+    // Each question starts elsewhere than the one before.
+    const Case cases[] = {
+        {"the folder set up", reports + QStringLiteral("/set.pdf"), reports},
+        {"the folder set up is gone", other + QStringLiteral("/gone/deeper/set.pdf"), other},
+        {"back in the folder set up", reports + QStringLiteral("/set.pdf"), reports},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormPrimerProperties dlg(*m, kHeader);
+        QPrinter printer(QPrinter::HighResolution);
+        ToPdf(printer, c.setUp);
+        dlg.SetPrinter(&printer);
+        QString folder;
+        QString proposed;
+        const bool asked = WhileOpen<QFileDialog>([&] { EXPECT_FALSE(dlg.BtnPrintClick()); },
+                                                  [&](QFileDialog* d) {
+                                                      folder = d->directory().absolutePath();
+                                                      proposed = d->selectedFiles().value(0);
+                                                  });
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_EQ(proposed, c.folder + QStringLiteral("/set.pdf"));
+        EXPECT_EQ(printer.outputFileName(), c.setUp);
+    }
 }

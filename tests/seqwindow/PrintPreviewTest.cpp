@@ -6,6 +6,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/Rtf.h"
 #include "platform/qt/LinePrinter.h"
+#include "platform/qt/PrintSetupDriver.h"
 #include "platform/qt/Prompts.h"
 #include "seqwindow/PrintPreview.h"
 
@@ -67,6 +68,14 @@ void CaretToLine(QTextEdit* edit, int line)
 {
     QTextCursor c(edit->document()->findBlockByNumber(line));
     edit->setTextCursor(c);
+}
+
+// A print into `pdf` on A4 set up for the window's printer, as Print Setup
+// does, so that the dialog opens on it whatever printers the system has.
+void SetUpA4Pdf(QPrinter& printer, const QString& pdf)
+{
+    ToPdf(printer, pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
 }
 
 // The text a tool bar shows for one of its items.
@@ -341,6 +350,7 @@ TEST(PrintPreview, ResultsReportPrintedToPdf)
     PreviewRig rig;
     TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, false);
     const QString pdf = rig.dir.filePath(QStringLiteral("all.pdf"));
+    SetUpA4Pdf(w.Printer(), pdf);
     int maxPage = 0;
     w.ExecPrintDialog = [&](QPrintDialog& dialog) {
         maxPage = dialog.maxPage();
@@ -377,6 +387,7 @@ TEST(PrintPreview, PageRangeSelectionAndFullPages)
         GTEST_SKIP() << "poppler-utils are not installed";
     PreviewRig rig;
     TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, false);
+    SetUpA4Pdf(w.Printer(), rig.dir.filePath(QStringLiteral("set.pdf")));
     const int n = PrintMetricsOf(w.Printer(), 10).linesPerPage;
     ASSERT_GT(n, 5);
     // Exactly two full pages of numbered lines.
@@ -438,6 +449,7 @@ TEST(PrintPreview, FontTooLargeForThePageGivesAMessage)
     PreviewRig rig;
     TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, false);
     // A label-sized page: eight rows of 18-point lines do not fit.
+    ToPdf(w.Printer(), rig.dir.filePath(QStringLiteral("label.pdf")));
     w.Printer().setPageSize(QPageSize(QSizeF(30, 30), QPageSize::Millimeter));
     w.Printer().setPageMargins(QMarginsF(0, 0, 0, 0));
     int dialogs = 0;
@@ -520,4 +532,23 @@ TEST(PrintPreview, PrintWrapsLinesWiderThanThePaper)
     EXPECT_EQ(Joined(*page2), Joined(sheets[1]));
     EXPECT_FALSE(Joined(sheets[1]).isEmpty());
     EXPECT_TRUE(rig.prompts.requests.isEmpty());
+}
+
+// A print that cannot write its file says which file and why.
+TEST(PrintPreview, FailedPrintSaysWhichFileAndWhy)
+{
+    PreviewRig rig;
+    TFormPrintPreview w(nullptr, *rig.mol, kHeader, &rig.results, false);
+    SetUpA4Pdf(w.Printer(), rig.dir.filePath(QStringLiteral("set.pdf")));
+    const QString pdf = rig.dir.filePath(QStringLiteral("gone/report.pdf"));
+    w.ExecPrintDialog = [&](QPrintDialog& dialog) {
+        ToPdf(*dialog.printer(), pdf);
+        return true;
+    };
+    EXPECT_FALSE(w.PrintDialogExecuteClick());
+    ASSERT_EQ(rig.prompts.requests.size(), 1);
+    EXPECT_EQ(rig.prompts.requests[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(zv::printsetuptest::SaysFolderIsMissing(rig.prompts.requests[0].text, pdf,
+                                                        rig.dir.filePath(QStringLiteral("gone"))))
+        << rig.prompts.requests[0].text.toStdString();
 }

@@ -61,6 +61,7 @@ TEST(LinePrinter, DialogRangeAndPrinterRange)
     EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
     EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
     EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
+    EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintShowPageSize));
     PreparePrintDialog(dialog, 0, m);
     EXPECT_EQ(dialog.maxPage(), 1);
 
@@ -163,10 +164,12 @@ protected:
         return pages;
     }
 
-    // The metrics of an A4 page at 10 points, before anything is printed.
+    // The metrics of an A4 page at 10 points in a PDF file, before anything
+    // is printed.
     static PrintMetrics a4Metrics()
     {
         QPrinter probe(QPrinter::HighResolution);
+        probe.setOutputFormat(QPrinter::PdfFormat);
         probe.setPageSize(QPageSize(QPageSize::A4));
         return PrintMetricsOf(probe, 10);
     }
