@@ -450,7 +450,7 @@ TEST_F(SearchSettings, AnotherSequenceFromTheEntryWindowIsSearchedWhole)
         int messages = 0;     // message boxes besides the entry window's question
     };
     // The entry window's Open, the user choosing the file.
-    auto open = [this](TInsertSeqForm* form, const QString& file) {
+    auto open = [](TInsertSeqForm* form, const QString& file) {
         TInsertSeqForm::FileChooser = [file](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
             return file;
         };
