@@ -205,6 +205,11 @@ TEST_F(HandOver, FirstStartListensAndOpensOnlyRegularFiles)
 {
     QProcess first;
     first.setWorkingDirectory(home);
+    // The program ends killed and cannot remove its temporary folder: it makes
+    // it in the tests' own folder, which goes with them.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), home);
+    first.setProcessEnvironment(env);
     first.start(QStringLiteral(ZV_ZENTREX_EXE), {QStringLiteral("demo.gb")});
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(Listening(zv::kDesignProgram));

@@ -1,11 +1,11 @@
 #include "platform/IniFile.h"
 
 #include "tests/platform/TempDir.h"
+#include "tests/platform/WithoutPrivileges.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -260,24 +260,8 @@ TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNotOverwritten)
 {
     Put("[Other]\nkeep=1\n");
     ::chmod(path_.c_str(), 0200);  // writable, not readable
-    if (::geteuid() != 0) {
-        EXPECT_EQ(LoadEditSave(path_), "");
-    } else {
-        // Permissions do not hold for root: run the check as an ordinary user.
-        ::chmod(dir_.Path().c_str(), 0777);
-        ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(2);
-            ::_exit(LoadEditSave(path_).empty() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    // Permissions do not hold for root: the check runs with them in force.
+    EXPECT_EQ(zvtest::RunWithoutPrivileges([this] { return LoadEditSave(path_).empty(); }), 0);
     ::chmod(path_.c_str(), 0644);
     EXPECT_EQ(Get(), "[Other]\nkeep=1\n");
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/AppDir.h"
 #include "ScopedEnv.h"
+#include "tests/platform/WithoutPrivileges.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,11 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <functional>
 
 namespace {
 
@@ -191,25 +188,6 @@ TEST_F(AppDirTest, OnlySeedsNobodyElseCanHavePlantedAreCopied)
     }
 }
 
-// Runs `check` as user nobody in a child process (permissions do not hold
-// for root); its result is the child's exit code, 0 for success.
-int runAsNobody(const std::function<bool()>& check)
-{
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        ::setgroups(0, nullptr);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 TEST_F(AppDirTest, ReadOnlyConfigBesideTheExecutableSeedsTheUserFolder)
 {
     writeFile(exeDir + "/Config.ini", "beside\n", QFile::ReadOwner);
@@ -218,16 +196,8 @@ TEST_F(AppDirTest, ReadOnlyConfigBesideTheExecutableSeedsTheUserFolder)
         return zv::resolveAppDir(sources()) == userDir() && readFile(userDir() + "Config.ini") == "beside\n" &&
                readFile(userDir() + "Defaults.ini") == "beside defaults\n";
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(check());
-        return;
-    }
-    // Root may write every file: the check runs as an ordinary user who owns the tree.
-    QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ExeOther | QFile::ExeGroup);
-    for (const QString& p : {root.path(), exeDir, exeDir + "/Config.ini", exeDir + "/Defaults.ini"})
-        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
-    EXPECT_EQ(runAsNobody(check), 0);
+    // Root may write every file: the check runs with the permission bits in force.
+    EXPECT_EQ(zvtest::RunWithoutPrivileges(check), 0);
 }
 
 // A folder that another user may write to, or that belongs to another user,

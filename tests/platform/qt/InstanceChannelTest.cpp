@@ -79,19 +79,21 @@ int code(zv::HandOverStatus s)
     return static_cast<int>(s);
 }
 
-// Whether the user may reach and execute `program` (checked in a child that
-// takes on that user).
-bool runsAs(uid_t uid, gid_t gid, const QString& program)
+// Whether the user may execute `program` in `folder`, reached as the peer
+// reaches it below: the child enters the folder before taking on the user,
+// so the folders above it need not be open to that user.
+bool runsAs(uid_t uid, gid_t gid, const QString& folder, const QString& program)
 {
-    const QByteArray path = QFile::encodeName(program);
+    const QByteArray dir = QFile::encodeName(folder);
+    const QByteArray name = QFile::encodeName(program);
     const pid_t pid = ::fork();
     if (pid < 0)
         return false;
     if (pid == 0) {
         ::setgroups(0, nullptr);
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+        if (::chdir(dir.constData()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
             ::_exit(2);
-        ::_exit(::access(path.constData(), X_OK) == 0 ? 0 : 1);
+        ::_exit(::access(name.constData(), X_OK) == 0 ? 0 : 1);
     }
     int status = 0;
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -622,8 +624,10 @@ TEST_F(InstanceChannelTest, SenderRefusesAReceiverOfAnotherUser)
     const uid_t uid = nobody->pw_uid;
     const gid_t gid = nobody->pw_gid;
 
-    // The other user runs a copy of the peer from a folder it may enter: the
-    // build tree may lie where only root can go (a clone in root's home).
+    // The other user runs a copy of the peer from a folder of its own. The
+    // build tree and the temporary folder may lie where only root can go (a
+    // clone in root's home, a private TMPDIR), so the peer starts inside that
+    // folder and names its program and socket from there.
     QTemporaryDir shared;
     ASSERT_TRUE(shared.isValid());
     QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -633,17 +637,18 @@ TEST_F(InstanceChannelTest, SenderRefusesAReceiverOfAnotherUser)
     ASSERT_TRUE(QFile::copy(ZV_INSTANCE_PEER, peerCopy));
     QFile::setPermissions(peerCopy, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                         QFile::ReadOther | QFile::ExeOther);
-    if (!runsAs(uid, gid, peerCopy))
+    if (!runsAs(uid, gid, shared.path(), "./instance_peer"))
         GTEST_SKIP() << "user nobody cannot run programs from " << shared.path().toStdString()
-                     << " (its folders are closed to other users or mounted without execution)";
+                     << " (mounted without execution)";
     const QString foreignSocket = shared.filePath("foreign.sock");
 
     QProcess peer;
-    peer.setProgram(peerCopy);
-    peer.setArguments({"listen-at", foreignSocket});
-    peer.setChildProcessModifier([uid, gid] {
+    peer.setProgram("./instance_peer");
+    peer.setArguments({"listen-at", "/proc/self/cwd/foreign.sock"});
+    const QByteArray sharedDir = QFile::encodeName(shared.path());
+    peer.setChildProcessModifier([uid, gid, sharedDir] {
         ::setgroups(0, nullptr);
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+        if (::chdir(sharedDir.constData()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
             ::_exit(120);
     });
     peer.start();
