@@ -24,15 +24,27 @@ namespace zvfuzz {
             ::zvfuzz::Broken(#cond, detail);                                                            \
     } while (0)
 
-// A folder of this process for the files a target reads and writes.
+// A private folder of this process for the files a target reads and writes,
+// removed when the run ends (a run that ends on a broken promise keeps it).
 inline const std::filesystem::path& WorkDir()
 {
-    static const std::filesystem::path dir = [] {
-        std::filesystem::path d = std::filesystem::temp_directory_path() / ("zv-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct Folder {
+        std::filesystem::path path;
+        Folder()
+        {
+            std::string templ = (std::filesystem::temp_directory_path() / "zv-fuzz-XXXXXX").string();
+            if (::mkdtemp(templ.data()) == nullptr)
+                Broken("a private folder for the files", templ);
+            path = templ;
+        }
+        ~Folder()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 inline std::string PutFile(const std::string& name, std::string_view bytes)
