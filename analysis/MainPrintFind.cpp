@@ -50,12 +50,10 @@ void TMainQuorinForm::FilePrintDlgExecute()
     Hold hold(this);
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    const int fontSize = PaneFontSize(richEdit2_);
-    const size_t lineCount = PrintedLineCount(PrintableLines(richEdit2_), PageSetupOf(*printer_, fontSize));
-    const PrintMetrics metrics = PrintMetricsOf(*printer_, fontSize);
     const std::unique_ptr<QPrintDialog> dialog = MakePrintDialog(*printer_, this);
     // Without selected text there is no selection to print.
-    PreparePrintDialog(*dialog, lineCount, metrics, richEdit2_->HasSelection());
+    PreparePrintDialog(*dialog, PrintableLines(richEdit2_), *printer_, PaneFontSize(richEdit2_),
+                       richEdit2_->HasSelection());
     const bool accepted = ExecPrintDialog ? ExecPrintDialog(*dialog) : dialog->exec() == QDialog::Accepted;
     if (!accepted)
         return;

@@ -39,8 +39,6 @@ std::vector<size_t> CharStarts(std::string_view text)
     return starts;
 }
 
-size_t CharCount(std::string_view text) { return CharStarts(text).size() - 1; }
-
 std::string_view WithoutTrailingBlanks(std::string_view text)
 {
     const size_t end = text.find_last_not_of(" \t\r");
@@ -211,6 +209,8 @@ int PrintPageCount(size_t lineCount, const PrintMetrics& metrics)
     const size_t per = static_cast<size_t>(std::max(1, metrics.linesPerPage));
     return static_cast<int>((lineCount + per - 1) / per);
 }
+
+size_t CharCount(std::string_view text) { return CharStarts(text).size() - 1; }
 
 std::string ExpandTabs(std::string_view text)
 {

@@ -113,6 +113,11 @@ struct Pagination {
     std::vector<PrintedPage> pages;  // empty: nothing to print
 };
 
+// The characters (UTF-8 sequences) of a text: its width in columns of the
+// fixed-pitch printer font. A byte that starts no valid sequence counts as
+// one character.
+size_t CharCount(std::string_view text);
+
 // Tabs become blanks up to the next multiple of 8 columns, every character
 // (UTF-8 sequence) one column: the printer font is fixed-pitch.
 std::string ExpandTabs(std::string_view text);

@@ -276,7 +276,7 @@ bool TFormPrintPreview::PrintDialogExecuteClick()
         return false;
     const std::vector<std::string> lines = DocumentLines(edit_->document());
     const std::unique_ptr<QPrintDialog> dialog = MakePrintDialog(printer, this);
-    PreparePrintDialog(*dialog, PrintedLineCount(lines, PageSetupOf(printer, size)), PrintMetricsOf(printer, size));
+    PreparePrintDialog(*dialog, lines, printer, size);
     if (!ExecPrintDialog(*dialog))
         return false;
     // The dialog may have chosen another printer or paper.

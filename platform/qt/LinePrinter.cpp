@@ -85,6 +85,14 @@ void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetri
     dialog.setFromTo(1, pages);
 }
 
+void PreparePrintDialog(QPrintDialog& dialog, std::span<const std::string> lines, const QPrinter& printer,
+                        int fontSizePt, bool selectionOffered)
+{
+    const PageSetup setup = PageSetupOf(printer, fontSizePt);
+    PreparePrintDialog(dialog, PrintedLineCount(lines, setup),
+                       ComputePrintMetrics(setup.fontSizePt, setup.dpiY, setup.pageHeight), selectionOffered);
+}
+
 PrintRange PrintRangeOf(const QPrinter& printer, const QTextCursor& cursor)
 {
     switch (printer.printRange()) {

@@ -48,6 +48,10 @@ PrintRange SelectionLines(const QTextCursor& cursor);
 // there.
 void PreparePrintDialog(QPrintDialog& dialog, size_t lineCount, const PrintMetrics& metrics,
                         bool selectionOffered = true);
+// The same for the pane's `lines` printed on `printer` in the font of
+// `fontSizePt`: the page count is that of their printed lines.
+void PreparePrintDialog(QPrintDialog& dialog, std::span<const std::string> lines, const QPrinter& printer,
+                        int fontSizePt, bool selectionOffered = true);
 
 // The range chosen in the print dialog (all pages, page numbers or the
 // selection of `cursor`).

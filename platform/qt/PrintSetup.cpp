@@ -510,9 +510,9 @@ void PrintSetupDialog::accept()
 {
     if (!ok_->isEnabled())
         return;
-    QString file;
+    const QPageLayout before = printer_.pageLayout();
     if (PrintsToFile()) {
-        file = WithHomeFolder(fileName_->text().trimmed());
+        const QString file = WithHomeFolder(fileName_->text().trimmed());
         if (file != fileName_->text())
             fileName_->setText(file);
         const QString refusal = FileNotWritableText(file);
@@ -521,9 +521,6 @@ void PrintSetupDialog::accept()
             fileName_->setFocus();
             return;
         }
-    }
-    const QPageLayout before = printer_.pageLayout();
-    if (PrintsToFile()) {
         printer_.setOutputFormat(QPrinter::PdfFormat);
         printer_.setOutputFileName(file);
     } else {

@@ -61,13 +61,6 @@ void SetWrapMode(QTextDocument& document, QTextOption::WrapMode mode)
     document.setDefaultTextOption(option);
 }
 
-// Characters of a UTF-8 text: the width of a text in columns.
-int Columns(std::string_view text)
-{
-    return static_cast<int>(std::count_if(text.begin(), text.end(),
-                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 QTextCharFormat TextFormatOf(const QTextBlock& block)
 {
     const QTextBlock::iterator first = block.begin();
@@ -122,7 +115,9 @@ void WrapPictures(QTextDocument& document, QPrinter& printer)
         const QTextBlock last = document.findBlockByNumber(at + 2);
         cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        const std::vector<PrintedLine> pieces = WrapLines(texts, first, first + 3, std::max(1, columns), Columns);
+        // Measured in characters: the probe gave the width in characters.
+        const auto characters = [](std::string_view text) { return static_cast<int>(CharCount(text)); };
+        const std::vector<PrintedLine> pieces = WrapLines(texts, first, first + 3, std::max(1, columns), characters);
         for (size_t k = 0; k < pieces.size(); ++k) {
             const size_t row = pieces[k].sourceLine - first;
             if (k > 0)

@@ -13,9 +13,10 @@ namespace zv {
 // wider than the printable width goes on over further lines, from the
 // paragraph's left edge: it breaks after the last word that fits, and a
 // word longer than a line where the line is full. Lines that fit print as
-// QTextDocument::print prints them. The three rows of a dimer or loop picture too wide for the
-// paper are wrapped together, one piece of each row in turn with an empty
-// line between the turns, so that the rows stay aligned (zv::WrapLines).
+// QTextDocument::print prints them. The three rows of a dimer or loop
+// picture too wide for the paper are wrapped together, one piece of each row
+// in turn with an empty line between the turns, so that the rows stay
+// aligned (zv::WrapLines).
 // A printer without margins gets margins of 2 mm, as QTextDocument::print
 // gives it.
 void PrintRichText(const QTextDocument& document, QPrinter& printer);
