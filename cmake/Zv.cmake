@@ -53,8 +53,9 @@ endfunction()
 # every .cpp in the calling folder. Core tests use gtest_main; QT tests bring
 # their own main (see tests/qt_test_main.cpp) and run on the offscreen
 # platform. With PRINT_SCHEDULER the suites whose names start with
-# "SystemPrinter" run as one CTest test, in one process, so that they share
-# one private print scheduler (tests/platform/qt/PrintScheduler.h).
+# "SystemPrinter" run as one CTest test, in one process, so that each suite
+# starts one private print scheduler for all its tests
+# (tests/platform/qt/PrintScheduler.h).
 function(zv_test name)
   cmake_parse_arguments(ARG "QT;PRINT_SCHEDULER" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -78,6 +79,8 @@ function(zv_test name)
   # answers, a signal that never comes) fails alone and the run goes on.
   # Each property value is a single word: the discovery script hands a list
   # value on as separate words, which would pair the wrong names and values.
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8"
+                 TIMEOUT ${ZV_TEST_TIMEOUT})
   set(filter)
   if(ARG_PRINT_SCHEDULER)
     set(filter TEST_FILTER "-SystemPrinter*")
@@ -85,13 +88,10 @@ function(zv_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     ${filter}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8"
-               TIMEOUT ${ZV_TEST_TIMEOUT}
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
   if(ARG_PRINT_SCHEDULER)
     add_test(NAME ${name}.SystemPrinter COMMAND ${name} --gtest_filter=SystemPrinter*)
-    set_tests_properties(${name}.SystemPrinter PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8"
-      TIMEOUT ${ZV_TEST_TIMEOUT})
+    set_tests_properties(${name}.SystemPrinter PROPERTIES ${properties})
   endif()
 endfunction()

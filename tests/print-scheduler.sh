@@ -61,6 +61,13 @@ stop() {
   fi
 }
 
+# Shows the logs given, stops the scheduler and ends the script as failed.
+fail() {
+  cat "$@" >&2 2>/dev/null || true
+  stop
+  exit 1
+}
+
 write_settings() {
   local user group
   user=$(id -un)
@@ -139,32 +146,21 @@ start() {
     [ -S "$socket" ] && break
     if ! kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null; then
       echo "$0: the scheduler did not start:" >&2
-      cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null || true
-      stop
-      exit 1
+      fail "$dir/log/cupsd.out" "$dir/log/error_log"
     fi
     sleep 0.05
   done
   if [ ! -S "$socket" ]; then
     echo "$0: the scheduler does not listen on $socket" >&2
-    stop
-    exit 1
+    fail
   fi
   export CUPS_SERVER=$socket
   unset LPDEST PRINTER
   local log=$dir/log/lpadmin.out
   for queue in QA_Office QB_Letter; do
-    if ! "$lpadmin" -p "$queue" -E -v file:///dev/null -P "$ppds/$queue.ppd" -D "$queue" >>"$log" 2>&1; then
-      cat "$log" >&2
-      stop
-      exit 1
-    fi
+    "$lpadmin" -p "$queue" -E -v file:///dev/null -P "$ppds/$queue.ppd" -D "$queue" >>"$log" 2>&1 || fail "$log"
   done
-  if ! "$lpadmin" -d "$default" >>"$log" 2>&1; then
-    cat "$log" >&2
-    stop
-    exit 1
-  fi
+  "$lpadmin" -d "$default" >>"$log" 2>&1 || fail "$log"
 }
 
 case "$mode" in

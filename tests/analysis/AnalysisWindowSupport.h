@@ -110,7 +110,10 @@ struct WindowRig {
         window = std::make_unique<TMainQuorinForm>(args);
         window->FileDialogs.openFile = [this](QWidget*, const QString&, const QString&) { return nextFile; };
         window->FileDialogs.saveFile = [this](QWidget*, const QString&, const QString&, const QString&,
-                                              const QString&) { return nextFile; };
+                                              const QString&) {
+            ++saveDialogs;
+            return nextFile;
+        };
         window->show();
     }
     ~WindowRig() { window.reset(); }
@@ -127,6 +130,7 @@ struct WindowRig {
     RecordingPrompter prompter;
     ScopedPrompter scope{&prompter};
     QString nextFile;  // what the next file dialog answers
+    int saveDialogs = 0;  // how many save dialogs were shown
     std::unique_ptr<TMainQuorinForm> window;
 };
 

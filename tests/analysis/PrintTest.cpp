@@ -237,9 +237,7 @@ TEST(Printing, SetUpReachesThePrint)
 
     w.ExecPrintDialog = [](QPrintDialog& dialog) { return zv::printsetuptest::AcceptAsShown(dialog); };
     w.FilePrintDlgExecute();
-    const QSizeF page = PdfPageSize(pdf);
-    EXPECT_NEAR(page.width(), 595.3, 1.0);
-    EXPECT_NEAR(page.height(), 419.5, 1.0);
+    zvtest::ExpectPageSize(PdfPageSize(pdf), 595.3, 419.5);
     const auto text = PdfText(pdf);
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(text->contains(QStringLiteral("Brellicor - 2.1")));
@@ -278,9 +276,7 @@ TEST(Printing, LinesWiderThanThePaperGoOn)
         return true;
     };
     w.FilePrintDlgExecute();
-    const QSizeF page = PdfPageSize(pdf);
-    EXPECT_NEAR(page.width(), 297.6, 1.0);
-    EXPECT_NEAR(page.height(), 419.5, 1.0);
+    zvtest::ExpectPageSize(PdfPageSize(pdf), 297.6, 419.5);
     const auto text = PdfText(pdf);
     ASSERT_TRUE(text.has_value());
     const QString joined = zv::reporttest::Joined(*text);
@@ -308,13 +304,9 @@ TEST(Printing, PrintAndSetUpProposeTheSameFile)
     WindowRig rig;
     auto& w = rig.w();
     QString setUpFile;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<zv::PrintSetupDialog*>(QApplication::activeModalWidget())) {
-            setUpFile = dialog->FileName()->text();
-            dialog->reject();
-        }
-    });
-    w.Action(QStringLiteral("FilePrintSetup"))->trigger();
+    ASSERT_TRUE(zv::reporttest::WhileOpen<zv::PrintSetupDialog>(
+        [&] { w.Action(QStringLiteral("FilePrintSetup"))->trigger(); },
+        [&](zv::PrintSetupDialog* dialog) { setUpFile = dialog->FileName()->text(); }));
     QString printFile;
     w.ExecPrintDialog = [&](QPrintDialog& dialog) {
         if (QLineEdit* file = zv::printsetuptest::PrintDialogFile(dialog))
@@ -381,13 +373,8 @@ TEST_F(SystemPrinterResults, SetUpPaperOutlivesThePrintDialog)
     };
     ExpectJob(PrintedJob(print), "QA_Office", 792, 612);
     QString shown;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<zv::PrintSetupDialog*>(QApplication::activeModalWidget())) {
-            shown = zv::printsetuptest::Shown(*dialog);
-            dialog->reject();
-        }
-    });
-    setup->trigger();
+    ASSERT_TRUE(zv::reporttest::WhileOpen<zv::PrintSetupDialog>(
+        [&] { setup->trigger(); }, [&](zv::PrintSetupDialog* dialog) { shown = zv::printsetuptest::Shown(*dialog); }));
     EXPECT_EQ(shown, QStringLiteral("QA_Office|US Letter|across"));
     EXPECT_TRUE(rig.prompter.requests.isEmpty());
 }

@@ -20,19 +20,6 @@ namespace {
 
 const QByteArray kProject = "[Multiplex]\nPrimer0=ACGTACGTAC\nPrimerName0=Fwd\n";
 
-// The save-as dialog's answers are counted.
-struct CountedDialog {
-    explicit CountedDialog(WindowRig& rig)
-    {
-        rig.w().FileDialogs.saveFile = [this, &rig](QWidget*, const QString&, const QString&, const QString&,
-                                                    const QString&) {
-            ++shown;
-            return rig.nextFile;
-        };
-    }
-    int shown = 0;
-};
-
 // Two windows hold one project; the second saves a change, then the first
 // saves. It asks first, naming the file; No writes nothing and keeps the
 // project changed.
@@ -40,17 +27,18 @@ TEST(SaveOver, ASaveOverANewerSaveOfAnotherWindowAsksFirst)
 {
     enum class Route { Save, SaveAs, Close };
     const struct {
+        const char* what;
         Route route;
         zv::PromptButton answer;
     } cases[] = {
-        {Route::Save, zv::PromptButton::No},   {Route::Save, zv::PromptButton::Yes},
-        {Route::SaveAs, zv::PromptButton::No}, {Route::SaveAs, zv::PromptButton::Yes},
-        {Route::Close, zv::PromptButton::No},  {Route::Close, zv::PromptButton::Yes},
+        {"Save, No", Route::Save, zv::PromptButton::No},       {"Save, Yes", Route::Save, zv::PromptButton::Yes},
+        {"Save as, No", Route::SaveAs, zv::PromptButton::No},  {"Save as, Yes", Route::SaveAs, zv::PromptButton::Yes},
+        {"Close, No", Route::Close, zv::PromptButton::No},     {"Close, Yes", Route::Close, zv::PromptButton::Yes},
     };
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("shared.qrw"));
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.route) * 10 + static_cast<int>(c.answer));
+        SCOPED_TRACE(c.what);
         WriteFile(file, kProject);
         WindowRig first;
         WindowRig second;
@@ -85,6 +73,7 @@ TEST(SaveOver, ASaveOverANewerSaveOfAnotherWindowAsksFirst)
         }
         ASSERT_EQ(prompts.requests.size(), 1);
         EXPECT_EQ(prompts.requests[0].text, zv::changedOnDiskQuestion(file));
+        EXPECT_TRUE(prompts.requests[0].text.contains(QLatin1Char('"') + file + QLatin1Char('"')));
         EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Warning);
         EXPECT_EQ(prompts.requests[0].buttons, zv::PromptButton::Yes | zv::PromptButton::No);
         EXPECT_EQ(first.w().ProjectFile(), file);
@@ -121,7 +110,6 @@ TEST(SaveOver, AFailedSaveAsKeepsTheName)
         WriteFile(own, kProject);
         WindowRig rig;
         auto& w = rig.w();
-        CountedDialog dialog(rig);
         if (hadName) {
             ASSERT_TRUE(w.OpenProject(own));
         }
@@ -138,10 +126,10 @@ TEST(SaveOver, AFailedSaveAsKeepsTheName)
                   hadName ? QStringLiteral(" Project: own.qrw") : QStringLiteral(" Project: Not saved!"));
 
         // Ctrl+J: to the window's own file, or to the dialog again.
-        dialog.shown = 0;
+        rig.saveDialogs = 0;
         rig.nextFile = own;
         w.Action(QStringLiteral("FileProjectSave"))->trigger();
-        EXPECT_EQ(dialog.shown, hadName ? 0 : 1);
+        EXPECT_EQ(rig.saveDialogs, hadName ? 0 : 1);
         EXPECT_TRUE(ReadFile(own).contains("Primer0=GGGGCCCCAA"));
         EXPECT_FALSE(w.ProjectModified());
         EXPECT_EQ(rig.prompter.requests.size(), 1);
@@ -151,7 +139,6 @@ TEST(SaveOver, AFailedSaveAsKeepsTheName)
     // again instead of going back to the failed path.
     WindowRig rig;
     auto& w = rig.w();
-    CountedDialog dialog(rig);
     w.PrimerPanels()[0]->SetSequence(QStringLiteral("ACGTACGTAC"));
     w.PrimerPanels()[0]->PropertiesButton()->click();
     ASSERT_TRUE(w.ResultsPresent());
@@ -164,9 +151,9 @@ TEST(SaveOver, AFailedSaveAsKeepsTheName)
     EXPECT_EQ(w.StatusPanel(1)->text(), QStringLiteral("Results not saved!"));
     const QString results = dir.filePath(QStringLiteral("results.txt"));
     rig.nextFile = results;
-    dialog.shown = 0;
+    rig.saveDialogs = 0;
     w.Action(QStringLiteral("FileResultsSave"))->trigger();
-    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(rig.saveDialogs, 1);
     EXPECT_EQ(w.ResultsFile(), results);
     EXPECT_TRUE(ReadFile(results).contains("ACGTACGTAC"));
 }

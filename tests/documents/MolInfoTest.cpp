@@ -702,12 +702,8 @@ TEST(PrimerDocumentFiles, FilesASaveWouldImpoverishAreProtected)
 {
     TempDir dir;
     const std::string bases = TestSequence(90);
-    const std::string gcg = zv::GcgText([&] {
-        TSeqRecord r;
-        r.Sequence = bases;
-        r.Length = static_cast<int32_t>(bases.size());
-        return r;
-    }(), "g.seq", "01/02/24");
+    const std::string gcg = zv::GcgText(zvtest::Record(bases), "g.seq", "01/02/24");
+    const std::string genBank = ReadBytes(DataFile("two_entries.gb"));
     const std::string embl = "ID   E1; SV 1\nDE   Embl one\nSQ   Sequence\n" + bases + "\n//\n";
     const struct Case {
         const char* file;
@@ -719,8 +715,7 @@ TEST(PrimerDocumentFiles, FilesASaveWouldImpoverishAreProtected)
         {"genbank_entries.txt", "", true, 75, "The file holds 2 records; the first is shown."},
         {"two_records.fst", "", true, 30, "The file holds 2 records; the first is shown."},
         {"two_entries.gb", "", true, 75, "The file holds 2 records; the first is shown."},
-        {"one.gb", ReadBytes(DataFile("two_entries.gb")).substr(0, ReadBytes(DataFile("two_entries.gb")).find("//")),
-         true, 75, nullptr},
+        {"one.gb", genBank.substr(0, genBank.find("//")), true, 75, nullptr},
         {"one.emb", embl, true, 90, nullptr},
         {"embl.txt", embl, true, 90, nullptr},
         {"named.txt", ">clone\n" + bases + "\n", true, 90, nullptr},

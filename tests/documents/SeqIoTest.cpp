@@ -10,6 +10,7 @@ namespace {
 
 using zvtest::DataFile;
 using zvtest::ReadBytes;
+using zvtest::Record;
 using zvtest::TempDir;
 using zvtest::WriteBytes;
 
@@ -30,15 +31,6 @@ std::string Repeat(std::string_view unit, std::size_t n)
         out.append(unit);
     out.resize(n);
     return out;
-}
-
-TSeqRecord Record(const std::string& seq, const std::string& name = "")
-{
-    TSeqRecord rec;
-    rec.Name = name;
-    rec.Sequence = seq;
-    rec.Length = static_cast<int32_t>(seq.size());
-    return rec;
 }
 
 TEST(SeqIoReaders, FixtureFiles)

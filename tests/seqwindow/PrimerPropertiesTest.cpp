@@ -165,9 +165,7 @@ TEST(PrimerProperties, PrintsTheWholeReportOnThePrinterAsSetUpAndLeavesItSo)
     // The whole one-page report, on the paper set up (A5 across is
     // 595 x 420 points).
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
-    const QSizeF page = PdfPageSize(pdf);
-    EXPECT_NEAR(page.width(), 595.3, 1.0);
-    EXPECT_NEAR(page.height(), 419.5, 1.0);
+    zvtest::ExpectPageSize(PdfPageSize(pdf), 595.3, 419.5);
     const auto text = PdfText(pdf);
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(HoldsLine(*text, QStringLiteral("Unresolved    : 2 bp"))) << text->toStdString();
@@ -325,7 +323,12 @@ TEST(PrimerProperties, PrintWrapsLinesWiderThanThePaper)
     PrintFileAnswers files;
     TFormPrimerProperties dlg(*m, kHeader);
 
-    for (int tab : {PropertyTabUpper, PropertyTabLower, PropertyTabPCR}) {
+    // Which tabs of this document show a dimer or loop picture.
+    const struct {
+        int tab;
+        bool picture;
+    } tabs[] = {{PropertyTabUpper, true}, {PropertyTabLower, false}, {PropertyTabPCR, true}};
+    for (const auto& [tab, picture] : tabs) {
         SCOPED_TRACE(tab);
         QPrinter printer(QPrinter::HighResolution);
         const QString pdf = dir.filePath(QStringLiteral("a6-%1.pdf").arg(tab));
@@ -356,8 +359,9 @@ TEST(PrimerProperties, PrintWrapsLinesWiderThanThePaper)
         // The first picture: its rows in pieces of the width of its printed
         // top row, one piece of each row in turn.
         const qsizetype dG = lines.indexOf(QRegularExpression(QStringLiteral("^ dG: .*")));
-        if (tab != PropertyTabUpper && dG < 0)
-            continue;  // no dimer or loop
+        ASSERT_EQ(dG >= 0, picture);
+        if (!picture)
+            continue;
         ASSERT_GE(dG, 3);
         const QStringList rows = lines.mid(dG - 3, 3);
         qsizetype width = 0;
@@ -389,14 +393,12 @@ TEST(PrimerProperties, PrintWrapsLinesWiderThanThePaper)
     fits.SetActiveTab(PropertyTabUpper);
     QPrinter printer(QPrinter::HighResolution);
     const QString wrapped = dir.filePath(QStringLiteral("a4-print.pdf"));
-    ToPdf(printer, wrapped);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    SetUpA4Pdf(printer, wrapped);
     fits.SetPrinter(&printer);
     ASSERT_TRUE(fits.BtnPrintClick());
     QPrinter direct(QPrinter::HighResolution);
     const QString plain = dir.filePath(QStringLiteral("a4-direct.pdf"));
-    ToPdf(direct, plain);
-    direct.setPageSize(QPageSize(QPageSize::A4));
+    SetUpA4Pdf(direct, plain);
     fits.RichEdit(PropertyTabUpper)->document()->print(&direct);
     const QStringList words = Words(wrapped);
     EXPECT_GT(words.size(), 50);

@@ -70,14 +70,6 @@ void CaretToLine(QTextEdit* edit, int line)
     edit->setTextCursor(c);
 }
 
-// A print into `pdf` on A4 set up for the window's printer, as Print Setup
-// does, so that the dialog opens on it whatever printers the system has.
-void SetUpA4Pdf(QPrinter& printer, const QString& pdf)
-{
-    ToPdf(printer, pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-}
-
 // The text a tool bar shows for one of its items.
 QString ItemText(QToolBar* bar, QAction* a)
 {

@@ -8,6 +8,7 @@
 #include "documents/MolInfo.h"
 #include "seqwindow/PrimerProperties.h"
 #include "seqwindow/core/ReportTexts.h"
+#include "platform/qt/PdfProbe.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -44,30 +45,16 @@ inline std::unique_ptr<TPrimerMolInfo> PlacedDoc()
     return m;
 }
 
-inline QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+using zvtest::PdfInfo;
+using zvtest::PdfPageSize;
+using zvtest::PdfText;
+using zvtest::Run;
+using zvtest::Tool;
 
 inline void ToPdf(QPrinter& printer, const QString& pdf)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-}
-
-inline std::optional<QString> Run(const char* tool, const QStringList& args)
-{
-    const QString exe = Tool(tool);
-    if (exe.isEmpty())
-        return std::nullopt;
-    QProcess p;
-    p.start(exe, args);
-    if (!p.waitForFinished(30000))
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text of a PDF, pages separated by form feeds.
-inline std::optional<QString> PdfText(const QString& pdf)
-{
-    return Run("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 // Whether the PDF text holds the line; runs of blanks count as one, since
@@ -98,32 +85,20 @@ inline std::unique_ptr<TPrimerMolInfo> LongUpperPrimerDoc()
     return m;
 }
 
+// A print into `pdf` on A4 set up for the window's printer, as Print Setup
+// does, so that the dialog opens on it whatever printers the system has.
+inline void SetUpA4Pdf(QPrinter& printer, const QString& pdf)
+{
+    ToPdf(printer, pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
 // A print into a PDF file on A6 paper, upright.
 inline void ToA6Pdf(QPrinter& printer, const QString& pdf)
 {
     ToPdf(printer, pdf);
     printer.setPageSize(QPageSize(QPageSize::A6));
     printer.setPageOrientation(QPageLayout::Portrait);
-}
-
-// A field of pdfinfo ("Pages", "Title").
-inline QString PdfInfo(const QString& pdf, const QString& field)
-{
-    const auto info = Run("pdfinfo", {pdf});
-    if (!info)
-        return {};
-    const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(field), QRegularExpression::MultilineOption);
-    const auto match = re.match(*info);
-    return match.hasMatch() ? match.captured(1).trimmed() : QString();
-}
-
-// The size of the PDF's first page in points, width by height (empty when
-// pdfinfo cannot tell).
-inline QSizeF PdfPageSize(const QString& pdf)
-{
-    const QRegularExpression re(QStringLiteral("^([0-9.]+) x ([0-9.]+)"));
-    const auto match = re.match(PdfInfo(pdf, QStringLiteral("Page size")));
-    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 
 // Runs `inspect` on the first top-level widget of type W that shows up

@@ -23,8 +23,9 @@
 using namespace zv;
 using namespace zv::reporttest;
 using zv::printsetuptest::AcceptAsShown;
-using zv::printsetuptest::ChooseAndAccept;
 using zv::printsetuptest::ChoosePaperIn;
+using zv::printsetuptest::OnPrinter;
+using zv::printsetuptest::SetUpInPrintSetup;
 using zv::printsetuptest::SetUpShown;
 using zv::printsetuptest::InPrinterProperties;
 
@@ -48,13 +49,6 @@ protected:
     std::unique_ptr<TPrimerMolInfo> mol = PlacedDoc();
 };
 
-// Print Setup as the user does it: a printer of the system, paper, orientation.
-void SetUpPrinter(QPrinter& printer, const char* name, const char* paper, QPageLayout::Orientation orientation)
-{
-    PrintSetupDialog dialog(printer);
-    ASSERT_TRUE(ChooseAndAccept(dialog, {QString(), QString::fromLatin1(paper), orientation, QString::fromLatin1(name)}));
-}
-
 } // namespace
 
 // The report prints on the printer and paper set up, and leaves the
@@ -74,7 +68,7 @@ TEST_F(SystemPrinterReports, ReportPrintsOnThePrinterSetUp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printer);
         QPrinter printer(QPrinter::HighResolution);
-        SetUpPrinter(printer, c.printer, c.paper, c.orientation);
+        ASSERT_TRUE(SetUpInPrintSetup(printer, OnPrinter(c.printer, c.paper, c.orientation)));
         const QPageLayout setUp = printer.pageLayout();
         ExpectJob(ReportJob(&printer), c.printer, c.width, c.height);
         EXPECT_EQ(printer.printerName(), QString::fromLatin1(c.printer));
@@ -104,7 +98,7 @@ TEST_F(SystemPrinterReports, ReportWithNowhereToPrintUsesTheDefaultPrinter)
 TEST_F(SystemPrinterReports, SetUpPaperOutlivesThePrintDialog)
 {
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer, "QA_Office", "A5", QPageLayout::Landscape);
+    ASSERT_TRUE(SetUpInPrintSetup(printer, OnPrinter("QA_Office", "A5", QPageLayout::Landscape)));
     ExpectJob(ReportJob(&printer), "QA_Office", 595.3, 419.5);
 
     TFormPrintPreview preview(nullptr, *mol, kHeader, nullptr, false);

@@ -2,6 +2,7 @@
 // end, the instance_peer helper on the other.
 #include "platform/qt/InstanceChannel.h"
 #include "ScopedEnv.h"
+#include "tests/platform/WithoutPrivileges.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 
 #include <grp.h>
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -79,24 +79,22 @@ int code(zv::HandOverStatus s)
     return static_cast<int>(s);
 }
 
+// Takes on the user inside `folder` (a child process of root): entered
+// before, the folder's parents need not be open to that user.
+bool EnterAs(const QByteArray& folder, uid_t uid, gid_t gid)
+{
+    ::setgroups(0, nullptr);
+    return ::chdir(folder.constData()) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+}
+
 // Whether the user may execute `program` in `folder`, reached as the peer
-// reaches it below: the child enters the folder before taking on the user,
-// so the folders above it need not be open to that user.
+// reaches it below.
 bool runsAs(uid_t uid, gid_t gid, const QString& folder, const QString& program)
 {
     const QByteArray dir = QFile::encodeName(folder);
     const QByteArray name = QFile::encodeName(program);
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        ::setgroups(0, nullptr);
-        if (::chdir(dir.constData()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(2);
-        ::_exit(::access(name.constData(), X_OK) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return zvtest::RunInChild([&] { return EnterAs(dir, uid, gid); },
+                              [&] { return ::access(name.constData(), X_OK) == 0; }) == 0;
 }
 
 TEST_F(InstanceChannelTest, SocketLivesInTheUsersRuntimeFolder)
@@ -647,8 +645,7 @@ TEST_F(InstanceChannelTest, SenderRefusesAReceiverOfAnotherUser)
     peer.setArguments({"listen-at", "/proc/self/cwd/foreign.sock"});
     const QByteArray sharedDir = QFile::encodeName(shared.path());
     peer.setChildProcessModifier([uid, gid, sharedDir] {
-        ::setgroups(0, nullptr);
-        if (::chdir(sharedDir.constData()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+        if (!EnterAs(sharedDir, uid, gid))
             ::_exit(120);
     });
     peer.start();

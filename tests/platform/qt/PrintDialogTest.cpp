@@ -29,9 +29,9 @@
 #include <vector>
 
 using zv::PrintSetupDialog;
-using zv::printsetuptest::AcceptAsShown;
-using zv::printsetuptest::ChooseAndAccept;
 using zv::printsetuptest::ChoosePaperIn;
+using zv::printsetuptest::OnPrinter;
+using zv::printsetuptest::SetUpInPrintSetup;
 using zv::printsetuptest::SetUpShown;
 using zv::printsetuptest::InPrinterProperties;
 using zv::printsetuptest::PrintDialogFile;
@@ -40,20 +40,10 @@ using zv::printsetuptest::ShownPaper;
 
 namespace {
 
-// Sets the printer up in Print Setup as the user does: the printer (or the
-// print into `pdf`), its paper and orientation.
-void SetUpInDialog(QPrinter& printer, const QString& name, const QString& paper, QPageLayout::Orientation orientation,
-                   const QString& pdf = QString())
-{
-    PrintSetupDialog dialog(printer);
-    ASSERT_TRUE(ChooseAndAccept(dialog, {pdf, paper, orientation, name}));
-    ASSERT_EQ(dialog.result(), QDialog::Accepted);
-}
-
 // Runs the print dialog on the printer, made ready as the programs do;
 // `inDialog` acts in it while it runs (as the user would), then OK is
-// pressed.
-void RunPrintDialog(QPrinter& printer, const std::function<void(QPrintDialog&)>& inDialog = {})
+// pressed; true when the dialog was accepted.
+bool RunPrintDialog(QPrinter& printer, const std::function<void(QPrintDialog&)>& inDialog = {})
 {
     const std::unique_ptr<QPrintDialog> dialog = zv::MakePrintDialog(printer, nullptr);
     zv::PreparePrintDialog(*dialog, 1, zv::PrintMetricsOf(printer, 10));
@@ -62,7 +52,7 @@ void RunPrintDialog(QPrinter& printer, const std::function<void(QPrintDialog&)>&
             inDialog(*dialog);
         dialog->accept();
     });
-    ASSERT_EQ(dialog->exec(), QDialog::Accepted);
+    return dialog->exec() == QDialog::Accepted;
 }
 
 } // namespace
@@ -78,18 +68,19 @@ TEST(PrintDialog, ProposesTheFileSetUpElseTheDefaultFile)
     {
         QPrinter printer(QPrinter::HighResolution);
         ASSERT_FALSE(zv::PrintsIntoFile(printer));
-        RunPrintDialog(printer, [](QPrintDialog& dialog) {
+        ASSERT_TRUE(RunPrintDialog(printer, [](QPrintDialog& dialog) {
             ASSERT_NE(PrintDialogFile(dialog), nullptr);
             EXPECT_EQ(PrintDialogFile(dialog)->text(), zv::DefaultPdfFile());
-        });
+        }));
         EXPECT_EQ(printer.outputFileName(), zv::DefaultPdfFile());
         EXPECT_TRUE(zv::DefaultPdfFile().startsWith(home.path() + QLatin1Char('/')));
     }
     const QString pdf = home.filePath(QStringLiteral("set.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    SetUpInDialog(printer, PrintSetupDialog::PdfEntryText(), QStringLiteral("A5"), QPageLayout::Landscape, pdf);
+    ASSERT_TRUE(SetUpInPrintSetup(printer, {pdf, QStringLiteral("A5"), QPageLayout::Landscape}));
     const QPageLayout setUp = printer.pageLayout();
-    RunPrintDialog(printer, [&](QPrintDialog& dialog) { EXPECT_EQ(PrintDialogFile(dialog)->text(), pdf); });
+    ASSERT_TRUE(
+        RunPrintDialog(printer, [&](QPrintDialog& dialog) { EXPECT_EQ(PrintDialogFile(dialog)->text(), pdf); }));
     EXPECT_EQ(printer.outputFileName(), pdf);
     EXPECT_TRUE(printer.pageLayout().isEquivalentTo(setUp));
     EXPECT_FALSE(QFileInfo::exists(pdf));
@@ -126,9 +117,9 @@ TEST_F(SystemPrinterDialog, AcceptedUnchangedPrintsOnTheSetUp)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.printer) + " " + c.paper);
         QPrinter printer(QPrinter::HighResolution);
-        SetUpInDialog(printer, QString::fromLatin1(c.printer), QString::fromLatin1(c.paper), c.orientation);
+        ASSERT_TRUE(SetUpInPrintSetup(printer, OnPrinter(c.printer, c.paper, c.orientation)));
         const QPageLayout setUp = printer.pageLayout();
-        RunPrintDialog(printer);
+        ASSERT_TRUE(RunPrintDialog(printer));
         EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
         EXPECT_EQ(printer.printerName(), QString::fromLatin1(c.printer));
         EXPECT_TRUE(printer.pageLayout().isEquivalentTo(setUp));
@@ -163,17 +154,17 @@ TEST_F(SystemPrinterDialog, PaperChangedInTheDialogIsWhatPrints)
         SCOPED_TRACE(c.name);
         QPrinter printer(QPrinter::HighResolution);
         ASSERT_TRUE(printer.setPageMargins(margins, QPageLayout::Millimeter));
-        SetUpInDialog(printer, QStringLiteral("QA_Office"), QStringLiteral("A5"), QPageLayout::Landscape);
+        ASSERT_TRUE(SetUpInPrintSetup(printer, OnPrinter("QA_Office", "A5", QPageLayout::Landscape)));
         ASSERT_EQ(printer.pageLayout().margins(QPageLayout::Millimeter), margins);
         std::vector<std::optional<ShownPaper>> shown;
-        RunPrintDialog(printer, [&](QPrintDialog& dialog) {
+        ASSERT_TRUE(RunPrintDialog(printer, [&](QPrintDialog& dialog) {
             for (const auto& [paper, ok] : c.visits) {
                 shown.push_back(InPrinterProperties(dialog, [&, paper = paper, ok = ok](QDialog& properties) {
                     EXPECT_TRUE(ChoosePaperIn(properties, QString::fromLatin1(paper)));
                     return ok;
                 }));
             }
-        });
+        }));
         ASSERT_EQ(shown.size(), c.shown.size());
         for (size_t i = 0; i < shown.size(); ++i) {
             ASSERT_TRUE(shown[i].has_value());
@@ -182,7 +173,7 @@ TEST_F(SystemPrinterDialog, PaperChangedInTheDialogIsWhatPrints)
         }
         EXPECT_EQ(printer.pageLayout().pageSize().name(), QString::fromLatin1(c.printed));
         EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-        if (printer.pageLayout().pageSize().id() == QPageSize::A5) {
+        if (std::string(c.printed) == "A5") {  // the set-up's paper, with its margins
             const QMarginsF kept = printer.pageLayout().margins(QPageLayout::Millimeter);
             EXPECT_NEAR(kept.left(), margins.left(), 0.01);
             EXPECT_NEAR(kept.top(), margins.top(), 0.01);
@@ -219,25 +210,23 @@ TEST_F(SystemPrinterDialog, PrinterChangedInTheDialogIsWhatPrints)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setUpPrinter) + " " + c.setUpPaper + " " + c.chosen);
         QPrinter printer(QPrinter::HighResolution);
-        SetUpInDialog(printer, QString::fromLatin1(c.setUpPrinter), QString::fromLatin1(c.setUpPaper),
-                      QPageLayout::Landscape);
+        ASSERT_TRUE(SetUpInPrintSetup(printer, OnPrinter(c.setUpPrinter, c.setUpPaper, QPageLayout::Landscape)));
         const QString chosen = QString::fromLatin1(c.chosen);
-        RunPrintDialog(printer, [&](QPrintDialog& dialog) {
+        ASSERT_TRUE(RunPrintDialog(printer, [&](QPrintDialog& dialog) {
             QComboBox* printers = PrintDialogPrinters(dialog);
             ASSERT_NE(printers, nullptr);
             EXPECT_EQ(printers->currentText(), QString::fromLatin1(c.setUpPrinter));
             printers->setCurrentIndex(printers->findText(chosen));
             ASSERT_EQ(printers->currentText(), chosen);
-        });
+        }));
         EXPECT_EQ(printer.pageLayout().pageSize().name(), QString::fromLatin1(c.printed));
         EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
         if (chosen == PrintSetupDialog::PdfEntryText()) {
             EXPECT_EQ(printer.outputFileName(), zv::DefaultPdfFile());
-            EXPECT_EQ(SetUpShown(printer), chosen + "|" + c.printed + "|across");
-            continue;
+        } else {
+            EXPECT_EQ(printer.printerName(), chosen);
+            ExpectJob(PrintLine(printer), c.chosen, c.width, c.height);
         }
-        EXPECT_EQ(printer.printerName(), chosen);
-        ExpectJob(PrintLine(printer), c.chosen, c.width, c.height);
         EXPECT_EQ(SetUpShown(printer), chosen + "|" + c.printed + "|across");
     }
 }
@@ -249,11 +238,11 @@ TEST_F(SystemPrinterDialog, OpensOnTheFileSetUp)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("set.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    SetUpInDialog(printer, PrintSetupDialog::PdfEntryText(), QStringLiteral("A5"), QPageLayout::Landscape, pdf);
+    ASSERT_TRUE(SetUpInPrintSetup(printer, {pdf, QStringLiteral("A5"), QPageLayout::Landscape}));
     const QPageLayout setUp = printer.pageLayout();
-    RunPrintDialog(printer, [](QPrintDialog& dialog) {
+    ASSERT_TRUE(RunPrintDialog(printer, [](QPrintDialog& dialog) {
         EXPECT_EQ(PrintDialogPrinters(dialog)->currentText(), PrintSetupDialog::PdfEntryText());
-    });
+    }));
     EXPECT_EQ(printer.outputFileName(), pdf);
     EXPECT_TRUE(printer.pageLayout().isEquivalentTo(setUp));
 }

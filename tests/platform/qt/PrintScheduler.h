@@ -10,8 +10,11 @@
 //   QB_Letter  US Letter (its default paper), US Legal
 // A suite of such tests derives its fixture from SystemPrinterTest, and its
 // name starts with "SystemPrinter": CTest runs those suites of a test
-// program in one process, so that they share one scheduler.
+// program in one process, so that each suite starts one scheduler for all
+// its tests rather than one a test.
 #pragma once
+
+#include "PdfProbe.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -19,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSizeF>
 #include <QStandardPaths>
 #include <QString>
@@ -235,20 +237,6 @@ private:
     std::optional<ScopedPrintServer> server_;
 };
 
-// The size in points of the first page of a PDF (a job's document), width
-// by height, as pdfinfo reads it; empty when it cannot tell.
-inline QSizeF PdfFirstPageSize(const QString& pdf)
-{
-    QProcess info;
-    info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
-    if (!info.waitForFinished(30000))
-        return {};
-    static const QRegularExpression re(QStringLiteral("^Page size:\\s*([0-9.]+) x ([0-9.]+)"),
-                                       QRegularExpression::MultilineOption);
-    const auto match = re.match(QString::fromUtf8(info.readAllStandardOutput()));
-    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
-}
-
 // The fixture of a suite that prints on the private scheduler; one
 // scheduler serves the whole suite. A test skips when the scheduler cannot
 // start, or fails when PrintSchedulerRequired().
@@ -260,6 +248,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(scheduler_, nullptr);
+        // The jobs are read with pdfinfo.
+        if (Tool("pdfinfo").isEmpty())
+            GTEST_SKIP() << "poppler-utils are not installed";
         if (scheduler_->Running())
             return;
         if (PrintSchedulerRequired())
@@ -286,7 +277,7 @@ protected:
         const QString job = scheduler_->NextJob(before);
         if (job.isEmpty())
             return {};
-        return {scheduler_->JobPrinter(job), PdfFirstPageSize(job)};
+        return {scheduler_->JobPrinter(job), PdfPageSize(job)};
     }
 
     // Expects the job on `printer` with a page of `width` by `height` points
@@ -294,8 +285,7 @@ protected:
     static void ExpectJob(const Job& job, const char* printer, double width, double height)
     {
         EXPECT_EQ(job.printer, QString::fromLatin1(printer));
-        EXPECT_NEAR(job.page.width(), width, 1.0);
-        EXPECT_NEAR(job.page.height(), height, 1.0);
+        ExpectPageSize(job.page, width, height);
     }
 
 private:

@@ -47,6 +47,20 @@ inline bool ChooseAndAccept(PrintSetupDialog& dialog, const SetUpChoice& setUp)
     return true;
 }
 
+// The choice of a printer of the system with its paper and orientation.
+inline SetUpChoice OnPrinter(const char* printer, const char* paper, QPageLayout::Orientation orientation)
+{
+    return {QString(), QString::fromLatin1(paper), orientation, QString::fromLatin1(printer)};
+}
+
+// Sets the printer up in Print Setup as the user does; true when the dialog
+// offered the choice and OK took it.
+inline bool SetUpInPrintSetup(QPrinter& printer, const SetUpChoice& setUp)
+{
+    PrintSetupDialog dialog(printer);
+    return ChooseAndAccept(dialog, setUp) && dialog.result() == QDialog::Accepted;
+}
+
 // Whether a message names the file or folder: whole, or, when the name is
 // long, by its start and its end.
 inline bool Names(const QString& text, const QString& name)

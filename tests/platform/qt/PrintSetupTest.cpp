@@ -6,6 +6,7 @@
 #include "PrintScheduler.h"
 #include "PrintSetupDriver.h"
 #include "ScopedEnv.h"
+#include "tests/platform/WithoutPrivileges.h"
 
 #include "platform/qt/PrintSetup.h"
 #include "platform/qt/Prompts.h"
@@ -247,6 +248,10 @@ TEST(PrintSetup, RefusesAFileItCannotWrite)
         cases.push_back({"a folder the user may not write", locked + QStringLiteral("/x.pdf"),
                          ": you may not write in the folder \"", locked});
     }
+    // A folder the user may not write, for the reason alone (below).
+    const QString shut = dir.filePath(QStringLiteral("shut"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shut")));
+    ASSERT_TRUE(QFile::setPermissions(shut, QFile::ReadOwner | QFile::ExeOwner));
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,8 +279,16 @@ TEST(PrintSetup, RefusesAFileItCannotWrite)
         EXPECT_EQ(printer.outputFileName(), set);
         EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
     }
-    if (::geteuid() != 0)
-        QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The reason itself, with the permission bits in force for root too.
+    EXPECT_EQ(zvtest::RunWithoutPrivileges([&] {
+                  const QString text = zv::FileNotWritableText(shut + QStringLiteral("/x.pdf"));
+                  return text.contains(QStringLiteral(": you may not write in the folder \"")) &&
+                         zv::printsetuptest::Names(text.mid(text.indexOf(QLatin1Char(':'))), shut);
+              }),
+              0);
+    for (const char* folder : {"locked", "shut"})
+        QFile::setPermissions(dir.filePath(QString::fromLatin1(folder)),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/x.pdf")));
 }
@@ -327,14 +340,17 @@ class SystemPrinterSetup : public zvtest::SystemPrinterTest {};
 
 namespace {
 
-// The papers the entry in front offers, in the order shown.
-QStringList PapersShown(const PrintSetupDialog& dialog)
+// The entries of a list, in the order shown.
+QStringList Items(const QComboBox* list)
 {
-    QStringList papers;
-    for (int i = 0; i < dialog.PaperSize()->count(); ++i)
-        papers << dialog.PaperSize()->itemText(i);
-    return papers;
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
 }
+
+// The papers the entry in front offers, in the order shown.
+QStringList PapersShown(const PrintSetupDialog& dialog) { return Items(dialog.PaperSize()); }
 
 } // namespace
 
@@ -360,12 +376,9 @@ TEST_F(SystemPrinterSetup, OpensOnThePrinterOfTheSystemWithItsPapers)
         if (c.printer != nullptr)
             printer.setPrinterName(QString::fromLatin1(c.printer));
         PrintSetupDialog dialog(printer);
-        QComboBox* names = dialog.PrinterName();
-        QStringList entries;
-        for (int i = 0; i < names->count(); ++i)
-            entries << names->itemText(i);
-        EXPECT_EQ(entries, (QStringList{"QA_Office", "QB_Letter", "", PrintSetupDialog::PdfEntryText()}));
-        EXPECT_EQ(names->currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Items(dialog.PrinterName()),
+                  (QStringList{"QA_Office", "QB_Letter", "", PrintSetupDialog::PdfEntryText()}));
+        EXPECT_EQ(dialog.PrinterName()->currentText(), QString::fromLatin1(c.shown));
         EXPECT_FALSE(dialog.PrintsToFile());
         EXPECT_FALSE(dialog.FileName()->isEnabled());
         EXPECT_FALSE(dialog.BrowseButton()->isEnabled());
