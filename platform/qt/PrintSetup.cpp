@@ -66,8 +66,7 @@ bool PrinterOffers(const QString& name, const QPageSize& paper)
     if (info.isNull() || !paper.isValid())
         return false;
     const QList<QPageSize> supported = info.supportedPageSizes();
-    return std::any_of(supported.begin(), supported.end(),
-                       [&](const QPageSize& s) { return s.isEquivalentTo(paper); });
+    return IndexOfSize({supported.begin(), supported.end()}, paper) >= 0;
 }
 
 QLabel* Caption(const QString& text, QWidget* buddy)
