@@ -7,6 +7,7 @@
 #include "platform/qt/PrintScheduler.h"
 #include "platform/qt/PrintSetupDriver.h"
 #include "platform/qt/SaveDialogDriver.h"
+#include "seqwindow/EntryWindowDriver.h"
 #include "seqwindow/ReportTestSupport.h"
 
 #include "controls/ALStatusBar.h"
@@ -480,15 +481,13 @@ TEST_F(MainWindow, NewSequenceFromTheEntryWindow)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("clone.fst"));
     zvtest::WriteBytes(file, ">clone 7 sample\nACGTACGTTTGGCCAAACGT\n");
-    TInsertSeqForm::FileChooser = [&](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) { return file; };
-    window->ExecDialog = [](QDialog& d) {
+    window->ExecDialog = [&file](QDialog& d) {
         auto& form = dynamic_cast<TInsertSeqForm&>(d);
-        form.FileOpen->trigger();
+        entrywindow::OpenInEntryWindow(&form, file);
         form.AcceptActionExecute();
         return form.result();
     };
     window->FileNewExecute();
-    TInsertSeqForm::FileChooser = nullptr;
     ASSERT_EQ(window->Children().size(), 2);
     TChildFormSeq* opened = window->Children().back();
     EXPECT_EQ(opened->Mol().Sequence, "ACGTACGTTTGGCCAAACGT");

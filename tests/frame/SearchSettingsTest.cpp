@@ -9,6 +9,8 @@
 // probes.
 #include "FrameEnvironment.h"
 #include "FrameHttpServer.h"
+#include "search/ui/SearchUiTestSupport.h"
+#include "seqwindow/EntryWindowDriver.h"
 
 #include "controls/FlEdit.h"
 #include "controls/SeqEdit.h"
@@ -34,7 +36,6 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@
 #include <utility>
 
 using namespace zv::frame;
+using namespace entrywindow;
 
 namespace {
 
@@ -113,13 +115,13 @@ Region Whole(int n)
     return {1, double(n), 1, double(n), 1, double(n)};
 }
 
-// Types a value into a spin edit as the user does: select, type, leave.
-void Type(TSpinFloatEdit* spin, int value)
+// A number of the search settings that a settings or project file holds
+// (0 when it holds none).
+int WizardSetting(const QString& file, const char* key)
 {
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, QString::number(value));
-    spin->clearFocus();
+    zv::IniFile ini(file.toStdString());
+    ini.Load();
+    return ini.ReadInteger("PCRWizard", key, 0);
 }
 
 // Edit sequence: deletes the bases after the first n.
@@ -207,9 +209,7 @@ protected:
     void InEntryWindow(TChildFormSeq* w, const std::function<void(TInsertSeqForm*)>& work)
     {
         bool accepted = false;
-        QTimer::singleShot(0, [&] {
-            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
+        WhenEntryWindowOpens([&](TInsertSeqForm* form) {
             work(form);
             form->AcceptAction->trigger();
             accepted = true;
@@ -234,9 +234,8 @@ protected:
     }
     std::pair<int, int> ProductInDefaults() const
     {
-        zv::IniFile ini((home + "Defaults.ini").toStdString());
-        ini.Load();
-        return {ini.ReadInteger("PCRWizard", "PCRLowestLength", 0), ini.ReadInteger("PCRWizard", "PCRHighestLength", 0)};
+        return {WizardSetting(home + "Defaults.ini", "PCRLowestLength"),
+                WizardSetting(home + "Defaults.ini", "PCRHighestLength")};
     }
 
     // The user opens the window's search parameters and presses a button.
@@ -271,10 +270,8 @@ TEST_F(SearchSettings, ANewWindowSearchesItsWholeSequence)
     EXPECT_EQ(RegionOf(a).start, 101);
     EXPECT_EQ(RegionOf(a).stop, 900);
     // The keys are still written for the programs that read them.
-    zv::IniFile saved((home + "Defaults.ini").toStdString());
-    saved.Load();
-    EXPECT_EQ(saved.ReadInteger("PCRWizard", "PCRStart", 0), 101);
-    EXPECT_EQ(saved.ReadInteger("PCRWizard", "PCRStop", 0), 900);
+    EXPECT_EQ(WizardSetting(home + "Defaults.ini", "PCRStart"), 101);
+    EXPECT_EQ(WizardSetting(home + "Defaults.ini", "PCRStop"), 900);
 
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     zvtest::LocalHttpServer server;
@@ -449,15 +446,7 @@ TEST_F(SearchSettings, AnotherSequenceFromTheEntryWindowIsSearchedWhole)
         std::string molName;  // the sequence's name, the header of its file
         int messages = 0;     // message boxes besides the entry window's question
     };
-    // The entry window's Open, the user choosing the file.
-    auto open = [](TInsertSeqForm* form, const QString& file) {
-        TInsertSeqForm::FileChooser = [file](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
-            return file;
-        };
-        form->FileOpen->trigger();
-        TInsertSeqForm::FileChooser = nullptr;
-    };
-    auto openOther = [&](TInsertSeqForm* form) { open(form, home + "other.fst"); };
+    auto openOther = [&](TInsertSeqForm* form) { OpenInEntryWindow(form, home + "other.fst"); };
     const Case cases[] = {
         {"Open another file", openOther, other, home + "other.fst", "other"},
         {"Open another file, then edit it",
@@ -475,7 +464,7 @@ TEST_F(SearchSettings, AnotherSequenceFromTheEntryWindowIsSearchedWhole)
          pasted, QStringLiteral("Untitled"), "Untitled"},
         {"Open a file that is not recognised, another sequence pasted",
          [&](TInsertSeqForm* form) {
-             open(form, home + "notes.xyz");
+             OpenInEntryWindow(form, home + "notes.xyz");
              QApplication::clipboard()->setText(QString::fromStdString(pasted));
              form->SeqEdit->MemoS()->paste();
          },
@@ -538,11 +527,7 @@ TEST_F(SearchSettings, UndoPastAnotherSequenceInTheEntryWindowKeepsTheWindowsNam
             if (c.opened.isEmpty()) {
                 form->FileNew->trigger();
             } else {
-                TInsertSeqForm::FileChooser = [&c](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
-                    return c.opened;
-                };
-                form->FileOpen->trigger();
-                TInsertSeqForm::FileChooser = nullptr;
+                OpenInEntryWindow(form, c.opened);
             }
             form->EditUndo->trigger();
             form->SeqEdit->SelectBases(8000, 0);
@@ -729,9 +714,7 @@ TEST_F(SearchSettings, AProjectStoresTheProductLengthTheUserSet)
     const QString project = home + "short.zvx";
     window->SaveDialog = [project](QWidget*, const QString&) { return project; };
     a->FileSaveSequenceAsExecute();
-    zv::IniFile stored(project.toStdString());
-    stored.Load();
-    EXPECT_EQ(stored.ReadInteger("PCRWizard", "PCRHighestLength", 0), 1000);
+    EXPECT_EQ(WizardSetting(project, "PCRHighestLength"), 1000);
 
     TChildFormSeq* reopened = window->OpenFileInNewChild(project);
     ASSERT_NE(reopened, nullptr);
@@ -758,11 +741,7 @@ TEST_F(SearchSettings, AProjectIsWrittenTogetherWithItsSequence)
     const QString project = home + "gene.zvx";
     window->SaveDialog = [project](QWidget*, const QString&) { return project; };
     first->FileSaveSequenceAsExecute();
-    auto stored = [&project](const char* key) {
-        zv::IniFile ini(project.toStdString());
-        ini.Load();
-        return ini.ReadInteger("PCRWizard", key, 0);
-    };
+    auto stored = [&project](const char* key) { return WizardSetting(project, key); };
 
     TChildFormSeq* w = window->OpenFileInNewChild(project);
     ASSERT_NE(w, nullptr);

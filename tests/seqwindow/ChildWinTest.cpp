@@ -3,6 +3,8 @@
 // clipboard, the file commands and the search started from the window (to
 // the end, cancelled half way, and with the window closed while it runs).
 #include "ChildWinTestHost.h"
+#include "EntryWindowDriver.h"
+#include "search/ui/SearchUiTestSupport.h"
 
 #include "controls/FindDialog.h"
 #include "controls/PaintBoxMouseOver.h"
@@ -20,6 +22,7 @@
 #include "seqwindow/Dimers.h"
 #include "seqwindow/InsertSeq.h"
 #include "seqwindow/PrimerList.h"
+#include "seqwindow/QtCanvas.h"
 #include "seqwindow/SeqGraphPanel.h"
 #include "controls/SeqEdit.h"
 
@@ -56,6 +59,7 @@ using namespace zv::search;
 namespace {
 
 using namespace childwintest;
+using namespace entrywindow;
 
 const bool kHomeSet = SetTestHome();
 constexpr int kWaitMs = 60000;
@@ -89,6 +93,15 @@ protected:
             w->Mol().Stored = true;
         }
         w->ActionStateUpdateUpdate();
+        return w;
+    }
+
+    // A new window that has opened `file`.
+    TChildFormSeq* Open(const QString& file)
+    {
+        TChildFormSeq* w = NewWindow();
+        w->Mol().FileName = file.toStdString();
+        w->FileOpenExecute();
         return w;
     }
 
@@ -471,9 +484,7 @@ TEST_F(ChildWin, TheShadedRegionIsTheOneTheSearchTakes)
     // `fresh` is set.
     auto edit = [this](const std::string& text, bool fresh = false) {
         return [this, text, fresh](TChildFormSeq* w) {
-            QTimer::singleShot(0, [this, &text, fresh] {
-                auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
-                ASSERT_NE(form, nullptr);
+            WhenEntryWindowOpens([this, &text, fresh](TInsertSeqForm* form) {
                 if (fresh) {
                     prompts.answers = {zv::PromptButton::Ok};
                     form->FileNew->trigger();
@@ -484,13 +495,10 @@ TEST_F(ChildWin, TheShadedRegionIsTheOneTheSearchTakes)
             w->Action("EditSequence")->trigger();
         };
     };
-    // The user types a value into a spin of the pair page.
+    // The user types a value into a spin of the pair page and stays in it.
     auto type = [](TSpinFloatEdit* TFramePrimerPairParams::*spin, int value) {
         return [spin, value](TChildFormSeq* w) {
-            TSpinFloatEdit* s = w->SearchOptions()->FramePrimerPairParams->*spin;
-            s->setFocus();
-            s->selectAll();
-            QTest::keyClicks(s, QString::number(value));
+            Type(w->SearchOptions()->FramePrimerPairParams->*spin, value, SpinFocus::Keep);
         };
     };
     struct Case {
@@ -520,8 +528,9 @@ TEST_F(ChildWin, TheShadedRegionIsTheOneTheSearchTakes)
         zv::seqview::TSeqGraphPanel* g = w->GraphPanel();
         // The pointer reaches the last base when the strip is half a column
         // wider than its whole columns.
-        w->resize(w->width() + (12 - g->PaintBoxSekv->width() % 8) % 8, w->height());
-        ASSERT_TRUE(QTest::qWaitFor([g] { return g->PaintBoxSekv->width() % 8 == 4; }, kWaitMs));
+        constexpr int column = zv::seqview::BaseColumnWidth;
+        w->resize(w->width() + (column + column / 2 - g->PaintBoxSekv->width() % column) % column, w->height());
+        ASSERT_TRUE(QTest::qWaitFor([g] { return g->PaintBoxSekv->width() % column == column / 2; }, kWaitMs));
         g->SetScrollPosition(c.from - 20);
         auto send = [g](QEvent::Type kind, int base, Qt::MouseButton button, Qt::MouseButtons buttons,
                         Qt::KeyboardModifiers mods) {
@@ -548,7 +557,7 @@ TEST_F(ChildWin, TheShadedRegionIsTheOneTheSearchTakes)
         const double scale = double(overview.width() - 20) / w->Mol().SeqLength;
         int left = -1, right = -1;
         for (int x = 0; x < overview.width(); ++x) {
-            if (overview.pixelColor(x, 7) == QColor(255, 217, 217)) {
+            if (overview.pixelColor(x, 7) == zv::seqview::ToQColor(zv::seqview::HighlightColor)) {
                 right = x;
                 if (left < 0)
                     left = x;
@@ -702,9 +711,7 @@ TEST_F(ChildWin, EditSequenceReplacesTheSequenceOnlyWhenChanged)
     // The entry window answers with this text (empty: Accept unchanged).
     QString answer;
     auto answerEntryWindow = [&] {
-        QTimer::singleShot(0, [&] {
-            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
+        WhenEntryWindowOpens([&](TInsertSeqForm* form) {
             EXPECT_EQ(form->Mode, 1);
             EXPECT_EQ(form->SeqEdit->Text().toStdString(), m.Sequence);
             // The program's help and about commands, as File > New shows them.
@@ -760,9 +767,7 @@ TEST_F(ChildWin, EditingDuringASearchEndsTheSearchFirst)
     // The list view shows nothing while the worker fills the list.
     EXPECT_EQ(w->PrimerList()->RowCount(), 0);
     const std::string fresh = RandomSequence(500, 33);
-    QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+    WhenEntryWindowOpens([&](TInsertSeqForm* form) {
         form->SeqEdit->SetText(QString::fromStdString(fresh));
         form->AcceptAction->trigger();
     });
@@ -780,23 +785,11 @@ TEST_F(ChildWin, EditingDuringASearchEndsTheSearchFirst)
 TEST_F(ChildWin, TheEntryWindowsSaveLeavesTheWindowsProjectAsItIs)
 {
     QTemporaryDir dir;
-    struct Chosen {
-        QList<TInsertSeqForm::TFileDialogKind> kinds;
-        Chosen()
-        {
-            TInsertSeqForm::FileChooser = [this](QWidget*, TInsertSeqForm::TFileDialogKind kind, const QString&) {
-                kinds.append(kind);
-                return QString();  // the dialog cancelled
-            };
-        }
-        ~Chosen() { TInsertSeqForm::FileChooser = nullptr; }
-    } chosen;
+    Chooser chosen;  // no answers: the dialog cancelled
     // In the entry window: five bases typed, Save, then Cancel answered OK.
     QString pane;
     auto saveThenCancel = [&] {
-        QTimer::singleShot(0, [&] {
-            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
+        WhenEntryWindowOpens([&](TInsertSeqForm* form) {
             QTest::keyClicks(form->SeqEdit->MemoS(), "acgta");
             form->FileSave->trigger();
             pane = form->SeqEdit->Text();
@@ -814,9 +807,7 @@ TEST_F(ChildWin, TheEntryWindowsSaveLeavesTheWindowsProjectAsItIs)
         maker->FileSaveSequenceAsExecute();
     }
     const QByteArray saved = ReadFile(project);
-    TChildFormSeq* w = NewWindow();
-    w->Mol().FileName = project.toStdString();
-    w->FileOpenExecute();
+    TChildFormSeq* w = Open(project);
     ASSERT_EQ(w->Mol().UpperPos, 26);
     const std::string sequence = w->Mol().Sequence;
     saveThenCancel();
@@ -833,9 +824,7 @@ TEST_F(ChildWin, TheEntryWindowsSaveLeavesTheWindowsProjectAsItIs)
 
     const QString file = dir.filePath(QStringLiteral("demo.fst"));
     WriteFile(file, ">demo sample one\n" + QByteArray::fromStdString(RandomSequence(300, 42)) + "\n");
-    TChildFormSeq* plain = NewWindow();
-    plain->Mol().FileName = file.toStdString();
-    plain->FileOpenExecute();
+    TChildFormSeq* plain = Open(file);
     const std::string before = plain->Mol().Sequence;
     prompts.requests.clear();
     saveThenCancel();
@@ -989,9 +978,7 @@ TEST_F(ChildWin, OpenSaveAndReload)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("demo.fst"));
     WriteFile(file, ">demo\n" + QByteArray::fromStdString(RandomSequence(300, 13)) + "\n");
-    TChildFormSeq* w = NewWindow();
-    w->Mol().FileName = file.toStdString();
-    w->FileOpenExecute();
+    TChildFormSeq* w = Open(file);
     EXPECT_EQ(w->Mol().SeqLength, 300);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("demo.fst"));
     EXPECT_TRUE(Enabled(w, "FileSaveSequence"));
@@ -1030,9 +1017,7 @@ TEST_F(ChildWin, OpenSaveAndReload)
     EXPECT_EQ(host.proposedNames.size(), 1);
 
     // The project reopens with its search settings.
-    TChildFormSeq* reopened = NewWindow();
-    reopened->Mol().FileName = host.saveAnswer.toStdString();
-    reopened->FileOpenExecute();
+    TChildFormSeq* reopened = Open(host.saveAnswer);
     EXPECT_EQ(reopened->Mol().Sequence, w->Mol().Sequence);
     EXPECT_EQ(reopened->SearchOptions()->SettingsFile, host.saveAnswer);
     EXPECT_EQ(static_cast<int>(reopened->SearchOptions()->FramePrimerParams->SpinPrimerHighestLength->Value()), 25);
@@ -1050,9 +1035,7 @@ TEST_F(ChildWin, OpenSaveAndReload)
         ini.Save();
     }
     prompts.requests.clear();
-    TChildFormSeq* dropped = NewWindow();
-    dropped->Mol().FileName = broken.toStdString();
-    dropped->FileOpenExecute();
+    TChildFormSeq* dropped = Open(broken);
     EXPECT_EQ(dropped->Mol().UpperPos, -1);
     ASSERT_EQ(prompts.requests.size(), 1);
     EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Warning);
@@ -1074,10 +1057,8 @@ TEST_F(ChildWin, OpenSaveAndReload)
 // and the lower primer over the letters is copied as it is ordered.
 TEST_F(ChildWin, OpeningSaysWhatTheFilterChangedAndCopiesTheLowerPrimerAsOrdered)
 {
-    TChildFormSeq* w = NewWindow();
-    w->Mol().FileName = std::string(ZV_TEST_DATA_DIR) + "/documents/rna_ambiguity.fst";
     prompts.requests.clear();
-    w->FileOpenExecute();
+    TChildFormSeq* w = Open(QStringLiteral(ZV_TEST_DATA_DIR "/documents/rna_ambiguity.fst"));
     ASSERT_EQ(prompts.requests.size(), 1);
     EXPECT_EQ(prompts.requests[0].icon, zv::PromptIcon::Warning);
     EXPECT_EQ(prompts.requests[0].text, QStringLiteral("U was read as T at 3 positions."));
@@ -1114,10 +1095,8 @@ TEST_F(ChildWin, SaveAsksForANameWhereWritingBackWouldLoseWhatTheFileHolds)
         SCOPED_TRACE(c.file);
         const QString file = dir.filePath(QString::fromLatin1(c.file));
         WriteFile(file, c.text);
-        TChildFormSeq* w = NewWindow();
-        w->Mol().FileName = file.toStdString();
         prompts.requests.clear();
-        w->FileOpenExecute();
+        TChildFormSeq* w = Open(file);
         EXPECT_EQ(w->Mol().SeqLength, c.length);
         if (c.notice) {
             ASSERT_EQ(prompts.requests.size(), 1);
@@ -1142,32 +1121,25 @@ TEST_F(ChildWin, SaveAsksForANameWhereWritingBackWouldLoseWhatTheFileHolds)
     }
 
     // Nor does the Save of the entry window that edits the sequence.
-    TChildFormSeq* edited = NewWindow();
     const QString genbank = dir.filePath(QStringLiteral("genbank_entries.txt"));
-    edited->Mol().FileName = genbank.toStdString();
-    edited->FileOpenExecute();
+    TChildFormSeq* edited = Open(genbank);
     QList<TInsertSeqForm::TFileDialogKind> asked;
-    TInsertSeqForm::FileChooser = [&asked](QWidget*, TInsertSeqForm::TFileDialogKind kind, const QString&) {
-        asked.append(kind);
-        return QString();
-    };
-    QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        form->SeqEdit->SetText(form->SeqEdit->Text() + QStringLiteral("GG"));
-        form->FileSave->trigger();
-        form->done(QDialog::Rejected);
-    });
-    edited->EditSequenceExecute();
-    TInsertSeqForm::FileChooser = nullptr;
+    {
+        Chooser chooser;  // no answers: the dialog cancelled
+        WhenEntryWindowOpens([](TInsertSeqForm* form) {
+            form->SeqEdit->SetText(form->SeqEdit->Text() + QStringLiteral("GG"));
+            form->FileSave->trigger();
+            form->done(QDialog::Rejected);
+        });
+        edited->EditSequenceExecute();
+        asked = chooser.kinds;
+    }
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], TInsertSeqForm::TFileDialogKind::Save);
     EXPECT_EQ(ReadFile(genbank).toStdString(), cases[0].text.toStdString());
 
     // Once saved under another name, Save writes there without asking.
-    TChildFormSeq* w = NewWindow();
-    w->Mol().FileName = dir.filePath(QStringLiteral("two_records.fst")).toStdString();
-    w->FileOpenExecute();
+    TChildFormSeq* w = Open(dir.filePath(QStringLiteral("two_records.fst")));
     host.proposedNames.clear();
     host.saveAnswer = dir.filePath(QStringLiteral("first.fst"));
     w->FileSaveSequenceExecute();

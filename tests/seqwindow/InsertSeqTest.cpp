@@ -1,5 +1,7 @@
 #include "seqwindow/InsertSeq.h"
 
+#include "EntryWindowDriver.h"
+
 #include "controls/FindDialog.h"
 
 #include "controls/SeqEdit.h"
@@ -14,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -22,21 +25,7 @@
 
 namespace {
 
-// Answers the window's file dialogs from a queue and records each request.
-struct Chooser {
-    QStringList answers;
-    QList<TInsertSeqForm::TFileDialogKind> kinds;
-    QStringList folders;
-    Chooser()
-    {
-        TInsertSeqForm::FileChooser = [this](QWidget*, TInsertSeqForm::TFileDialogKind kind, const QString& folder) {
-            kinds.append(kind);
-            folders.append(folder);
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
-    }
-    ~Chooser() { TInsertSeqForm::FileChooser = nullptr; }
-};
+using entrywindow::Chooser;
 
 struct Window {
     zv::RecordingPrompter prompts;
@@ -287,6 +276,7 @@ void PrepareEdit(Window& w, const QString& file, const char* name, const QString
 TEST(InsertSeq, UndoPastAnOpenOrANewBringsBackTheSequenceWithItsName)
 {
     QApplication::setApplicationDisplayName("Zentrovia");
+    const auto unnamed = qScopeGuard([] { QApplication::setApplicationDisplayName(QString()); });
     QTemporaryDir dir;
     const QString mine = dir.filePath("mine.fst");
     const QString other = dir.filePath("other.fst");
@@ -358,7 +348,6 @@ TEST(InsertSeq, UndoPastAnOpenOrANewBringsBackTheSequenceWithItsName)
         EXPECT_EQ(w.form.Mol.FileName, mine.toStdString()) << c.name;
         EXPECT_FALSE(w.form.SequenceReplaced) << c.name;
     }
-    QApplication::setApplicationDisplayName(QString());
 }
 
 // Save on a project asks for a file's name, as Save As does, and never
@@ -420,20 +409,19 @@ TEST(InsertSeq, SaveKeepsTheWindowsProjectAndCancelSaysWhatIsOnDisk)
     w.prompts.answers = {zv::PromptButton::Cancel};
     w.form.CancelAction->trigger();
     ASSERT_EQ(w.prompts.requests.size(), 1);
-    EXPECT_EQ(w.prompts.requests[0].text,
-              "\r\nThis operation will abandon all changes!\r\nThe sequence already saved to " + copy +
-                  " stays in that file.");
+    const QString abandonKeepingCopy =
+        "\r\nThis operation will abandon all changes!\r\nThe sequence already saved to " + copy + " stays in that file.";
+    EXPECT_EQ(w.prompts.requests[0].text, abandonKeepingCopy);
     EXPECT_EQ(w.form.result(), 0) << "still open";
     w.prompts.answers = {zv::PromptButton::Ok};
     w.form.FileNew->trigger();
-    EXPECT_EQ(w.prompts.requests.last().text,
-              "\r\nThis operation will abandon all changes!\r\nThe sequence already saved to " + copy +
-                  " stays in that file.");
+    EXPECT_EQ(w.prompts.requests.last().text, abandonKeepingCopy);
 }
 
 TEST(InsertSeq, CaptionFollowsTheMode)
 {
     QApplication::setApplicationDisplayName("Zentrovia");
+    const auto unnamed = qScopeGuard([] { QApplication::setApplicationDisplayName(QString()); });
     Window w;
     w.form.UpdateCaption();
     EXPECT_EQ(w.form.windowTitle(), "Zentrovia - Insert new sequence");
@@ -443,7 +431,6 @@ TEST(InsertSeq, CaptionFollowsTheMode)
     EXPECT_EQ(w.form.windowTitle(), "Zentrovia - pBR322.gb");
     EXPECT_EQ(w.form.size(), QSize(561, 556));
     EXPECT_EQ(w.form.minimumSize(), QSize(360, 424));
-    QApplication::setApplicationDisplayName(QString());
 }
 
 } // namespace

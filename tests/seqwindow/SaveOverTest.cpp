@@ -2,6 +2,7 @@
 // undoes a newer save of the same file by another window, a failed Save as
 // keeps the document's name, and the longest file names save.
 #include "ChildWinTestHost.h"
+#include "EntryWindowDriver.h"
 
 #include "controls/FlEdit.h"
 #include "controls/SeqEdit.h"
@@ -11,17 +12,16 @@
 #include "seqwindow/ChildWin.h"
 #include "seqwindow/InsertSeq.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace childwintest;
+using namespace entrywindow;
 
 const bool kHomeSet = SetTestHome();
 
@@ -219,9 +219,7 @@ TEST_F(SaveOver, TheEntryWindowsSaveIsTheWindowsOwn)
 
     // In the entry window: a base typed, Save, and `accept` to close it.
     const auto typeSaveAndClose = [](bool accept) {
-        QTimer::singleShot(0, [accept] {
-            auto* form = qobject_cast<TInsertSeqForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
+        WhenEntryWindowOpens([accept](TInsertSeqForm* form) {
             form->SeqEdit->SetText(form->SeqEdit->Text() + QStringLiteral("G"));
             form->FileSave->trigger();
             form->done(accept ? QDialog::Accepted : QDialog::Rejected);
@@ -280,14 +278,14 @@ TEST_F(SaveOver, AFailedSaveAsKeepsTheName)
     // The same in the sequence entry window.
     QString workingDir;
     TInsertSeqForm form(nullptr, &workingDir);
-    TInsertSeqForm::FileChooser = [&](QWidget*, TInsertSeqForm::TFileDialogKind, const QString&) {
-        return dir.filePath(QStringLiteral("plain/sub/c.fst"));
-    };
     form.Mol.ChangeFileName(dir.filePath(QStringLiteral("entry.fst")).toStdString());
     form.SeqEdit->SetText(QStringLiteral("ACGTACGTAC"));
     prompts.requests.clear();
-    form.FileSaveAsExecute();
-    TInsertSeqForm::FileChooser = nullptr;
+    {
+        Chooser chooser;
+        chooser.answers = {dir.filePath(QStringLiteral("plain/sub/c.fst"))};
+        form.FileSaveAsExecute();
+    }
     EXPECT_EQ(prompts.requests.size(), 1);
     EXPECT_EQ(form.Mol.FileName, dir.filePath(QStringLiteral("entry.fst")).toStdString());
 }

@@ -372,12 +372,6 @@ TEST(PairFrame, SetSequenceLengthLowersValuesAndLimits)
 TEST(PairFrame, AProductLengthIsCutForTheSequenceOnly)
 {
     TFramePrimerPairParams g;
-    auto type = [](TSpinFloatEdit* spin, int value) {
-        spin->setFocus();
-        spin->selectAll();
-        QTest::keyClicks(spin, QString::number(value));
-        spin->clearFocus();
-    };
     // The sequence gets `length` bases, then a parameter file is loaded.
     auto fitThenLoad = [&g](int length, const char* file) {
         return [&g, length, file] {
@@ -398,7 +392,7 @@ TEST(PairFrame, AProductLengthIsCutForTheSequenceOnly)
         {"200 bases", [&] { g.SetSequenceLength(200); }, 200, 200, 300, 1000},
         {"grown to 800 bases", [&] { g.SetSequenceLength(800); }, 300, 800, 300, 1000},
         {"grown to 8000 bases", [&] { g.SetSequenceLength(8000); }, 300, 1000, 300, 1000},
-        {"700 bases, then 650 typed", [&] { g.SetSequenceLength(700); type(g.SpinPCRHighestLength, 650); }, 300,
+        {"700 bases, then 650 typed", [&] { g.SetSequenceLength(700); Type(g.SpinPCRHighestLength, 650); }, 300,
          650, 300, 650},
         {"grown to 2000 bases", [&] { g.SetSequenceLength(2000); }, 300, 650, 300, 650},
         {"400 bases, then a file with 900 loaded",

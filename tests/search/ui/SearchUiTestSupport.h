@@ -1,5 +1,5 @@
-// Helpers of the search window tests: files in a temporary folder and
-// readable QString output.
+// Helpers of the search window tests: files in a temporary folder, readable
+// QString output and a spin edit typed into as the user does.
 #pragma once
 
 #include "controls/FlEdit.h"
@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -40,4 +41,19 @@ struct TempFolder {
 inline double Shown(const TSpinFloatEdit* spin)
 {
     return static_cast<double>(spin->Value());
+}
+
+// Whether the user leaves a spin after typing into it (which commits the
+// value, as moving on to another field does) or stays in it.
+enum class SpinFocus { Leave, Keep };
+
+// Types a value into a spin edit as the user does: select, type and, unless
+// kept, leave.
+inline void Type(TSpinFloatEdit* spin, int value, SpinFocus focus = SpinFocus::Leave)
+{
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(value));
+    if (focus == SpinFocus::Leave)
+        spin->clearFocus();
 }
