@@ -249,13 +249,16 @@ protected:
     {
         ASSERT_NE(scheduler_, nullptr);
         // The jobs are read with pdfinfo.
-        if (Tool("pdfinfo").isEmpty())
-            GTEST_SKIP() << "poppler-utils are not installed";
-        if (scheduler_->Running())
+        QString missing;
+        if (!scheduler_->Running())
+            missing = scheduler_->Error();
+        else if (Tool("pdfinfo").isEmpty())
+            missing = QStringLiteral("poppler-utils are not installed");
+        if (missing.isEmpty())
             return;
         if (PrintSchedulerRequired())
-            FAIL() << scheduler_->Error().toStdString();
-        GTEST_SKIP() << scheduler_->Error().toStdString();
+            FAIL() << missing.toStdString();
+        GTEST_SKIP() << missing.toStdString();
     }
 
     static PrivatePrintScheduler& Scheduler() { return *scheduler_; }
